@@ -1,0 +1,74 @@
+#pragma once
+
+// Drives a game as a player would, on a fixed-step clock: tap, press, release and drag at a
+// node path (below the scene root) or at a world point, press keys, run the clock, and read
+// the log, the nodes and the components. Every test and every headless run goes through it.
+
+#include "engine/Game.hpp"
+#include "platform/SimulatedAppServices.hpp"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace headless {
+
+class Harness {
+public:
+    struct Options {
+        std::filesystem::path data_folder = std::filesystem::temp_directory_path();
+        platform::PlatformKind platform = platform::PlatformKind::Desktop;
+        std::uint32_t seed = 1;
+        float frame_time = 1.0f / 60.0f;
+    };
+
+    Harness(const engine::ClassRegistry& classes, Options options);
+    explicit Harness(const engine::ClassRegistry& classes);
+
+    // Loads a scene file into the game; false (and every problem in the log, as errors) when
+    // the scene is refused.
+    bool load(const std::filesystem::path& scene_file);
+    bool load_text(std::string_view scene_json, std::string_view name = "scene");
+
+    [[nodiscard]] engine::Game& game() { return *game_; }
+    [[nodiscard]] platform::SimulatedAppServices& app() { return *app_; }
+    [[nodiscard]] engine::Log& log() { return game_->log(); }
+    [[nodiscard]] float frame_time() const { return options_.frame_time; }
+
+    void frame();
+    void frames(int count);
+    // Runs whole frames until at least `seconds` of frame time have passed.
+    void run(float seconds);
+
+    // Pointer at a node: the centre of its collider (its position when it has none).
+    // False, with an error in the log, when the path finds no node.
+    bool tap(std::string_view path);
+    bool press(std::string_view path);
+    bool release(std::string_view path);
+    bool move_to(std::string_view path);
+    // Press on `from`, move in `steps` frames to `to`, release there.
+    bool drag(std::string_view from, std::string_view to, int steps = 5);
+    void tap_at(engine::Vec2 world);
+    void press_at(engine::Vec2 world);
+    void release_at(engine::Vec2 world);
+    void move_at(engine::Vec2 world);
+    void key(engine::Key key);
+
+    [[nodiscard]] engine::Node* find(std::string_view path) const { return game_->find(path); }
+    template <class T> [[nodiscard]] T* component(std::string_view path) const {
+        engine::Node* n = find(path);
+        return n ? n->get_component<T>() : nullptr;
+    }
+    // Where a tap at the node lands, or nothing when the path finds no node.
+    [[nodiscard]] std::optional<engine::Vec2> aim(std::string_view path);
+
+private:
+    Options options_;
+    platform::SimulatedAppServices* app_ = nullptr; // owned by the game's services
+    std::unique_ptr<engine::Game> game_;
+};
+
+} // namespace headless

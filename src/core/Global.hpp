@@ -1,0 +1,112 @@
+#pragma once
+
+// The hub of the game: the one component on the canvas root. It holds the designer's
+// references to the scene, owns the class-wide registry (Registry.hpp) through the running
+// game, and offers the small shared operations every other component calls.
+//
+// Component references among the designer fields are written as the node that carries the
+// component (a scene path, like every reference); `on<T>(field)` fetches the component.
+
+#include "core/Registry.hpp"
+#include "engine/Component.hpp"
+#include "engine/Describe.hpp"
+#include "engine/Game.hpp"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace core {
+
+class Global : public engine::Component {
+public:
+    // --- designer fields ---------------------------------------------------------------
+    std::string walkthrough;
+    std::string youtube;
+    std::string android;
+    std::string instruction;
+    bool testing = true;
+    engine::Node* Canvas = nullptr;
+    engine::Node* MyScreenShot = nullptr; // carries ads::MyScreenShot
+    engine::Node* zoom_container = nullptr;
+    engine::Node* Zoom_Touch = nullptr; // carries navigation::Zoom_Touch
+    engine::Node* box_add = nullptr;    // carries interaction::box_add
+    engine::Node* EMP_Script = nullptr; // carries ads::EMP_Script
+    engine::Node* My_Ads = nullptr;     // carries promotion::My_Ads
+    engine::Node* iBox = nullptr;
+    engine::Node* obj_coll_eff = nullptr;
+    engine::Node* BlueStar_eff = nullptr;
+    engine::Node* Boxes = nullptr;
+    engine::Node* Custom_Script = nullptr; // carries core::Custom_Script
+    engine::Node* inst_txt = nullptr;      // carries a text label
+    engine::Node* tween_mc = nullptr;
+    engine::Node* testing_mc = nullptr;
+    engine::Node* Prefab_Move_effect = nullptr;
+    std::vector<std::string> game_type{"Popular Game", "Latest Game", "Today Game",
+                                       "Yesterday Game", "Popular Game"};
+
+    static void describe(engine::Describe<Global>& d);
+
+    // The canvas root's Global of the running game, or null (logged) when the scene has none.
+    [[nodiscard]] static Global* find(engine::Game& game);
+    [[nodiscard]] static Registry& registry(engine::Game& game) { return game.shared<Registry>(); }
+    [[nodiscard]] Registry& registry() const { return game().shared<Registry>(); }
+    template <class T> [[nodiscard]] T* on(engine::Node* node) const {
+        return node ? node->get_component<T>() : nullptr;
+    }
+    // Node path below Canvas; null when missing.
+    [[nodiscard]] engine::Node* canvas_find(std::string_view path) const;
+
+    // Flag access that never leaves the 105 entries: an index outside 0..104 is logged as an
+    // error naming `what` and reads false / writes nothing.
+    bool flag(const Flags& flags, int index, std::string_view what) const;
+    void set_flag(Flags& flags, int index, std::string_view what, bool value = true) const;
+
+    // --- hooks -------------------------------------------------------------------------
+    void start() override;  // start-up: canvas, save file, title
+    void update() override; // view-flag upkeep and Escape
+
+    // --- shared operations -------------------------------------------------------------
+    [[nodiscard]] bool condition_check(int val1, int val2) const;
+    void shake_effect();
+    void open_eff_fun(engine::Node& at);
+    void obj_col_eff_fun(engine::Node& at);
+    void mouse_enab_fun();
+
+    // Save file.
+    void SaveGame();
+    void LoadGame();
+    void ResetData();
+
+    // Sound.
+    void Play_Sound(const std::string& name);
+    void Stop_Sound(const std::string& name);
+
+    // Puzzle test overlay.
+    void test_fun(const std::string& zoomnum, bool clue, const std::string& remove, int hint);
+    void testing_disable();
+
+    // Inventory bar and item removal (carried out by interaction::Inventory).
+    void box_change_fun();
+    void up_arw_fun();
+    void down_arw_fun();
+    void i_box_move_enab_fun();
+    void iobj_remove_conditions(const std::string& cond_str, const std::string& iobj_str);
+    void iobj_remove_fun(int remove_val);
+    void iobj_remove_global();
+
+    // Advertising and promotion hand-offs; the ad and promotion layers answer them.
+    void skip_adfun();
+    void skip_ad_alert_show();
+    void ad_alert_hide();
+    void check_website(int attempt);
+    void zintra_call(const std::string& domain);
+    void play_web_ad();
+    void gd_ads_calling();
+    void popup_open();
+
+    // Fisher-Yates shuffle on the game's random source (photo puzzles).
+    void Shuffle_int_Array(std::vector<int>& values);
+};
+
+} // namespace core

@@ -1,0 +1,80 @@
+#pragma once
+
+// The game's class-wide state: the escape's progress (saved), the view state and the state of
+// the ad and promotion feeds. One copy per running game, reached with Global::registry(game).
+// Defaults are set once, when a game first uses it; ResetData replaces only the progress.
+
+#include "engine/Math.hpp"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Node;
+}
+
+namespace core {
+
+inline constexpr int kFlagCount = 105;
+using Flags = std::array<bool, kFlagCount>;
+
+struct Registry {
+    // Progress, saved.
+    Flags hit_arr{};
+    Flags obj_arr{};
+    Flags obj_eff_arr1{};
+    Flags seen_arr{};
+    Flags code_arr{};
+    Flags door_arr{};
+    std::vector<int> inv_arr{0, 0, 0, 0};
+    bool resume = false;
+
+    // View state, never saved.
+    int current_bg = 1;
+    int left_bg_num = 0;
+    int right_bg_num = 0;
+    bool Bg_Entered = false;
+    int current_zoom = 1;
+    bool zoom = false;
+    bool inner_open = false;
+    int current_inner_num = 0;
+    engine::Node* current_inner_box = nullptr;
+    // inner_arr[N] is the list innerN (N = 1..10); entry 0 is never used.
+    std::array<std::vector<std::string>, 11> inner_arr{};
+    bool mouse_enabled = true;
+    bool menu_open = false;
+    int tween_val = 0;
+    int remove_iobj = 0;
+    bool i_box_move = true;
+    bool ibox_moving = true;
+    engine::Vec3 ibox_pos;
+    bool vfx_sound = true;
+    int Score = 500;
+    float ss_scale = 1;
+    float screen_fit = 0.01f;
+
+    // Settings.
+    std::string game_name = "brightfold_template_v56";
+    std::string current_version = "Current version 0.0.56";
+    std::string website_name = "vellgames.example";
+    std::string web_package = "VRN_brightfold";
+
+    // Ad and promotion feeds.
+    bool ad_json = false;
+    bool ad_alert_val = false;
+    int popup_current_level = 2;
+    bool popup_loaded = false;
+    std::string popup_json_url;
+    std::string myad_json_url;
+    bool my_ads_approved = false;
+    bool my_Ita_ads_loaded = false;
+    bool my_Bta_ads_loaded = false;
+
+    // Fresh progress: six arrays of false, four blank items, no game in progress.
+    void reset_progress();
+
+    [[nodiscard]] static bool in_range(int index) { return index >= 0 && index < kFlagCount; }
+};
+
+} // namespace core

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "Math.hpp"
+
+namespace engine {
+
+// A 2D box collider in the node's local space (so it turns and scales with the node).
+struct BoxCollider {
+    Vec2 size{1, 1};
+    Vec2 offset;
+    bool is_trigger = false;
+    bool enabled = true;
+};
+
+} // namespace engine

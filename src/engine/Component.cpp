@@ -1,0 +1,44 @@
+#include "Component.hpp"
+
+#include "ClassInfo.hpp"
+#include "Game.hpp"
+#include "Node.hpp"
+
+namespace engine {
+
+Game& Component::game() const { return node_->game(); }
+
+Log& Component::log() const { return node_->game().log(); }
+
+bool Component::call(std::string_view operation, float argument) {
+    const OperationInfo* op = info_->operation(operation);
+    if (!op) {
+        log().error(info_->name + " on " + node_->path() + " has no operation \"" +
+                    std::string(operation) + "\"");
+        return false;
+    }
+    op->call(*this, argument);
+    return true;
+}
+
+void Component::invoke(std::string_view operation, float delay) {
+    invoke_repeating(operation, delay, -1);
+}
+
+void Component::invoke_repeating(std::string_view operation, float delay, float interval) {
+    const OperationInfo* op = info_->operation(operation);
+    if (!op) {
+        log().error(info_->name + " on " + node_->path() + " cannot invoke unknown operation \"" +
+                    std::string(operation) + "\"");
+        return;
+    }
+    game().schedule(*this, *op, delay, interval);
+}
+
+void Component::cancel_invoke(std::string_view operation) { game().cancel(*this, operation); }
+
+bool Component::is_invoking(std::string_view operation) const {
+    return game().is_scheduled(*this, operation);
+}
+
+} // namespace engine

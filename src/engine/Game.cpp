@@ -1,0 +1,633 @@
+#include "Game.hpp"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace engine {
+
+Game::Game(const ClassRegistry& classes, platform::Services services, std::uint32_t seed)
+    : classes_(classes), services_(std::move(services)), random_(seed), tweens_(random_) {}
+
+Game::~Game() {
+    if (root_) {
+        // Hooks of a dying game must not reach systems that are already gone: only the
+        // destroy hooks run, and they run while everything still exists.
+        std::vector<Node*> doomed{root_.get()};
+        destroy_queue_ = doomed;
+        root_->mark_destroying();
+        run_destroys();
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Tree and lifecycle
+
+namespace {
+
+template <class F> void for_each_node(Node& n, F&& f) {
+    f(n);
+    for (std::size_t i = 0; i < n.child_count(); ++i)
+        for_each_node(*n.child(i), f);
+}
+
+} // namespace
+
+void Game::set_root(std::unique_ptr<Node> root) {
+    if (root_) {
+        destroy(*root_);
+        run_destroys();
+    }
+    root_ = std::move(root);
+    tree_changed_ = true;
+    if (!root_)
+        return;
+    root_->parent_ = nullptr;
+    lifecycle_created(*root_);
+    root_->refresh_active(true);
+}
+
+void Game::lifecycle_created(Node& subtree) {
+    for_each_node(subtree, [](Node& n) {
+        const std::size_t count = n.components_.size();
+        for (std::size_t i = 0; i < count; ++i)
+            n.components_[i]->on_created();
+    });
+}
+
+Node& Game::create_node(std::string name, Node& parent) {
+    Node& n = parent.add_child(std::make_unique<Node>(*this, std::move(name)));
+    n.refresh_active(parent.active_in_hierarchy());
+    return n;
+}
+
+namespace {
+
+struct CloneMaps {
+    std::unordered_map<const Node*, Node*> nodes;
+    std::unordered_map<const Component*, Component*> components;
+};
+
+std::unique_ptr<Node> copy_tree(Game& game, const Node& src, CloneMaps& maps);
+
+template <class T> std::unique_ptr<T> copy_part(const std::unique_ptr<T>& p) {
+    return p ? std::make_unique<T>(*p) : nullptr;
+}
+
+} // namespace
+
+// Copies a subtree without running hooks; references are remapped afterwards.
+struct CloneAccess {
+    static std::unique_ptr<Node> copy(Game& game, const Node& src, CloneMaps& maps) {
+        auto n = std::make_unique<Node>(game, src.name_);
+        maps.nodes[&src] = n.get();
+        n->tag_ = src.tag_;
+        n->active_self_ = src.active_self_;
+        n->position_ = src.position_;
+        n->euler_ = src.euler_;
+        n->scale_ = src.scale_;
+        n->sprite_ = copy_part(src.sprite_);
+        n->mask_ = copy_part(src.mask_);
+        n->text_ = copy_part(src.text_);
+        n->image_ = copy_part(src.image_);
+        n->raw_image_ = copy_part(src.raw_image_);
+        n->line_ = copy_part(src.line_);
+        n->particles_ = copy_part(src.particles_);
+        n->animation_ = copy_part(src.animation_);
+        n->audio_ = copy_part(src.audio_);
+        n->collider_ = copy_part(src.collider_);
+        for (const auto& c : src.components_) {
+            const ClassInfo& info = c->class_info();
+            auto copy = info.create();
+            for (const auto& f : info.fields)
+                f.copy(*copy, *c);
+            maps.components[c.get()] = n->attach(std::move(copy), info);
+        }
+        for (const auto& ch : src.children_)
+            n->add_child(copy_tree(game, *ch, maps));
+        return n;
+    }
+
+    static void remap(Node& n, const CloneMaps& maps) {
+        for (auto& c : n.components_) {
+            for (const auto& f : c->class_info().fields)
+                remap_field(*c, f, maps);
+        }
+        for (auto& ch : n.children_)
+            remap(*ch, maps);
+    }
+
+    static void remap_slot(const FieldInfo& f, void* slot, const CloneMaps& maps) {
+        if (f.kind == FieldKind::NodeRef) {
+            Node*& ref = *static_cast<Node**>(slot);
+            if (auto it = maps.nodes.find(ref); it != maps.nodes.end())
+                ref = it->second;
+        } else if (f.kind == FieldKind::ComponentRef) {
+            if (auto it = maps.components.find(f.read(slot)); it != maps.components.end())
+                f.assign(slot, it->second);
+        }
+    }
+
+    static void remap_field(Component& c, const FieldInfo& f, const CloneMaps& maps) {
+        if (f.kind != FieldKind::NodeRef && f.kind != FieldKind::ComponentRef)
+            return;
+        void* addr = f.address(c);
+        if (!f.is_list) {
+            remap_slot(f, addr, maps);
+            return;
+        }
+        const std::size_t n = f.list_size(addr);
+        for (std::size_t i = 0; i < n; ++i)
+            remap_slot(f, f.list_element(addr, i), maps);
+    }
+};
+
+namespace {
+std::unique_ptr<Node> copy_tree(Game& game, const Node& src, CloneMaps& maps) {
+    return CloneAccess::copy(game, src, maps);
+}
+} // namespace
+
+Node* Game::instantiate(const Node& source, Node& parent) {
+    CloneMaps maps;
+    auto copy = copy_tree(*this, source, maps);
+    CloneAccess::remap(*copy, maps);
+    Node& placed = parent.add_child(std::move(copy));
+    lifecycle_created(placed);
+    placed.refresh_active(parent.active_in_hierarchy());
+    return &placed;
+}
+
+void Game::destroy(Node& node) {
+    if (node.destroying_)
+        return;
+    node.mark_destroying();
+    destroy_queue_.push_back(&node);
+}
+
+Node* Game::find(std::string_view path) const { return root_ ? root_->find(path) : nullptr; }
+
+Node* Game::find_with_tag(std::string_view tag) const {
+    return root_ ? root_->find_with_tag(tag) : nullptr;
+}
+
+void Game::set_cursor(const std::string& picture, Vec2 hot_spot, int mode) {
+    cursor_.picture = picture;
+    cursor_.hot_spot = hot_spot;
+    cursor_.mode = mode;
+}
+
+void Game::rebuild_order() {
+    if (!tree_changed_)
+        return;
+    tree_changed_ = false;
+    nodes_in_order_.clear();
+    components_in_order_.clear();
+    collider_nodes_.clear();
+    animated_nodes_.clear();
+    if (!root_)
+        return;
+    for_each_node(*root_, [this](Node& n) {
+        nodes_in_order_.push_back(&n);
+        for (auto& c : n.components_)
+            components_in_order_.push_back(c.get());
+        if (n.collider_)
+            collider_nodes_.push_back(&n);
+        if (n.animation_ || n.particles_)
+            animated_nodes_.push_back(&n);
+    });
+}
+
+// ---------------------------------------------------------------------------------------
+// Frame
+
+void Game::step(float dt) {
+    unscaled_delta_ = dt;
+    delta_ = dt * time_scale_;
+    time_ += delta_;
+    ++frame_count_;
+    if (root_) {
+        run_start_pass();
+        run_input_stage();
+        run_trigger_stage();
+        run_update_pass();
+        run_delayed_calls();
+        tweens_.update(delta_);
+        run_animations(delta_);
+    }
+    run_destroys();
+}
+
+namespace {
+bool runnable(const Component& c) {
+    const Node& n = c.node();
+    return n.active_in_hierarchy() && !n.is_destroying();
+}
+} // namespace
+
+void Game::run_start_pass() {
+    rebuild_order();
+    pass_.assign(components_in_order_.begin(), components_in_order_.end());
+    for (Component* c : pass_) {
+        if (!c->started_ && runnable(*c)) {
+            c->started_ = true;
+            c->start();
+        }
+    }
+}
+
+void Game::run_update_pass() {
+    rebuild_order();
+    pass_.assign(components_in_order_.begin(), components_in_order_.end());
+    for (Component* c : pass_)
+        if (c->started_ && runnable(*c))
+            c->update();
+}
+
+void Game::run_input_stage() {
+    input_.went_down_ = input_.went_up_ = false;
+    input_.key_down_.fill(false);
+    std::swap(input_.queue_, input_.applying_);
+    for (const Input::Event& e : input_.applying_) {
+        switch (e.type) {
+        case Input::EventType::KeyDown:
+            if (!input_.key_held_[Input::index(e.key)])
+                input_.key_down_[Input::index(e.key)] = true;
+            input_.key_held_[Input::index(e.key)] = true;
+            break;
+        case Input::EventType::KeyUp:
+            input_.key_held_[Input::index(e.key)] = false;
+            break;
+        default:
+            handle_pointer(e);
+        }
+    }
+    input_.applying_.clear();
+}
+
+namespace {
+
+template <class Hook> void deliver(Node* n, Hook hook) {
+    if (!n || n->is_destroying() || !n->active_in_hierarchy())
+        return;
+    const std::size_t count = n->components().size();
+    for (std::size_t i = 0; i < count; ++i)
+        hook(*n->components()[i]);
+}
+
+} // namespace
+
+void Game::handle_pointer(const Input::Event& e) {
+    const bool moved = !(e.screen == input_.pointer_screen_);
+    input_.pointer_screen_ = e.screen;
+    input_.pointer_world_ = canvas_.screen_to_world(e.screen);
+    Node* under = raycast(input_.pointer_world_.xy());
+    switch (e.type) {
+    case Input::EventType::PointerMove:
+        set_hovered(under);
+        if (input_.held_ && moved)
+            deliver(pressed_, [](Component& c) { c.on_pointer_drag(); });
+        break;
+    case Input::EventType::PointerDown:
+        input_.held_ = true;
+        input_.went_down_ = true;
+        set_hovered(under);
+        pressed_ = under;
+        deliver(pressed_, [](Component& c) { c.on_pointer_down(); });
+        break;
+    case Input::EventType::PointerUp: {
+        input_.held_ = false;
+        input_.went_up_ = true;
+        Node* pressed = pressed_;
+        pressed_ = nullptr;
+        deliver(pressed, [](Component& c) { c.on_pointer_up(); });
+        if (pressed && pressed == raycast(input_.pointer_world_.xy()))
+            deliver(pressed, [](Component& c) { c.on_pointer_click(); });
+        set_hovered(raycast(input_.pointer_world_.xy()));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void Game::set_hovered(Node* node) {
+    if (node == hovered_)
+        return;
+    Node* old = hovered_;
+    hovered_ = node;
+    deliver(old, [](Component& c) { c.on_pointer_exit(); });
+    deliver(node, [](Component& c) { c.on_pointer_enter(); });
+}
+
+bool Game::collider_contains(const Node& node, Vec2 p) {
+    const BoxCollider* col = node.collider();
+    if (!col || !col->enabled)
+        return false;
+    const Vec3 local = node.world_to_local({p.x, p.y, 0});
+    return std::abs(local.x - col->offset.x) <= col->size.x / 2 &&
+           std::abs(local.y - col->offset.y) <= col->size.y / 2;
+}
+
+Node* Game::raycast(Vec2 point) {
+    rebuild_order();
+    Node* best = nullptr;
+    int best_order = 0;
+    float best_z = 0;
+    for (Node* n : collider_nodes_) {
+        if (!n->active_in_hierarchy() || n->is_destroying() || !collider_contains(*n, point))
+            continue;
+        const int order = n->sprite() ? n->sprite()->sorting_order : 0;
+        const float z = n->world_position().z;
+        if (!best || order > best_order || (order == best_order && z <= best_z)) {
+            best = n;
+            best_order = order;
+            best_z = z;
+        }
+    }
+    return best;
+}
+
+namespace {
+
+struct Box {
+    float min_x, min_y, max_x, max_y;
+};
+
+Box world_box(const Node& n) {
+    const BoxCollider& c = *n.collider();
+    const Affine m = n.local_to_world();
+    const float hx = c.size.x / 2, hy = c.size.y / 2;
+    Box b{1e30f, 1e30f, -1e30f, -1e30f};
+    for (const Vec3 corner : {Vec3{-hx, -hy, 0}, Vec3{hx, -hy, 0}, Vec3{-hx, hy, 0},
+                              Vec3{hx, hy, 0}}) {
+        const Vec3 w = m.apply({corner.x + c.offset.x, corner.y + c.offset.y, 0});
+        b.min_x = std::min(b.min_x, w.x);
+        b.min_y = std::min(b.min_y, w.y);
+        b.max_x = std::max(b.max_x, w.x);
+        b.max_y = std::max(b.max_y, w.y);
+    }
+    return b;
+}
+
+bool overlaps(const Box& a, const Box& b) {
+    return a.min_x <= b.max_x && b.min_x <= a.max_x && a.min_y <= b.max_y && b.min_y <= a.max_y;
+}
+
+bool takes_part(const Node& n) {
+    return n.active_in_hierarchy() && !n.is_destroying() && n.collider()->enabled;
+}
+
+} // namespace
+
+void Game::run_trigger_stage() {
+    rebuild_order();
+    contacts_next_.clear();
+    // Only pairs with a trigger can touch: test each trigger against every other collider.
+    for (std::size_t i = 0; i < collider_nodes_.size(); ++i) {
+        Node* a = collider_nodes_[i];
+        if (!a->collider()->is_trigger || !takes_part(*a))
+            continue;
+        const Box box_a = world_box(*a);
+        for (std::size_t j = 0; j < collider_nodes_.size(); ++j) {
+            Node* b = collider_nodes_[j];
+            if (i == j || !takes_part(*b))
+                continue;
+            // A trigger pair is found from both sides: keep it once.
+            if (b->collider()->is_trigger && j < i)
+                continue;
+            if (overlaps(box_a, world_box(*b)))
+                contacts_next_.push_back(a < b ? Contact{a, b} : Contact{b, a});
+        }
+    }
+    auto less = [](const Contact& x, const Contact& y) {
+        return x.a != y.a ? x.a < y.a : x.b < y.b;
+    };
+    std::sort(contacts_next_.begin(), contacts_next_.end(), less);
+    contacts_.swap(contacts_next_);
+    // contacts_ now holds this frame, contacts_next_ the last one.
+    std::size_t i = 0, j = 0;
+    while (i < contacts_.size() || j < contacts_next_.size()) {
+        if (j == contacts_next_.size() || (i < contacts_.size() && less(contacts_[i], contacts_next_[j]))) {
+            const Contact c = contacts_[i++];
+            deliver(c.a, [&](Component& comp) { comp.on_trigger_enter(*c.b); });
+            deliver(c.b, [&](Component& comp) { comp.on_trigger_enter(*c.a); });
+        } else if (i == contacts_.size() || less(contacts_next_[j], contacts_[i])) {
+            const Contact c = contacts_next_[j++];
+            deliver(c.a, [&](Component& comp) { comp.on_trigger_exit(*c.b); });
+            deliver(c.b, [&](Component& comp) { comp.on_trigger_exit(*c.a); });
+        } else {
+            ++i;
+            ++j;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Delayed calls
+
+void Game::schedule(Component& c, const OperationInfo& op, float delay, float interval) {
+    calls_.push_back({&c, &op, time_ + std::max(delay, 0.0f), interval, ++call_serial_});
+}
+
+void Game::cancel(Component& c, std::string_view operation) {
+    auto matches = [&](const DelayedCall& d) {
+        return d.component == &c && (operation.empty() || d.operation->name == operation);
+    };
+    calls_.erase(std::remove_if(calls_.begin(), calls_.end(), matches), calls_.end());
+    for (auto& d : due_)
+        if (matches(d))
+            d.component = nullptr;
+}
+
+bool Game::is_scheduled(const Component& c, std::string_view operation) const {
+    return std::any_of(calls_.begin(), calls_.end(), [&](const DelayedCall& d) {
+        return d.component == &c && d.operation->name == operation;
+    });
+}
+
+void Game::run_delayed_calls() {
+    due_.clear();
+    const std::size_t before = calls_.size();
+    for (std::size_t i = 0; i < before; ++i) {
+        DelayedCall& d = calls_[i];
+        if (d.due > time_)
+            continue;
+        due_.push_back(d);
+        if (d.interval >= 0) {
+            d.due += std::max(d.interval, delta_ > 0 ? 1e-6f : 0.0f);
+            d.serial = ++call_serial_;
+        } else {
+            d.component = nullptr;
+        }
+    }
+    calls_.erase(std::remove_if(calls_.begin(), calls_.end(),
+                                [](const DelayedCall& d) { return d.component == nullptr; }),
+                 calls_.end());
+    std::sort(due_.begin(), due_.end(), [](const DelayedCall& x, const DelayedCall& y) {
+        return x.due != y.due ? x.due < y.due : x.serial < y.serial;
+    });
+    for (std::size_t i = 0; i < due_.size(); ++i) {
+        const DelayedCall d = due_[i];
+        if (d.component && !d.component->node().is_destroying())
+            d.operation->call(*d.component, 0);
+    }
+    due_.clear();
+}
+
+// ---------------------------------------------------------------------------------------
+// Animations and particles
+
+namespace {
+
+Vec3 sample(const AnimationTrack& track, float t) {
+    const auto& keys = track.keys;
+    if (keys.empty())
+        return {};
+    if (t <= keys.front().time)
+        return keys.front().value;
+    for (std::size_t i = 1; i < keys.size(); ++i) {
+        if (t <= keys[i].time) {
+            const float span = keys[i].time - keys[i - 1].time;
+            const float u = span > 0 ? (t - keys[i - 1].time) / span : 1;
+            return lerp(keys[i - 1].value, keys[i].value, u);
+        }
+    }
+    return keys.back().value;
+}
+
+void apply_track(Node& animated, const AnimationTrack& track, float t) {
+    Node* target = animated.find(track.target);
+    if (!target)
+        return;
+    const Vec3 v = sample(track, t);
+    switch (track.property) {
+    case TrackProperty::Position:
+        target->set_local_position(v);
+        break;
+    case TrackProperty::Scale:
+        target->set_local_scale(v);
+        break;
+    case TrackProperty::Rotation:
+        target->set_local_euler(v);
+        break;
+    case TrackProperty::Alpha:
+        if (target->sprite())
+            target->sprite()->color.a = v.x;
+        else if (target->image())
+            target->image()->color.a = v.x;
+        break;
+    }
+}
+
+void fire_events(Node& n, const AnimationClip& clip, float from, float to, bool include_from) {
+    for (const auto& ev : clip.events) {
+        const bool after_from = include_from ? ev.time >= from : ev.time > from;
+        if (!after_from || ev.time > to)
+            continue;
+        bool handled = false;
+        const std::size_t count = n.components().size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Component& c = *n.components()[i];
+            if (c.class_info().operation(ev.operation)) {
+                c.call(ev.operation, static_cast<float>(ev.argument));
+                handled = true;
+            }
+        }
+        if (!handled)
+            n.game().log().error("animation event \"" + ev.operation + "\" of clip \"" +
+                                 clip.name + "\" finds no operation on " + n.path());
+    }
+}
+
+void advance(Node& n, AnimationPlayer& p, float dt) {
+    if (!p.playing || p.current < 0 || p.current >= static_cast<int>(p.clips.size()))
+        return;
+    const AnimationClip& clip = p.clips[static_cast<std::size_t>(p.current)];
+    const float from = p.time;
+    float to = from + dt * p.speed;
+    const bool first = from == 0;
+    if (to >= clip.length) {
+        fire_events(n, clip, from, clip.length, first);
+        if (clip.loop && clip.length > 0) {
+            to = std::fmod(to, clip.length);
+            fire_events(n, clip, 0, to, true);
+        } else {
+            to = clip.length;
+            p.playing = false;
+        }
+    } else {
+        fire_events(n, clip, from, to, first);
+    }
+    p.time = to;
+    for (const auto& track : clip.tracks)
+        apply_track(n, track, to);
+}
+
+} // namespace
+
+void Game::run_animations(float dt) {
+    rebuild_order();
+    std::size_t count = animated_nodes_.size();
+    for (std::size_t i = 0; i < count && i < animated_nodes_.size(); ++i) {
+        Node* n = animated_nodes_[i];
+        if (n->is_destroying())
+            continue;
+        if (n->particles_ && n->particles_->playing) {
+            n->particles_->elapsed += dt;
+            if (n->particles_->elapsed >= n->particles_->lifetime)
+                n->particles_->playing = false;
+        }
+        if (n->animation_ && n->active_in_hierarchy())
+            advance(*n, *n->animation_, dt);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Destroys
+
+void Game::forget(Node& subtree) {
+    tweens_.forget_subtree(subtree);
+    for_each_node(subtree, [this](Node& n) {
+        for (auto& c : n.components_) {
+            tweens_.forget_owner(*c);
+            cancel(*c, {});
+        }
+        if (pressed_ == &n)
+            pressed_ = nullptr;
+        if (hovered_ == &n)
+            hovered_ = nullptr;
+    });
+    auto involved = [&](const Contact& c) {
+        return c.a->is_descendant_of(subtree) || c.b->is_descendant_of(subtree);
+    };
+    contacts_.erase(std::remove_if(contacts_.begin(), contacts_.end(), involved), contacts_.end());
+}
+
+void Game::run_destroys() {
+    while (!destroy_queue_.empty()) {
+        std::vector<Node*> queue;
+        queue.swap(destroy_queue_);
+        std::vector<Node*> tops;
+        for (Node* n : queue)
+            if (!n->parent_ || !n->parent_->destroying_)
+                tops.push_back(n);
+        for (Node* top : tops) {
+            top->refresh_active(false);
+            for_each_node(*top, [](Node& n) {
+                for (auto& c : n.components_)
+                    c->on_destroyed();
+            });
+            forget(*top);
+            tree_changed_ = true;
+            if (top == root_.get()) {
+                root_.reset();
+                continue;
+            }
+            auto& sib = top->parent_->children_;
+            sib.erase(std::find_if(sib.begin(), sib.end(),
+                                   [top](auto& c) { return c.get() == top; }));
+        }
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,178 @@
+#pragma once
+
+// One running game: the scene tree, its clock, delayed calls, tweens, input, colliders, log,
+// random source, class-wide state and the platform services.
+//
+// Frame order (Game::step):
+//   1. clock: time advances by dt × time scale (0 stands everything below still but input);
+//   2. start pass: start() of every component that has not started, whose node is active
+//      in the hierarchy and that existed when the frame began, in tree order;
+//   3. input stage: queued input events in order; each pointer event is hit-tested and then
+//      delivered (down / drag / up / click, enter / exit); keys update the polled state;
+//   4. trigger stage: overlaps of colliders where either is a trigger are compared with the
+//      last frame's; enter and exit hooks are delivered for the changes;
+//   5. update pass: update() of every started component whose node is active, tree order;
+//   6. delayed calls that are due, earliest first (scheduled during this stage: next frame);
+//   7. tweens advance (completion callbacks run here);
+//   8. animation players advance (clip events call named operations here), particles age;
+//   9. destroys: on_deactivated / on_destroyed, tweens and delayed calls dropped, nodes freed.
+// Tree order is depth-first, parents before children, children in sibling order.
+//
+// Pointer routing: the node under the pointer is the topmost enabled collider containing the
+// world point among nodes active in the hierarchy and not being destroyed. Topmost means: the
+// highest sorting order of the node's sprite (0 without one), then the smallest world z, then
+// the latest in tree order.
+
+#include "ClassRegistry.hpp"
+#include "Input.hpp"
+#include "Log.hpp"
+#include "Node.hpp"
+#include "Random.hpp"
+#include "RenderParts.hpp"
+#include "Tween.hpp"
+
+#include "platform/Services.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Game {
+public:
+    Game(const ClassRegistry& classes, platform::Services services, std::uint32_t seed = 1);
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    // --- scene --------------------------------------------------------------------------
+    // Null before a scene is set.
+    [[nodiscard]] Node* root() const { return root_.get(); }
+    // Replaces the scene: the old one is destroyed at once, then on_created and on_activated
+    // run over the new tree.
+    void set_root(std::unique_ptr<Node> root);
+    // A new node under `parent` (last child), active, with no parts.
+    Node& create_node(std::string name, Node& parent);
+    // A deep copy of `source` under `parent`: parts, colliders and components with their
+    // designer fields; node and component references into the copied subtree point into
+    // the copy. on_created then on_activated run on the copy. Null when parent is missing.
+    Node* instantiate(const Node& source, Node& parent);
+    // Marks the node and its subtree; they leave the tree at the end of the frame.
+    void destroy(Node& node);
+    // Path below the root ("Title/Play_Page"); null when not found or no scene.
+    [[nodiscard]] Node* find(std::string_view path) const;
+    [[nodiscard]] Node* find_with_tag(std::string_view tag) const;
+
+    // --- frame --------------------------------------------------------------------------
+    void step(float dt);
+    [[nodiscard]] float time() const { return time_; }         // scaled seconds since start
+    [[nodiscard]] float delta_time() const { return delta_; }  // scaled, this frame
+    [[nodiscard]] float unscaled_delta_time() const { return unscaled_delta_; }
+    [[nodiscard]] float time_scale() const { return time_scale_; }
+    void set_time_scale(float s) { time_scale_ = s < 0 ? 0 : s; }
+    [[nodiscard]] std::uint64_t frame_count() const { return frame_count_; }
+
+    // --- systems ------------------------------------------------------------------------
+    [[nodiscard]] const ClassRegistry& classes() const { return classes_; }
+    [[nodiscard]] TweenManager& tweens() { return tweens_; }
+    [[nodiscard]] Input& input() { return input_; }
+    [[nodiscard]] CanvasScaler& canvas() { return canvas_; }
+    [[nodiscard]] Log& log() { return log_; }
+    [[nodiscard]] Random& random() { return random_; }
+    [[nodiscard]] platform::Services& services() { return services_; }
+    [[nodiscard]] platform::AppServices& app() { return *services_.app; }
+    [[nodiscard]] Cursor& cursor() { return cursor_; }
+    void set_cursor(const std::string& picture, Vec2 hot_spot, int mode);
+    [[nodiscard]] bool audio_paused() const { return audio_paused_; }
+    void set_audio_paused(bool paused) { audio_paused_ = paused; }
+
+    // The topmost collider's node at a world point (triggers included): the zero-length ray.
+    [[nodiscard]] Node* raycast(Vec2 world_point);
+    // Whether the node's enabled collider contains the world point.
+    [[nodiscard]] static bool collider_contains(const Node& node, Vec2 world_point);
+
+    // Class-wide state of type S, default-constructed at first use; lives as long as the game.
+    template <class S> [[nodiscard]] S& shared() {
+        auto& slot = shared_[typeid(S)];
+        if (!slot)
+            slot = std::shared_ptr<void>(new S(), [](void* p) { delete static_cast<S*>(p); });
+        return *static_cast<S*>(slot.get());
+    }
+
+    // --- delayed calls (Component::invoke and friends forward here) ----------------------
+    void schedule(Component& c, const OperationInfo& op, float delay, float interval);
+    void cancel(Component& c, std::string_view operation);
+    [[nodiscard]] bool is_scheduled(const Component& c, std::string_view operation) const;
+    [[nodiscard]] std::size_t scheduled_count() const { return calls_.size(); }
+
+    // For the tree's own bookkeeping: called by Node when structure or components change.
+    void mark_tree_changed() { tree_changed_ = true; }
+    void node_parts_changed() { tree_changed_ = true; }
+
+private:
+    struct DelayedCall {
+        Component* component;
+        const OperationInfo* operation;
+        float due;
+        float interval; // < 0: once
+        std::uint64_t serial;
+    };
+    struct Contact {
+        Node* a;
+        Node* b;
+    };
+
+    void rebuild_order();
+    void run_start_pass();
+    void run_input_stage();
+    void handle_pointer(const Input::Event& e);
+    void set_hovered(Node* node);
+    void run_trigger_stage();
+    void run_update_pass();
+    void run_delayed_calls();
+    void run_animations(float dt);
+    void run_destroys();
+    void forget(Node& node); // drops routing, contacts, tweens and calls of a dying subtree
+    void lifecycle_created(Node& subtree);
+    void lifecycle_activated(Node& subtree);
+
+    const ClassRegistry& classes_;
+    platform::Services services_;
+    Log log_;
+    Random random_;
+    TweenManager tweens_;
+    Input input_;
+    CanvasScaler canvas_;
+    Cursor cursor_;
+    std::unique_ptr<Node> root_;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> shared_;
+
+    float time_ = 0, delta_ = 0, unscaled_delta_ = 0, time_scale_ = 1;
+    std::uint64_t frame_count_ = 0;
+    bool audio_paused_ = false;
+
+    bool tree_changed_ = true;
+    std::vector<Node*> nodes_in_order_;
+    std::vector<Node*> collider_nodes_;
+    std::vector<Node*> animated_nodes_;
+    std::vector<Component*> components_in_order_;
+    std::vector<Component*> pass_; // snapshot iterated by a pass; reused, never shrinks
+    std::vector<Node*> destroy_queue_;
+
+    std::vector<DelayedCall> calls_;
+    std::vector<DelayedCall> due_;
+    std::uint64_t call_serial_ = 0;
+
+    Node* pressed_ = nullptr;
+    Node* hovered_ = nullptr;
+    std::vector<Contact> contacts_, contacts_next_;
+};
+
+} // namespace engine
+
+template <class S> S& engine::Component::shared() const { return game().template shared<S>(); }

@@ -1,0 +1,214 @@
+#include "support/TestGame.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using engine::Component;
+using engine::Node;
+
+namespace {
+
+// Appends every hook it receives to a shared journal, tagged with its node's name.
+struct Journal {
+    std::vector<std::string> entries;
+};
+
+class Probe : public Component {
+public:
+    std::string label;
+    Node* buddy = nullptr;
+
+    static void describe(engine::Describe<Probe>& d) {
+        d.field("label", &Probe::label)
+            .field("buddy", &Probe::buddy)
+            .operation("ping", &Probe::ping)
+            .operation("count", &Probe::count);
+    }
+    void note(const std::string& what) { shared<Journal>().entries.push_back(node().name() + ":" + what); }
+    void on_created() override { note("created"); }
+    void on_activated() override { note("activated"); }
+    void start() override { note("start"); }
+    void update() override { note("update"); }
+    void on_deactivated() override { note("deactivated"); }
+    void on_destroyed() override { note("destroyed"); }
+    void ping() { note("ping@" + std::to_string(static_cast<int>(game().time() * 100 + 0.5f))); }
+    void count(int n) { note("count" + std::to_string(n)); }
+};
+
+// Adds a probe to a sibling during its own start, as puzzles add Property to their pieces.
+class Adder : public Component {
+public:
+    void start() override { node().parent()->child("late")->add_component<Probe>(); }
+};
+
+engine::ClassRegistry& classes() {
+    static engine::ClassRegistry c = [] {
+        engine::ClassRegistry r;
+        r.add<Probe>("Probe").add<Adder>("Adder");
+        return r;
+    }();
+    return c;
+}
+
+std::vector<std::string>& journal(engine::Game& g) { return g.shared<Journal>().entries; }
+
+std::vector<std::string> take(engine::Game& g) {
+    auto out = journal(g);
+    journal(g).clear();
+    return out;
+}
+
+} // namespace
+
+TEST(EngineLifecycle, HooksRunInDocumentedOrderParentsFirst) {
+    auto g = testing_support::make_game(classes());
+    Node& parent = g->create_node("p", *g->root());
+    Node& child = g->create_node("c", parent);
+    parent.add_component<Probe>();
+    child.add_component<Probe>();
+    EXPECT_EQ(take(*g), (std::vector<std::string>{"p:created", "p:activated", "c:created",
+                                                   "c:activated"}));
+    g->step(0.1f);
+    EXPECT_EQ(take(*g), (std::vector<std::string>{"p:start", "c:start", "p:update", "c:update"}));
+    parent.set_active(false);
+    EXPECT_EQ(take(*g), (std::vector<std::string>{"p:deactivated", "c:deactivated"}));
+    g->step(0.1f);
+    EXPECT_TRUE(take(*g).empty()) << "inactive nodes get no update";
+    parent.set_active(true);
+    g->destroy(parent);
+    EXPECT_EQ(take(*g), (std::vector<std::string>{"p:activated", "c:activated"}));
+    EXPECT_NE(g->find("p"), nullptr) << "destroy waits for the end of the frame";
+    g->step(0.1f);
+    EXPECT_EQ(take(*g), (std::vector<std::string>{"p:deactivated", "c:deactivated",
+                                                   "p:destroyed", "c:destroyed"}));
+    EXPECT_EQ(g->find("p"), nullptr);
+}
+
+TEST(EngineLifecycle, InactiveNodeStartsAfterItsFirstActivation) {
+    auto g = testing_support::make_game(classes());
+    Node& n = g->create_node("n", *g->root());
+    n.set_active(false);
+    n.add_component<Probe>();
+    g->step(0.1f);
+    EXPECT_EQ(take(*g), (std::vector<std::string>{"n:created"}));
+    n.set_active(true);
+    g->step(0.1f);
+    EXPECT_EQ(take(*g), (std::vector<std::string>{"n:activated", "n:start", "n:update"}));
+}
+
+TEST(EngineLifecycle, ComponentAddedDuringFrameStartsNextFrameBeforeDelayedCalls) {
+    auto g = testing_support::make_game(classes());
+    g->create_node("adder", *g->root()).add_component<Adder>();
+    Node& late = g->create_node("late", *g->root());
+    g->step(0.1f);
+    EXPECT_EQ(take(*g), (std::vector<std::string>{"late:created", "late:activated"}));
+    late.get_component<Probe>()->invoke("ping", 0);
+    g->step(0.1f);
+    EXPECT_EQ(take(*g), (std::vector<std::string>{"late:start", "late:update", "late:ping@20"}));
+}
+
+TEST(EngineDelayedCalls, OnceRepeatingCancelAndScaledTime) {
+    auto g = testing_support::make_game(classes());
+    auto* p = g->create_node("n", *g->root()).add_component<Probe>();
+    g->step(0.1f);
+    take(*g);
+    p->invoke("ping", 0.25f);
+    p->invoke_repeating("count", 0.1f, 0.2f);
+    EXPECT_TRUE(p->is_invoking("ping"));
+    std::vector<std::string> fired;
+    for (int i = 0; i < 6; ++i) {
+        g->step(0.1f);
+        for (auto& e : take(*g))
+            if (e != "n:update")
+                fired.push_back(e);
+    }
+    EXPECT_EQ(fired, (std::vector<std::string>{"n:count0", "n:ping@40", "n:count0", "n:count0"}));
+    p->cancel_invoke("count");
+    g->set_time_scale(0);
+    p->invoke("ping", 0);
+    g->step(1.0f);
+    EXPECT_EQ(take(*g), (std::vector<std::string>{"n:update"})) << "time scale 0 fires nothing";
+    g->set_time_scale(1);
+    g->step(0.1f);
+    EXPECT_EQ(take(*g), (std::vector<std::string>{"n:update", "n:ping@80"}));
+}
+
+TEST(EngineDelayedCalls, KeepRunningWhileInactiveAndDroppedOnDestroy) {
+    auto g = testing_support::make_game(classes());
+    Node& n = g->create_node("n", *g->root());
+    auto* p = n.add_component<Probe>();
+    p->invoke("ping", 0.1f);
+    n.set_active(false);
+    g->step(0.1f);
+    EXPECT_EQ(journal(*g).back(), "n:ping@10");
+    p->invoke("ping", 0.5f);
+    g->destroy(n);
+    g->step(0.1f);
+    EXPECT_EQ(g->scheduled_count(), 0u);
+    g->step(1.0f);
+    EXPECT_EQ(journal(*g).back(), "n:destroyed");
+}
+
+TEST(EngineDelayedCalls, UnknownOperationIsLoggedAndIgnored) {
+    auto g = testing_support::make_game(classes());
+    auto* p = g->create_node("n", *g->root()).add_component<Probe>();
+    p->invoke("no_such_op", 0);
+    EXPECT_FALSE(p->call("no_such_op"));
+    EXPECT_EQ(g->scheduled_count(), 0u);
+    EXPECT_TRUE(g->log().contains(engine::LogLevel::Error, "no_such_op"));
+}
+
+TEST(EngineClone, CopiesSubtreeAndRemapsReferencesIntoTheCopy) {
+    auto g = testing_support::make_game(classes());
+    Node& tmpl = g->create_node("tmpl", *g->root());
+    Node& inner = g->create_node("inner", tmpl);
+    Node& outside = g->create_node("outside", *g->root());
+    inner.add_sprite().picture = "item.svg";
+    inner.add_collider().is_trigger = true;
+    auto* a = tmpl.add_component<Probe>();
+    a->label = "template";
+    a->buddy = &inner;
+    auto* b = inner.add_component<Probe>();
+    b->buddy = &outside;
+    take(*g);
+    Node* copy = g->instantiate(tmpl, *g->root());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(take(*g), (std::vector<std::string>{"tmpl:created", "inner:created",
+                                                   "tmpl:activated", "inner:activated"}));
+    auto* ca = copy->get_component<Probe>();
+    EXPECT_EQ(ca->label, "template");
+    EXPECT_EQ(ca->buddy, copy->child("inner")) << "reference inside the copy points into it";
+    EXPECT_EQ(copy->child("inner")->get_component<Probe>()->buddy, &outside);
+    EXPECT_EQ(copy->child("inner")->sprite()->picture, "item.svg");
+    EXPECT_TRUE(copy->child("inner")->collider()->is_trigger);
+    EXPECT_EQ(copy->sibling_index(), 2);
+}
+
+TEST(EngineAnimation, ClipEventsCallNamedOperationsWithTheirArgument) {
+    auto g = testing_support::make_game(classes());
+    Node& n = g->create_node("n", *g->root());
+    n.add_component<Probe>();
+    auto& player = n.add_animation();
+    engine::AnimationClip clip;
+    clip.name = "open";
+    clip.length = 0.5f;
+    clip.events = {{0.0f, "count", 1}, {0.3f, "count", 2}};
+    clip.tracks = {{"", engine::TrackProperty::Position, {{0, {0, 0, 0}}, {0.5f, {10, 0, 0}}}}};
+    player.clips.push_back(clip);
+    g->step(0.01f);
+    take(*g);
+    EXPECT_FALSE(n.play_animation("missing"));
+    ASSERT_TRUE(n.play_animation("open"));
+    std::vector<std::string> events;
+    for (int i = 0; i < 6; ++i) {
+        g->step(0.1f);
+        for (auto& e : take(*g))
+            if (e.rfind("n:count", 0) == 0)
+                events.push_back(e);
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{"n:count1", "n:count2"}));
+    EXPECT_FALSE(player.playing);
+    EXPECT_FLOAT_EQ(n.local_position().x, 10);
+}
