@@ -2,7 +2,6 @@
 
 #include "core/SaveError.hpp"
 
-#include <limits>
 #include <unordered_set>
 #include <utility>
 
@@ -319,11 +318,12 @@ private:
 
     std::int32_t read_class_values(std::int32_t id, std::size_t metadata, std::size_t at) {
         NrbfClass object{metadata, {}};
-        // Copied: reading the members may add classes and move the table.
-        const std::vector<MemberLayout> layouts = layouts_[metadata];
-        object.values.reserve(layouts.size());
+        const std::size_t count = layouts_[metadata].size();
+        object.values.reserve(count);
         const NestingGuard guard(*this, at);
-        for (const MemberLayout& layout : layouts) {
+        for (std::size_t i = 0; i < count; ++i) {
+            // Looked up afresh each time: reading a member may add classes and move the table.
+            const MemberLayout layout = layouts_[metadata][i];
             object.values.push_back(layout.bare_primitive ? read_primitive(layout.primitive)
                                                           : read_slot(false).value);
         }

@@ -413,6 +413,8 @@ void Game::run_trigger_stage() {
             deliver(c.b, [&](Component& comp) { comp.on_trigger_enter(*c.a); });
         } else if (i == contacts_.size() || less(contacts_next_[j], contacts_[i])) {
             const Contact c = contacts_next_[j++];
+            if (c.a->is_destroying() || c.b->is_destroying())
+                continue; // a destroyed node takes no part in events any more
             deliver(c.a, [&](Component& comp) { comp.on_trigger_exit(*c.b); });
             deliver(c.b, [&](Component& comp) { comp.on_trigger_exit(*c.a); });
         } else {
@@ -446,6 +448,9 @@ bool Game::is_scheduled(const Component& c, std::string_view operation) const {
 }
 
 void Game::run_delayed_calls() {
+    // With the game stood still nothing is due, not even a call with no delay.
+    if (delta_ <= 0)
+        return;
     due_.clear();
     const std::size_t before = calls_.size();
     for (std::size_t i = 0; i < before; ++i) {

@@ -14,7 +14,7 @@ constexpr std::string_view kDuplicateNote = "\x01duplicate keys";
 
 // Watches the parser's key events: one list of seen keys per open object.
 class DuplicateKeyWatch {
-public:
+  public:
     bool on_event(nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
         using Event = nlohmann::json::parse_event_t;
         if (event == Event::object_start)
@@ -26,7 +26,7 @@ public:
         return true;
     }
 
-private:
+  private:
     struct OpenObject {
         std::vector<std::string> keys;
         std::vector<std::string> duplicates;
@@ -94,7 +94,9 @@ std::vector<std::string> duplicate_keys(const nlohmann::json& object) {
     return note->get<std::vector<std::string>>();
 }
 
-bool is_duplicate_note(std::string_view key) { return key == kDuplicateNote; }
+bool is_duplicate_note(std::string_view key) {
+    return key == kDuplicateNote;
+}
 
 std::string describe_json(const nlohmann::json& value) {
     switch (value.type()) {

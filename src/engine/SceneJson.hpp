@@ -3,11 +3,11 @@
 // Reading the JSON text of a scene file. Kept apart so that only the scene loader's own
 // sources see the JSON library.
 
-#include <nlohmann/json_fwd.hpp>
-
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 

@@ -30,7 +30,7 @@ struct SceneWhere {
 // Collects the problems of one scene file in the order they are found. A problem reported
 // twice (every node of a repeat shares its template's faults) is kept once.
 class SceneReport {
-public:
+  public:
     explicit SceneReport(std::string file) : file_(std::move(file)) {}
 
     void error(const SceneWhere& where, std::string message);
@@ -41,7 +41,7 @@ public:
     [[nodiscard]] bool has_errors() const { return has_errors_; }
     [[nodiscard]] std::vector<SceneProblem> take_problems() { return std::move(problems_); }
 
-private:
+  private:
     void add(SceneProblem problem);
 
     std::string file_;

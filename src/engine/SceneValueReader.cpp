@@ -59,6 +59,10 @@ std::string SceneValueReader::substitute(std::string_view text) const {
     return out;
 }
 
+bool SceneValueReader::is_number_token(const nlohmann::json& v) const {
+    return number_ && v.is_string() && v.get_ref<const std::string&>() == "{n}";
+}
+
 void SceneValueReader::wrong(const SceneWhere& where, std::string_view expected,
                              const nlohmann::json& found) const {
     report_.error(where, "expected " + std::string(expected) + ", found " + describe_json(found));
@@ -74,13 +78,17 @@ bool SceneValueReader::read(const nlohmann::json& v, const SceneWhere& where, bo
 }
 
 bool SceneValueReader::read(const nlohmann::json& v, const SceneWhere& where, int& out) const {
+    if (is_number_token(v)) {
+        out = *number_;
+        return true;
+    }
     if (!v.is_number_integer()) {
         wrong(where, "a whole number", v);
         return false;
     }
-    const bool fits = v.is_number_unsigned() ? v.get<std::uint64_t>() <= INT_MAX
-                                             : v.get<std::int64_t>() >= INT_MIN &&
-                                                   v.get<std::int64_t>() <= INT_MAX;
+    const bool fits = v.is_number_unsigned()
+                          ? v.get<std::uint64_t>() <= INT_MAX
+                          : v.get<std::int64_t>() >= INT_MIN && v.get<std::int64_t>() <= INT_MAX;
     if (!fits) {
         report_.error(where, v.dump() + " is too large for a whole number");
         return false;
@@ -90,6 +98,10 @@ bool SceneValueReader::read(const nlohmann::json& v, const SceneWhere& where, in
 }
 
 bool SceneValueReader::read(const nlohmann::json& v, const SceneWhere& where, float& out) const {
+    if (is_number_token(v)) {
+        out = static_cast<float>(*number_);
+        return true;
+    }
     if (!v.is_number()) {
         wrong(where, "a number", v);
         return false;
@@ -116,8 +128,7 @@ bool SceneValueReader::read(const nlohmann::json& v, const SceneWhere& where,
 bool SceneValueReader::read_numbers(const nlohmann::json& v, const SceneWhere& where, Vec3& out,
                                     float missing_z, std::string_view expected) const {
     const bool shaped = v.is_array() && (v.size() == 2 || v.size() == 3);
-    if (!shaped || !v[0].is_number() || !v[1].is_number() ||
-        (v.size() == 3 && !v[2].is_number())) {
+    if (!shaped || !v[0].is_number() || !v[1].is_number() || (v.size() == 3 && !v[2].is_number())) {
         wrong(where, expected, v);
         return false;
     }

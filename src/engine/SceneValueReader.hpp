@@ -3,26 +3,26 @@
 #include "Math.hpp"
 #include "SceneReport.hpp"
 
-#include <nlohmann/json_fwd.hpp>
-
 #include <cstddef>
 #include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace engine {
 
 // Reads the plain values of a scene file. Each read stores the value and returns true, or
 // reports what was expected and returns false, leaving `out` as it was (its default).
 class SceneValueReader {
-public:
+  public:
     explicit SceneValueReader(SceneReport& report) : report_(report) {}
 
     [[nodiscard]] SceneReport& report() const { return report_; }
 
-    // While a repeat is expanded, "{n}" in every string read becomes its number; the
-    // innermost repeat's number wins.
+    // While a repeat is expanded, "{n}" in every string read becomes its number (the
+    // innermost repeat's), and a whole or plain number may be written "{n}".
     [[nodiscard]] std::optional<int> number() const { return number_; }
     void set_number(std::optional<int> n) { number_ = n; }
     [[nodiscard]] std::string substitute(std::string_view text) const;
@@ -40,10 +40,11 @@ public:
     bool read_choice(const nlohmann::json& v, const SceneWhere& where,
                      std::initializer_list<std::string_view> names, std::size_t& out) const;
     // An array of 2 or 3 numbers (z = `missing_z` when absent), for transforms and keys.
-    bool read_numbers(const nlohmann::json& v, const SceneWhere& where, Vec3& out,
-                      float missing_z, std::string_view expected) const;
+    bool read_numbers(const nlohmann::json& v, const SceneWhere& where, Vec3& out, float missing_z,
+                      std::string_view expected) const;
 
-private:
+  private:
+    [[nodiscard]] bool is_number_token(const nlohmann::json& v) const;
     void wrong(const SceneWhere& where, std::string_view expected,
                const nlohmann::json& found) const;
 

@@ -3,8 +3,10 @@
 // Tweens animate one property of a node toward a target over a duration, on scaled time.
 //
 // Model: time is separate from shape. A tween advances by dt; its progress 0..1 goes through
-// a pure ease (Ease.hpp) and then to the property. The start value is read when the tween
-// starts (after its delay), not when it is created.
+// a pure ease (Ease.hpp, kDefaultEase unless set) and then to the property. The start value
+// is read when the tween starts (after its delay), not when it is created. A tween reaches its
+// target exactly: advanced by its duration it is done in that same update, and time left over
+// past the end of a loop carries into the next loop.
 //
 // Handles are small values (index + generation): a handle to a killed or finished tween is
 // simply invalid and every call on it does nothing.
@@ -15,9 +17,12 @@
 // restarted or played backwards.
 //
 // Sequences: `append` places a tween after everything already in the sequence, `join` starts
-// it together with the last appended one, `append_interval` adds a pause, `insert` places it
+// it together with the last one put in, `append_interval` adds a pause, `insert` places it
 // at an absolute time. A tween put in a sequence stops running on its own and is driven by the
 // sequence. Loops apply to the whole sequence.
+//
+// Callbacks (completion callbacks, sequence callbacks) run inside update() and may create,
+// kill or restart any tween, their own included.
 
 #include "Ease.hpp"
 #include "Math.hpp"
@@ -33,6 +38,7 @@ class Component;
 class Node;
 class Random;
 class TweenManager;
+struct TweenState; // one pooled tween; defined in Tween.cpp
 
 enum class LoopType { Restart, Yoyo };
 
@@ -50,6 +56,7 @@ enum class TweenProperty {
     ImageFill,
     TextAlpha,
     Sequence,
+    Callback, // a point of a sequence that only runs its callback
 };
 
 struct TweenHandle {
@@ -58,54 +65,88 @@ struct TweenHandle {
     friend bool operator==(const TweenHandle&, const TweenHandle&) = default;
 };
 
-// A chainable view of one tween. Cheap to copy; holds no ownership.
+// A chainable view of one tween. Cheap to copy; holds no ownership. Every call on an invalid
+// handle (or a default-constructed view) does nothing and queries answer false / 0.
 class Tween {
 public:
     Tween() = default;
     Tween(TweenManager* manager, TweenHandle handle) : manager_(manager), handle_(handle) {}
 
+    // Ignored on a sequence, which runs its children on plain time.
     Tween& ease(Ease e);
+    // Seconds to wait before the start, and again after each restart(). Negative counts as 0.
+    // In a sequence it offsets the tween inside its place.
     Tween& delay(float seconds);
-    // count: total plays, -1 = endless. Yoyo plays every second loop backwards.
+    // count: total plays, -1 (any negative) = endless, 0 counts as 1. Yoyo plays every second
+    // loop backwards; Restart jumps back to the start values at each new loop. Inside a
+    // sequence an endless tween plays once. A tween of duration 0 plays once.
     Tween& loops(int count, LoopType type = LoopType::Restart);
     // Keep the tween after it completes (it can then be restarted or played backwards).
     Tween& keep(bool keep_after_completion = true);
-    // The target value is an offset added to the start value.
+    // The target value is an offset added to the start value. A relative rotation turns by
+    // exactly the offset (full turns included) instead of the shortest way. Set it before the
+    // tween starts.
     Tween& relative(bool is_relative = true);
+    // Runs each time the tween completes (a kept tween can complete again). A tween in a
+    // sequence completes when the sequence, playing forward, passes its end.
     Tween& on_complete(std::function<void()> callback);
     // Killed (without callback) when this component is destroyed: set it when the callback
     // reaches into a component.
     Tween& owner(Component& component);
-    // Associates the tween with a node for kill(Node&) (sequences have no node otherwise).
+    // Associates a sequence with a node for kill(Node&) and count(Node&); a property tween
+    // already belongs to the node it animates and ignores this.
     Tween& target(Node& node);
 
     [[nodiscard]] bool valid() const;
+    // Advancing on its own (or, in a sequence, the sequence is): not paused, not complete,
+    // not waiting at its start after playing backwards. True while waiting out a delay.
     [[nodiscard]] bool is_playing() const;
     [[nodiscard]] bool is_complete() const;
-    [[nodiscard]] float elapsed() const;  // seconds into the current play, delay excluded
+    [[nodiscard]] float elapsed() const;  // seconds into the current loop, delay excluded
     [[nodiscard]] float duration() const; // one loop, delay excluded
     [[nodiscard]] TweenHandle handle() const { return handle_; }
 
-    // Stops the tween; with `complete`, it first jumps to its end and runs its callback.
+    // Stops the tween; with `complete`, it first jumps to the end of its last loop (the end of
+    // the current loop when endless) and runs its callback (unless it already completed).
+    // Killing a tween held by a sequence takes it out of the sequence.
     void kill(bool complete = false);
+    // The controls below act on tweens running on their own; on a tween held by a sequence
+    // they do nothing (control the sequence instead).
     void pause();
-    void play();
-    void restart();        // from the start values read at the first start, delay included
-    void play_backwards(); // toward the start values
+    void play(); // resumes after pause() in the direction it was going
+    // Back to the start values read at the first start (applied at once), then plays forward
+    // from the beginning, delay included; also revives a completed kept tween. Restarted
+    // during an update, it starts advancing at the next update.
+    void restart();
+    // Plays toward the start values, through the loops already played; on reaching the start
+    // it waits there (valid, not complete, not playing). A completed kept tween plays back
+    // from its end. Does nothing before the tween has started.
+    void play_backwards();
+    // Plays toward the end again after play_backwards(); does nothing on a completed tween.
     void play_forward();
 
 protected:
+    friend class TweenManager;
+    [[nodiscard]] TweenState* state() const;
+
     TweenManager* manager_ = nullptr;
     TweenHandle handle_;
 };
 
+// Building calls on a handle that is not a sequence do nothing. A tween that is invalid,
+// already held by a sequence, a sequence itself, or the sequence's own handle is not taken.
 class Sequence : public Tween {
 public:
     using Tween::Tween;
+    // Starts at the current end of the sequence (the latest end of anything in it).
     Sequence& append(Tween t);
+    // Starts together with the tween appended, joined or inserted last (at 0 when none).
     Sequence& join(Tween t);
+    // Starts at `at_seconds` from the sequence's beginning (negative counts as 0).
     Sequence& insert(float at_seconds, Tween t);
     Sequence& append_interval(float seconds);
+    // Runs `callback` at the current end of the sequence, each time the sequence, playing
+    // forward, passes that point.
     Sequence& append_callback(std::function<void()> callback);
 };
 
@@ -116,50 +157,87 @@ public:
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
 
+    // Each starts at the next update; a negative duration counts as 0, which reaches the
+    // target at that update.
     Tween move_local(Node& node, Vec3 to, float duration);
+    // One axis only: another tween may move the other axes at the same time.
     Tween move_local_x(Node& node, float to, float duration);
     Tween move_local_y(Node& node, float to, float duration);
     Tween move_local_z(Node& node, float to, float duration);
     Tween move_world(Node& node, Vec3 to, float duration);
     Tween scale(Node& node, Vec3 to, float duration);
     Tween scale(Node& node, float to, float duration) { return scale(node, {to, to, to}, duration); }
-    // Turns along the shortest way to the target angles; the node reads back `to` normalised.
+    // Turns along the shortest way to the target angles, each axis on its own (a half turn
+    // goes the positive way); the node reads back `to` normalised.
     Tween rotate(Node& node, Vec3 to_degrees, float duration);
     // Shakes the local position around where it was and returns it there at the end.
-    // Randomness in degrees (0..180) spreads the direction of each shake.
+    // vibrato: shakes per second (at least two in all); randomness in degrees (0..180)
+    // spreads the direction of each shake around the opposite of the last one; fade_out
+    // shrinks the shakes to nothing by the end. The pattern comes from the game's Random when
+    // the tween is created, so a seeded game shakes the same way every run.
     Tween shake_position(Node& node, float duration, Vec3 strength, int vibrato = 10,
                          float randomness = 90, bool fade_out = true);
-    // Alpha and fill tweens log nothing and do nothing when the node lacks the part.
+    // Alpha and fill tweens log nothing and do nothing when the node lacks the part when the
+    // tween starts. Values stay within 0..1 even with an overshooting ease.
     Tween fade_sprite(Node& node, float to_alpha, float duration);
     Tween fade_image(Node& node, float to_alpha, float duration);
     Tween fill_image(Node& node, float to_amount, float duration);
     Tween fade_text(Node& node, float to_alpha, float duration);
+    // An empty sequence; one left empty completes at the next update.
     Sequence sequence();
 
     // Kills every tween whose target is `node` (and sequences holding one). With `complete`
-    // they jump to their end and run their callbacks first. Returns how many were killed.
+    // they jump to their end and run their callbacks first. Returns how many were killed,
+    // a sequence counting once. Tweens created by those callbacks are not killed.
     int kill(Node& node, bool complete = false);
-    // Kills the tweens of the node and of its whole subtree without callbacks.
+    // Kills the tweens of the node and of its whole subtree, and the sequences holding one,
+    // without callbacks. The Game calls it before it frees a node.
     void forget_subtree(Node& node);
+    // Likewise for the tweens owned by the component (and sequences holding one).
     void forget_owner(Component& owner);
-    [[nodiscard]] int count(const Node& node) const; // running or kept tweens on the node
+    // Valid tweens animating the node, or sequences targeting it: running, waiting, paused,
+    // held by a sequence or kept after completion.
+    [[nodiscard]] int count(const Node& node) const;
+    // Every valid tween, those held by sequences and kept ones included.
     [[nodiscard]] int active_count() const;
 
-    // Advances every running tween by `dt` seconds (scaled time). Tweens created during the
-    // update start advancing at the next update.
+    // Advances every running tween by `dt` seconds (scaled time); dt <= 0 changes nothing.
+    // Tweens created during the update start advancing at the next update. Called again from
+    // inside a callback, it does nothing. Allocates nothing unless a callback does.
     void update(float dt);
 
 private:
     friend class Tween;
     friend class Sequence;
-    struct Data;
-    Data* get(TweenHandle h);
-    const Data* get(TweenHandle h) const;
+    enum class Placement { Append, Join, Insert };
+
+    TweenState* get(TweenHandle h);
+    const TweenState* get(TweenHandle h) const;
     Tween make(Node* node, TweenProperty property, Vec3 to, float duration);
+    std::uint32_t allocate();
+    void release(std::uint32_t index);
+
+    void advance(TweenHandle h, float dt);
+    void play_toward_end(TweenHandle h, float dt);
+    void play_toward_start(TweenHandle h, float dt);
+    void move_to(TweenHandle h, float elapsed);
+    void complete(TweenHandle h);
+    void run_callback(TweenHandle h);
+    void kill_one(TweenHandle h, bool complete);
+    template <class Match> int kill_matching(const Match& match, bool complete);
+
+    [[nodiscard]] float loop_length(const TweenState& t) const;
+    void rewind(TweenState& t);
+    void fast_forward(TweenState& t);
+    void seek_children(TweenHandle sequence, float to, bool rising);
+    void place(Sequence& sequence, Tween child, Placement placement, float at);
 
     Random& random_;
-    std::vector<Data> tweens_;
+    std::vector<TweenState> tweens_;
     std::vector<std::uint32_t> free_;
+    // Bumped by each update and each kill pass; a tween born at or after a pass's value is
+    // left alone by that pass.
+    std::uint64_t epoch_ = 0;
     bool updating_ = false;
 };
 

@@ -118,5 +118,5 @@ TEST_F(EngineInput, TriggerEnterAndExitOncePerCrossingNeverAfterDestroy) {
     h.game().destroy(item);
     h.frame();
     h.frame();
-    EXPECT_TRUE(take().empty());
+    EXPECT_EQ(take(), std::vector<std::string>{});
 }

@@ -18,18 +18,24 @@ Harness::Harness(const engine::ClassRegistry& classes, Options options)
     game_ = std::make_unique<engine::Game>(classes, std::move(services), options_.seed);
 }
 
+namespace {
+bool report(engine::Log& log, const engine::SceneLoadResult& result) {
+    for (const auto& p : result.problems) {
+        if (p.severity == engine::SceneProblemSeverity::Error)
+            log.error(engine::to_string(p));
+        else
+            log.warning(engine::to_string(p));
+    }
+    return result.loaded;
+}
+} // namespace
+
 bool Harness::load(const std::filesystem::path& scene_file) {
-    const auto problems = engine::load_scene(*game_, scene_file);
-    for (const auto& p : problems)
-        game_->log().error(p.to_string());
-    return problems.empty();
+    return report(game_->log(), engine::load_scene(*game_, scene_file));
 }
 
 bool Harness::load_text(std::string_view scene_json, std::string_view name) {
-    const auto problems = engine::load_scene_text(*game_, scene_json, std::string(name));
-    for (const auto& p : problems)
-        game_->log().error(p.to_string());
-    return problems.empty();
+    return report(game_->log(), engine::load_scene_text(*game_, scene_json, std::string(name)));
 }
 
 void Harness::frame() { game_->step(options_.frame_time); }

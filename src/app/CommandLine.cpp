@@ -1,0 +1,102 @@
+#include "app/CommandLine.hpp"
+
+#include <charconv>
+
+namespace app {
+
+namespace {
+
+template <class Int> bool parse_int(const std::string& text, Int& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+bool parse_run_option(const std::vector<std::string>& args, std::size_t& i, RunOptions& run,
+                      std::string& error) {
+    const std::string& a = args[i];
+    if (a == "--headless") {
+        run.headless = true;
+        return true;
+    }
+    if (i + 1 >= args.size()) {
+        error = a.rfind("--", 0) == 0 ? a + " needs a value" : "unknown argument " + a;
+        return false;
+    }
+    const std::string& v = args[++i];
+    if (a == "--scene")
+        run.scene = v;
+    else if (a == "--data-dir")
+        run.data_folder = v;
+    else if (a == "--platform") {
+        const auto kind = platform::parse_platform_kind(v);
+        if (!kind) {
+            error = "--platform must be android, web, ios or desktop, not " + v;
+            return false;
+        }
+        run.platform = *kind;
+    } else if (a == "--frames") {
+        if (!parse_int(v, run.frames) || run.frames < 0) {
+            error = "--frames needs a whole number of frames, not " + v;
+            return false;
+        }
+    } else if (a == "--seed") {
+        if (!parse_int(v, run.seed)) {
+            error = "--seed needs a whole number, not " + v;
+            return false;
+        }
+    } else {
+        error = "unknown argument " + a;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<CommandLine> parse_command_line(const std::vector<std::string>& args,
+                                              std::string& error) {
+    CommandLine cl;
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+        cl.command = Command::Help;
+        return cl;
+    }
+    if (!args.empty() && args[0] == "lint") {
+        cl.command = Command::Lint;
+        cl.arguments.assign(args.begin() + 1, args.end());
+        if (cl.arguments.empty()) {
+            error = "lint needs at least one scene file";
+            return std::nullopt;
+        }
+        return cl;
+    }
+    if (!args.empty() && args[0] == "save") {
+        if (args.size() == 3 && args[1] == "dump") {
+            cl.command = Command::SaveDump;
+            cl.arguments = {args[2]};
+            return cl;
+        }
+        if (args.size() == 4 && args[1] == "write") {
+            cl.command = Command::SaveWrite;
+            cl.arguments = {args[2], args[3]};
+            return cl;
+        }
+        error = "use: save dump FILE | save write JSON OUT";
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < args.size(); ++i)
+        if (!parse_run_option(args, i, cl.run, error))
+            return std::nullopt;
+    return cl;
+}
+
+const char* usage() {
+    return "usage:\n"
+           "  fernwick [--headless] [--scene FILE] [--data-dir DIR]\n"
+           "           [--platform android|web|ios|desktop] [--frames N] [--seed N]\n"
+           "  fernwick lint FILE...\n"
+           "  fernwick save dump FILE\n"
+           "  fernwick save write JSON OUT\n";
+}
+
+} // namespace app

@@ -1,0 +1,43 @@
+#pragma once
+
+// The game executable's arguments:
+//   fernwick [--headless] [--scene FILE] [--data-dir DIR] [--platform android|web|ios|desktop]
+//            [--frames N] [--seed N]
+//   fernwick lint FILE...
+//   fernwick save dump FILE
+//   fernwick save write JSON OUT
+
+#include "platform/PlatformKind.hpp"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct RunOptions {
+    bool headless = false;
+    std::filesystem::path scene;       // empty: the demo game's scene
+    std::filesystem::path data_folder; // empty: the user's data folder for the game
+    platform::PlatformKind platform = platform::PlatformKind::Desktop;
+    int frames = -1; // headless: frames to run; -1 = until the game quits or 10 s passed
+    std::uint32_t seed = 0; // 0: seeded from the clock
+};
+
+enum class Command { Run, Lint, SaveDump, SaveWrite, Help };
+
+struct CommandLine {
+    Command command = Command::Run;
+    RunOptions run;
+    std::vector<std::string> arguments; // lint files; save tool paths
+};
+
+// Parses argv; a malformed command line yields nothing and a message in `error`.
+[[nodiscard]] std::optional<CommandLine> parse_command_line(const std::vector<std::string>& args,
+                                                            std::string& error);
+
+[[nodiscard]] const char* usage();
+
+} // namespace app

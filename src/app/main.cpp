@@ -1,0 +1,35 @@
+#include "app/CommandLine.hpp"
+#include "app/GameClasses.hpp"
+#include "app/GameRun.hpp"
+#include "app/SaveTool.hpp"
+#include "engine/SceneLoader.hpp"
+
+#include <iostream>
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    const auto cl = app::parse_command_line(args, error);
+    if (!cl) {
+        std::cerr << "fernwick: " << error << "\n" << app::usage();
+        return 2;
+    }
+    switch (cl->command) {
+    case app::Command::Help:
+        std::cout << app::usage();
+        return 0;
+    case app::Command::Lint: {
+        int status = 0;
+        for (const auto& file : cl->arguments)
+            status |= engine::lint_command(app::game_classes(), file, std::cout);
+        return status;
+    }
+    case app::Command::SaveDump:
+        return app::save_dump(cl->arguments[0], std::cout, std::cerr);
+    case app::Command::SaveWrite:
+        return app::save_write(cl->arguments[0], cl->arguments[1], std::cerr);
+    case app::Command::Run:
+        break;
+    }
+    return app::run_headless(cl->run);
+}

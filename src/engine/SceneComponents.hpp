@@ -1,0 +1,47 @@
+#pragma once
+
+#include "SceneReport.hpp"
+
+#include <cstddef>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace engine {
+
+class ClassRegistry;
+class Component;
+class Node;
+class SceneReferences;
+class SceneValueReader;
+struct ClassInfo;
+struct FieldInfo;
+
+// Reads a node's "components": [{"type": "Class_name", "<designer field>": value, ...}].
+// Components are attached without running hooks; references are noted for later.
+class SceneComponents {
+  public:
+    SceneComponents(const ClassRegistry& classes, const SceneValueReader& values,
+                    SceneReferences& references)
+        : classes_(classes), values_(values), references_(references) {}
+
+    // `node_path` names the node in problems.
+    void read(const nlohmann::json& list, Node& node, std::string_view node_path);
+
+  private:
+    void read_component(const nlohmann::json& entry, const SceneWhere& where, Node& node);
+    void read_fields(const nlohmann::json& entry, const ClassInfo& info, Component& component,
+                     std::string_view node_path);
+    void read_field(const nlohmann::json& value, const FieldInfo& field, Component& component,
+                    const SceneWhere& where);
+    void read_value(const nlohmann::json& value, const FieldInfo& field, Component& component,
+                    void* slot, std::size_t element, const SceneWhere& where);
+    void read_reference(const nlohmann::json& value, const FieldInfo& field, Component& component,
+                        void* slot, std::size_t element, const SceneWhere& where);
+
+    const ClassRegistry& classes_;
+    const SceneValueReader& values_;
+    SceneReferences& references_;
+};
+
+} // namespace engine

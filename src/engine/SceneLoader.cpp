@@ -1,0 +1,105 @@
+#include "SceneLoader.hpp"
+
+#include "Game.hpp"
+#include "SceneBuilder.hpp"
+#include "SceneJson.hpp"
+#include "SceneReferences.hpp"
+#include "SceneReport.hpp"
+#include "SceneValueReader.hpp"
+
+#include <fstream>
+#include <optional>
+#include <ostream>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+namespace {
+
+struct BuiltScene {
+    std::unique_ptr<Node> root; // detached; null when nothing could be built
+    std::vector<SceneProblem> problems;
+};
+
+BuiltScene build_scene(Game& game, std::string_view text, const std::string& file_name) {
+    SceneReport report(file_name);
+    nlohmann::json document;
+    if (!parse_scene_json(text, document, report))
+        return {nullptr, report.take_problems()};
+    SceneValueReader values(report);
+    SceneReferences references;
+    std::unique_ptr<Node> root = SceneBuilder(game, values, references).build(document);
+    if (root)
+        references.resolve(*root, game.classes(), report);
+    return {std::move(root), report.take_problems()};
+}
+
+// The file's bytes, or nullopt with the reason in `problem`.
+std::optional<std::string> read_file(const std::filesystem::path& file, std::string& problem) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) {
+        problem = std::filesystem::exists(file, error) ? "is not a file" : "no such file";
+        return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::string text(std::filesystem::file_size(file, error), '\0');
+    if (!in || error || !in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
+        problem = "cannot be read";
+        return std::nullopt;
+    }
+    return text;
+}
+
+std::vector<SceneProblem> unreadable(const std::filesystem::path& file,
+                                     const std::string& problem) {
+    SceneReport report(file.string());
+    report.file_error(problem);
+    return report.take_problems();
+}
+
+} // namespace
+
+SceneLoadResult load_scene(Game& game, const std::filesystem::path& file) {
+    std::string problem;
+    const std::optional<std::string> text = read_file(file, problem);
+    if (!text)
+        return {false, unreadable(file, problem)};
+    return load_scene_text(game, *text, file.string());
+}
+
+SceneLoadResult load_scene_text(Game& game, std::string_view text, const std::string& file_name) {
+    BuiltScene scene = build_scene(game, text, file_name);
+    if (!scene.root || has_errors(scene.problems))
+        return {false, std::move(scene.problems)};
+    game.set_root(std::move(scene.root));
+    return {true, std::move(scene.problems)};
+}
+
+std::vector<SceneProblem> lint_scene(const ClassRegistry& classes,
+                                     const std::filesystem::path& file) {
+    std::string problem;
+    const std::optional<std::string> text = read_file(file, problem);
+    if (!text)
+        return unreadable(file, problem);
+    return lint_scene_text(classes, *text, file.string());
+}
+
+std::vector<SceneProblem> lint_scene_text(const ClassRegistry& classes, std::string_view text,
+                                          const std::string& file_name) {
+    // The tree is built for a game that never runs, so no hook and no service is reached.
+    Game scratch(classes, platform::Services{});
+    return build_scene(scratch, text, file_name).problems;
+}
+
+int lint_command(const ClassRegistry& classes, const std::filesystem::path& file,
+                 std::ostream& out) {
+    const std::vector<SceneProblem> problems = lint_scene(classes, file);
+    for (const SceneProblem& p : problems)
+        out << to_string(p) << '\n';
+    if (problems.empty())
+        out << file.string() << ": no problems\n";
+    return problems.empty() ? 0 : 1;
+}
+
+} // namespace engine

@@ -1,0 +1,68 @@
+// Counts heap allocations while a busy scene runs frames in steady state: there must be none.
+// A program of its own, because it replaces the global operator new.
+
+#include "backends/headless/Harness.hpp"
+#include "engine/Describe.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<long> g_allocations{0};
+} // namespace
+
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+class Ticker : public engine::Component {
+public:
+    static void describe(engine::Describe<Ticker>& d) { d.operation("tick", &Ticker::tick); }
+    void start() override { invoke_repeating("tick", 0.05f, 0.05f); }
+    void update() override { ++frames; }
+    void tick() { ++ticks; }
+    int frames = 0, ticks = 0;
+};
+
+TEST(EngineAllocation, NoHeapAllocationPerFrameInSteadyState) {
+    engine::ClassRegistry classes;
+    classes.add<Ticker>("Ticker");
+    headless::Harness h(classes);
+    engine::Game& g = h.game();
+    g.set_root(std::make_unique<engine::Node>(g, "root"));
+    for (int i = 0; i < 300; ++i) {
+        engine::Node& n = g.create_node("n" + std::to_string(i), *g.root());
+        n.add_component<Ticker>();
+        n.add_collider().is_trigger = i % 20 == 0;
+        n.set_local_position({static_cast<float>(i % 17) * 3, static_cast<float>(i / 17) * 3, 0});
+        g.tweens().move_local(n, {5, 5, 0}, 0.5f).loops(-1, engine::LoopType::Yoyo);
+        g.tweens().scale(n, 2, 0.3f).loops(-1, engine::LoopType::Restart);
+    }
+    auto& anim = g.root()->add_animation();
+    anim.clips.push_back({"idle", 1, true, {}, {}});
+    g.root()->play_animation("idle");
+    h.frames(30); // let capacities settle
+    h.move_at({1, 1});
+    h.press_at({1, 1});
+    h.frames(5);
+    const long before = g_allocations.load();
+    for (int i = 0; i < 120; ++i) {
+        g.input().push_pointer_move({static_cast<float>(640 + i % 7), 360});
+        h.frame();
+    }
+    const long during = g_allocations.load() - before;
+    EXPECT_EQ(during, 0) << "allocations in 120 steady frames";
+    EXPECT_GT(g.root()->child(0)->get_component<Ticker>()->ticks, 10);
+}
+
+} // namespace
