@@ -349,15 +349,11 @@ Node* Game::raycast(Vec2 point) {
 
 namespace {
 
-struct Box {
-    float min_x, min_y, max_x, max_y;
-};
-
-Box world_box(const Node& n) {
+ColliderBox world_box(const Node& n) {
     const BoxCollider& c = *n.collider();
     const Affine m = n.local_to_world();
     const float hx = c.size.x / 2, hy = c.size.y / 2;
-    Box b{1e30f, 1e30f, -1e30f, -1e30f};
+    ColliderBox b{1e30f, 1e30f, -1e30f, -1e30f};
     for (const Vec3 corner : {Vec3{-hx, -hy, 0}, Vec3{hx, -hy, 0}, Vec3{-hx, hy, 0},
                               Vec3{hx, hy, 0}}) {
         const Vec3 w = m.apply({corner.x + c.offset.x, corner.y + c.offset.y, 0});
@@ -369,7 +365,7 @@ Box world_box(const Node& n) {
     return b;
 }
 
-bool overlaps(const Box& a, const Box& b) {
+bool overlaps(const ColliderBox& a, const ColliderBox& b) {
     return a.min_x <= b.max_x && b.min_x <= a.max_x && a.min_y <= b.max_y && b.min_y <= a.max_y;
 }
 
@@ -382,20 +378,25 @@ bool takes_part(const Node& n) {
 void Game::run_trigger_stage() {
     rebuild_order();
     contacts_next_.clear();
-    // Only pairs with a trigger can touch: test each trigger against every other collider.
-    for (std::size_t i = 0; i < collider_nodes_.size(); ++i) {
+    // World boxes once per frame; only pairs with a trigger can touch.
+    boxes_.clear();
+    bool any_trigger = false;
+    for (Node* n : collider_nodes_) {
+        const bool live = takes_part(*n);
+        boxes_.push_back(live ? world_box(*n) : ColliderBox{1, 1, -1, -1});
+        any_trigger |= live && n->collider()->is_trigger;
+    }
+    for (std::size_t i = 0; any_trigger && i < collider_nodes_.size(); ++i) {
         Node* a = collider_nodes_[i];
-        if (!a->collider()->is_trigger || !takes_part(*a))
+        if (!a->collider()->is_trigger || boxes_[i].min_x > boxes_[i].max_x)
             continue;
-        const Box box_a = world_box(*a);
         for (std::size_t j = 0; j < collider_nodes_.size(); ++j) {
             Node* b = collider_nodes_[j];
-            if (i == j || !takes_part(*b))
+            // Dead colliders carry an empty box; a trigger pair is found from both sides.
+            if (i == j || boxes_[j].min_x > boxes_[j].max_x ||
+                (b->collider()->is_trigger && j < i))
                 continue;
-            // A trigger pair is found from both sides: keep it once.
-            if (b->collider()->is_trigger && j < i)
-                continue;
-            if (overlaps(box_a, world_box(*b)))
+            if (overlaps(boxes_[i], boxes_[j]))
                 contacts_next_.push_back(a < b ? Contact{a, b} : Contact{b, a});
         }
     }

@@ -43,6 +43,11 @@
 
 namespace engine {
 
+// A collider's axis-aligned bounds in world space; empty (min > max) when it takes no part.
+struct ColliderBox {
+    float min_x, min_y, max_x, max_y;
+};
+
 class Game {
 public:
     Game(const ClassRegistry& classes, platform::Services services, std::uint32_t seed = 1);
@@ -171,6 +176,7 @@ private:
     Node* pressed_ = nullptr;
     Node* hovered_ = nullptr;
     std::vector<Contact> contacts_, contacts_next_;
+    std::vector<ColliderBox> boxes_; // world boxes of collider_nodes_, this frame
 };
 
 } // namespace engine
