@@ -45,7 +45,11 @@ bool parse_run_option(const std::vector<std::string>& args, std::size_t& i, RunO
             error = "--seed needs a whole number, not " + v;
             return false;
         }
-    } else {
+    } else if (a == "--replay")
+        run.replay = v;
+    else if (a == "--screenshot")
+        run.screenshot = v;
+    else {
         error = "unknown argument " + a;
         return false;
     }
@@ -87,6 +91,10 @@ std::optional<CommandLine> parse_command_line(const std::vector<std::string>& ar
     for (std::size_t i = 0; i < args.size(); ++i)
         if (!parse_run_option(args, i, cl.run, error))
             return std::nullopt;
+    if (cl.run.headless && !cl.run.screenshot.empty()) {
+        error = "--screenshot captures the window: leave out --headless";
+        return std::nullopt;
+    }
     return cl;
 }
 
@@ -94,6 +102,7 @@ const char* usage() {
     return "usage:\n"
            "  fernwick [--headless] [--scene FILE] [--data-dir DIR]\n"
            "           [--platform android|web|ios|desktop] [--frames N] [--seed N]\n"
+           "           [--replay FILE] [--screenshot FILE]\n"
            "  fernwick lint FILE...\n"
            "  fernwick save dump FILE\n"
            "  fernwick save write JSON OUT\n";

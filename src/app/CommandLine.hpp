@@ -2,7 +2,7 @@
 
 // The game executable's arguments:
 //   fernwick [--headless] [--scene FILE] [--data-dir DIR] [--platform android|web|ios|desktop]
-//            [--frames N] [--seed N]
+//            [--frames N] [--seed N] [--replay FILE] [--screenshot FILE]
 //   fernwick lint FILE...
 //   fernwick save dump FILE
 //   fernwick save write JSON OUT
@@ -24,6 +24,8 @@ struct RunOptions {
     platform::PlatformKind platform = platform::PlatformKind::Desktop;
     int frames = -1; // headless: frames to run; -1 = until the game quits or 10 s passed
     std::uint32_t seed = 0; // 0: seeded from the clock
+    std::filesystem::path replay;     // empty: no replay
+    std::filesystem::path screenshot; // window: a PNG of the last frame, written at the end
 };
 
 enum class Command { Run, Lint, SaveDump, SaveWrite, Help };

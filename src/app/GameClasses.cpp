@@ -1,11 +1,22 @@
 #include "app/GameClasses.hpp"
 
+#include "ads/AdsClasses.hpp"
+#include "core/CoreClasses.hpp"
+#include "navigation/NavigationClasses.hpp"
+#include "interaction/InteractionClasses.hpp"
+#include "puzzles/PuzzleClasses.hpp"
+
 namespace app {
 
 namespace {
 
 engine::ClassRegistry build() {
     engine::ClassRegistry classes;
+    core::add_core_classes(classes);
+    navigation::add_navigation_classes(classes);
+    puzzles::add_puzzles_classes(classes);
+    interaction::add_interaction_classes(classes);
+    ads::add_ads_classes(classes);
     return classes;
 }
 

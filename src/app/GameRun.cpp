@@ -1,7 +1,7 @@
 #include "app/GameRun.hpp"
 
 #include "app/GameClasses.hpp"
-#include "backends/headless/Harness.hpp"
+#include "app/Replay.hpp"
 
 #include <chrono>
 #include <cstdlib>
@@ -32,25 +32,49 @@ std::uint32_t seed_for(const RunOptions& o) {
         std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
+int play_replay_file(headless::Harness& harness, const std::filesystem::path& file) {
+    std::string error;
+    const auto steps = load_replay(file, error);
+    if (steps && play_replay(harness, *steps, error)) {
+        std::cerr << "fernwick: replay " << file.string() << ": every step passed\n";
+        return 0;
+    }
+    std::cerr << "fernwick: replay " << (steps ? file.string() + ": " : "") << error << "\n";
+    return 1;
+}
+
 } // namespace
 
-int run_headless(const RunOptions& options) {
+headless::Harness::Options harness_options(const RunOptions& options) {
     headless::Harness::Options ho;
     ho.data_folder = options.data_folder.empty() ? default_data_folder() : options.data_folder;
     std::error_code ec;
     std::filesystem::create_directories(ho.data_folder, ec);
     ho.platform = options.platform;
     ho.seed = seed_for(options);
-    headless::Harness h(game_classes(), ho);
-    h.log().set_sink([](const engine::LogLine& line) {
+    return ho;
+}
+
+bool load_run_scene(headless::Harness& harness, const RunOptions& options) {
+    harness.log().set_sink([](const engine::LogLine& line) {
         std::cerr << "[" << engine::to_string(line.level) << "] " << line.text << "\n";
     });
-    if (!h.load(options.scene.empty() ? default_scene() : options.scene))
-        return 1;
-    const int frames = options.frames >= 0 ? options.frames : 600;
-    for (int i = 0; i < frames && !h.app().quit_requested(); ++i)
-        h.frame();
+    return harness.load(options.scene.empty() ? default_scene() : options.scene);
+}
+
+int play_run(headless::Harness& harness, const RunOptions& options, int frame_limit) {
+    if (!options.replay.empty())
+        return play_replay_file(harness, options.replay);
+    for (int i = 0; (frame_limit < 0 || i < frame_limit) && !harness.app().quit_requested(); ++i)
+        harness.frame();
     return 0;
+}
+
+int run_headless(const RunOptions& options) {
+    headless::Harness h(game_classes(), harness_options(options));
+    if (!load_run_scene(h, options))
+        return 1;
+    return play_run(h, options, options.frames >= 0 ? options.frames : 600);
 }
 
 } // namespace app

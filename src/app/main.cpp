@@ -4,7 +4,31 @@
 #include "app/SaveTool.hpp"
 #include "engine/SceneLoader.hpp"
 
+#ifdef FW_HAS_DESKTOP
+#include "backends/desktop/DesktopRun.hpp"
+#endif
+
 #include <iostream>
+
+namespace {
+
+// The window when there is a display; without one the game still runs, headless.
+int run_with_window(const app::RunOptions& options) {
+#ifdef FW_HAS_DESKTOP
+    std::string why;
+    if (const auto status = desktop::run_window(options, why))
+        return *status;
+#else
+    const std::string why = "this build has no window";
+#endif
+    std::cerr << "fernwick: " << why << "; running without a window\n";
+    if (!options.screenshot.empty())
+        std::cerr << "fernwick: no window, so no screenshot is written to "
+                  << options.screenshot.string() << "\n";
+    return app::run_headless(options);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
@@ -31,5 +55,7 @@ int main(int argc, char** argv) {
     case app::Command::Run:
         break;
     }
+    if (!cl->run.headless)
+        return run_with_window(cl->run);
     return app::run_headless(cl->run);
 }

@@ -8,6 +8,7 @@
 // component (a scene path, like every reference); `on<T>(field)` fetches the component.
 
 #include "core/Registry.hpp"
+#include "core/SaveFile.hpp"
 #include "engine/Component.hpp"
 #include "engine/Describe.hpp"
 #include "engine/Game.hpp"
@@ -18,8 +19,10 @@
 
 namespace core {
 
+class AudioManager;
+
 class Global : public engine::Component {
-public:
+  public:
     // --- designer fields ---------------------------------------------------------------
     std::string walkthrough;
     std::string youtube;
@@ -56,6 +59,14 @@ public:
     }
     // Node path below Canvas; null when missing.
     [[nodiscard]] engine::Node* canvas_find(std::string_view path) const;
+    // Shows or hides the node at a path below Canvas; a missing node is logged as an error
+    // naming the path (the scene breaks its contract) and false is returned.
+    bool show(std::string_view path, bool shown = true) const;
+    bool hide(std::string_view path) const { return show(path, false); }
+    // Writes Score in decimal into the text label of the screen's child `Score`.
+    void write_score(engine::Node& screen) const;
+    // Web build: opens the address in a new window of the host page (a page script).
+    void open_in_new_window(const std::string& url);
 
     // Flag access that never leaves the 105 entries: an index outside 0..104 is logged as an
     // error naming `what` and reads false / writes nothing.
@@ -73,12 +84,16 @@ public:
     void obj_col_eff_fun(engine::Node& at);
     void mouse_enab_fun();
 
-    // Save file.
+    // Save file: <data folder>/<game_name>.txt. A file that exists but cannot be read is
+    // never lost: it is logged, moved aside as "<name>.txt.unreadable-<n>", and the game goes
+    // on from the defaults. When it cannot even be moved aside, saving stays off for the run.
     void SaveGame();
     void LoadGame();
     void ResetData();
+    [[nodiscard]] SaveFile save_file();
 
-    // Sound.
+    // Sound, through the scene's first AudioManager. Play_Sound honours the global audio
+    // pause and the effects switch (which leaves the music, "Bg_snd", alone).
     void Play_Sound(const std::string& name);
     void Stop_Sound(const std::string& name);
 
@@ -95,7 +110,8 @@ public:
     void iobj_remove_fun(int remove_val);
     void iobj_remove_global();
 
-    // Advertising and promotion hand-offs; the ad and promotion layers answer them.
+    // Advertising and promotion hand-offs; the ad and promotion layers answer them. Until
+    // those layers exist each logs a line naming itself and does nothing.
     void skip_adfun();
     void skip_ad_alert_show();
     void ad_alert_hide();
@@ -104,9 +120,29 @@ public:
     void play_web_ad();
     void gd_ads_calling();
     void popup_open();
+    void ShowRewardedAds();
 
-    // Fisher-Yates shuffle on the game's random source (photo puzzles).
+    // Exchange shuffle on the game's random source (photo puzzles): each index in turn swaps
+    // with a uniformly drawn one. Not Fisher-Yates; the puzzles' boards rely on this form.
     void Shuffle_int_Array(std::vector<int>& values);
+
+  private:
+    void fit_canvas();
+    void hide_bar_until_play();
+    void write_instruction();
+    void write_version();
+    void restore_or_create_save();
+    [[nodiscard]] bool read_save(const SaveFile& file);
+    void keep_aside(const SaveFile& file);
+    void show_title();
+    void hide_android_links();
+    void keep_view_buttons_in_step();
+    void open_exit_dialog();
+    void hand_off(std::string_view operation);
+    [[nodiscard]] AudioManager* audio_manager();
+
+    // Set when an unreadable save could not be moved aside: no save may replace it.
+    bool saving_blocked_ = false;
 };
 
 } // namespace core

@@ -2,6 +2,8 @@
 
 #include "core/SaveError.hpp"
 
+#include <algorithm>
+#include <string_view>
 #include <unordered_set>
 #include <utility>
 
@@ -51,7 +53,7 @@ constexpr std::int32_t stream_minor_version = 0;
 
 // Little-endian reads that never pass the end of the stream.
 class Cursor {
-public:
+  public:
     explicit Cursor(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
 
     [[nodiscard]] std::size_t offset() const { return offset_; }
@@ -101,12 +103,11 @@ public:
         return {text.begin(), text.end()};
     }
 
-private:
+  private:
     void need(std::size_t size, const char* what) const {
         if (remaining() < size) {
-            fail_at(offset_, std::string("truncated: ") + what + " needs " +
-                                 std::to_string(size) + " bytes, " +
-                                 std::to_string(remaining()) + " left");
+            fail_at(offset_, std::string("truncated: ") + what + " needs " + std::to_string(size) +
+                                 " bytes, " + std::to_string(remaining()) + " left");
         }
     }
 
@@ -192,9 +193,22 @@ bool keeps_value(NrbfPrimitive type) {
            type != NrbfPrimitive::TimeSpan && type != NrbfPrimitive::DateTime;
 }
 
+bool is_array_record(std::uint8_t type) {
+    switch (static_cast<RecordType>(type)) {
+    case RecordType::BinaryArray:
+    case RecordType::ArraySinglePrimitive:
+    case RecordType::ArraySingleObject:
+    case RecordType::ArraySingleString:
+        return true;
+    default:
+        return false;
+    }
+}
+
 class Parser {
-public:
-    explicit Parser(std::span<const std::uint8_t> stream) : in_(stream) {}
+  public:
+    Parser(std::span<const std::uint8_t> stream, std::span<const NrbfKnownMember> untyped)
+        : in_(stream), untyped_(untyped) {}
 
     NrbfGraph run() {
         if (in_.remaining() == 0) {
@@ -208,13 +222,13 @@ public:
         }
         check_references();
         if (graph_.find(graph_.root_id) == nullptr) {
-            fail_at(root_offset_, "the root object " + std::to_string(graph_.root_id) +
-                                      " is not in the stream");
+            fail_at(root_offset_,
+                    "the root object " + std::to_string(graph_.root_id) + " is not in the stream");
         }
         return std::move(graph_);
     }
 
-private:
+  private:
     void read_header() {
         const auto type = in_.byte("the stream header");
         if (type != static_cast<std::uint8_t>(RecordType::SerializedStreamHeader)) {
@@ -265,13 +279,13 @@ private:
         case RecordType::ClassWithId:
             return read_class_with_id(at);
         case RecordType::SystemClassWithMembers:
-            return read_class(at, false, false);
+            return read_class(at, {.member_types = false, .library = false});
         case RecordType::ClassWithMembers:
-            return read_class(at, false, true);
+            return read_class(at, {.member_types = false, .library = true});
         case RecordType::SystemClassWithMembersAndTypes:
-            return read_class(at, true, false);
+            return read_class(at, {.member_types = true, .library = false});
         case RecordType::ClassWithMembersAndTypes:
-            return read_class(at, true, true);
+            return read_class(at, {.member_types = true, .library = true});
         case RecordType::BinaryObjectString:
             return read_string_object(at);
         case RecordType::BinaryArray:
@@ -286,16 +300,24 @@ private:
         }
     }
 
-    std::int32_t read_class(std::size_t at, bool typed, bool with_library) {
+    // What a class record holds after the class name and the member names.
+    struct ClassRecord {
+        bool member_types;
+        bool library;
+    };
+
+    std::int32_t read_class(std::size_t at, ClassRecord record) {
         const std::int32_t id = in_.int32("an object id");
         NrbfClassMetadata metadata;
         metadata.name = in_.string("a class name");
         metadata.member_names = read_member_names(at);
         std::vector<MemberLayout> layouts(metadata.member_names.size());
-        if (typed) {
+        if (record.member_types) {
             read_member_types(layouts);
+        } else {
+            known_layouts(metadata, layouts, at);
         }
-        if (with_library) {
+        if (record.library) {
             check_library(in_.int32("a library id"), metadata.name);
         }
         const std::size_t index = graph_.classes.size();
@@ -339,12 +361,14 @@ private:
         }
         std::vector<std::string> names;
         names.reserve(static_cast<std::size_t>(count));
-        std::unordered_set<std::string> seen;
         for (std::int32_t i = 0; i < count; ++i) {
             names.push_back(in_.string("a member name"));
-            if (!seen.insert(names.back()).second) {
-                fail_at(at, "member '" + names.back() + "' is declared twice");
-            }
+        }
+        std::vector<std::string_view> sorted(names.begin(), names.end());
+        std::sort(sorted.begin(), sorted.end());
+        const auto twice = std::adjacent_find(sorted.begin(), sorted.end());
+        if (twice != sorted.end()) {
+            fail_at(at, "member '" + std::string(*twice) + "' is declared twice");
         }
         return names;
     }
@@ -357,6 +381,26 @@ private:
         }
         for (std::size_t i = 0; i < layouts.size(); ++i) {
             layouts[i] = read_type_information(types[i]);
+        }
+    }
+
+    void known_layouts(const NrbfClassMetadata& metadata, std::vector<MemberLayout>& layouts,
+                       std::size_t at) const {
+        bool known = false;
+        for (const NrbfKnownMember& entry : untyped_) {
+            if (entry.class_name != metadata.name) {
+                continue;
+            }
+            known = true;
+            for (std::size_t i = 0; i < layouts.size(); ++i) {
+                if (metadata.member_names[i] == entry.member) {
+                    layouts[i] = {true, entry.type};
+                }
+            }
+        }
+        if (!known) {
+            fail_at(at, "class '" + metadata.name +
+                            "' comes without member types, and its members are unknown");
         }
     }
 
@@ -504,6 +548,9 @@ private:
             case RecordType::MemberReference:
                 return {reference(in_.int32("a referenced id"), at)};
             default:
+                if (is_array_record(type)) {
+                    fail_at(at, "an array stands in place of a value (arrays are referenced)");
+                }
                 if (!is_object_record(type)) {
                     fail_at(at, "record type " + std::to_string(type) + " cannot hold a value");
                 }
@@ -551,8 +598,8 @@ private:
             const std::size_t size = fixed_size(type);
             const std::uint64_t bits = in_.unsigned_integer(size, "a primitive value");
             if (keeps_value(type)) {
-                value.integer = is_signed(type) ? sign_extend(bits, size)
-                                                : static_cast<std::int64_t>(bits);
+                value.integer =
+                    is_signed(type) ? sign_extend(bits, size) : static_cast<std::int64_t>(bits);
             }
         }
         return value;
@@ -600,22 +647,23 @@ private:
 
     // Counts objects written inside objects and refuses to go deeper than the limit.
     class NestingGuard {
-    public:
+      public:
         NestingGuard(Parser& parser, std::size_t at) : parser_(parser) {
             if (++parser_.nesting_ > NrbfGraph::max_nesting) {
-                fail_at(at, "objects are nested deeper than " +
-                                std::to_string(NrbfGraph::max_nesting));
+                fail_at(at,
+                        "objects are nested deeper than " + std::to_string(NrbfGraph::max_nesting));
             }
         }
         ~NestingGuard() { --parser_.nesting_; }
         NestingGuard(const NestingGuard&) = delete;
         NestingGuard& operator=(const NestingGuard&) = delete;
 
-    private:
+      private:
         Parser& parser_;
     };
 
     Cursor in_;
+    std::span<const NrbfKnownMember> untyped_;
     NrbfGraph graph_;
     std::size_t root_offset_ = 0;
     std::unordered_set<std::int32_t> libraries_;
@@ -627,8 +675,9 @@ private:
 
 } // namespace
 
-NrbfGraph NrbfGraph::parse(std::span<const std::uint8_t> stream) {
-    return Parser(stream).run();
+NrbfGraph NrbfGraph::parse(std::span<const std::uint8_t> stream,
+                           std::span<const NrbfKnownMember> untyped_primitives) {
+    return Parser(stream, untyped_primitives).run();
 }
 
 const NrbfObject* NrbfGraph::find(std::int32_t id) const {

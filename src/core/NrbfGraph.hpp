@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <variant>
 #include <vector>
@@ -76,18 +77,30 @@ struct NrbfString {
 
 using NrbfObject = std::variant<NrbfClass, NrbfPrimitiveArray, NrbfObjectArray, NrbfString>;
 
+// A primitive member of a class that a stream may write without member types (class records
+// 2 and 3). Such records leave the member types to the reader's own knowledge of the class, so
+// the reader must be told which members are bare primitives.
+struct NrbfKnownMember {
+    std::string_view class_name;
+    std::string_view member;
+    NrbfPrimitive type;
+};
+
 // A parsed binary object stream: every object it holds by id, and the root's id. Parsing
 // checks the record structure, the bounds of every length and count, the uniqueness of ids and
 // that every reference names an object of the stream; it throws SaveError otherwise. What the
 // objects mean is left to the caller.
 class NrbfGraph {
-public:
+  public:
     // No array in a save comes near this; longer ones are refused as corrupt.
     static constexpr std::int32_t max_array_length = 1 << 16;
     // Objects written inside objects deeper than this are refused (it bounds the recursion).
     static constexpr int max_nesting = 32;
 
-    [[nodiscard]] static NrbfGraph parse(std::span<const std::uint8_t> stream);
+    // Class records without member types are accepted only for the classes that
+    // `untyped_primitives` names; their other members are read as records.
+    [[nodiscard]] static NrbfGraph parse(std::span<const std::uint8_t> stream,
+                                         std::span<const NrbfKnownMember> untyped_primitives);
 
     // The object with the id, or null when the stream holds none.
     [[nodiscard]] const NrbfObject* find(std::int32_t id) const;

@@ -3,6 +3,7 @@
 #include "core/NrbfGraph.hpp"
 #include "core/SaveError.hpp"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -14,6 +15,14 @@ namespace {
 constexpr std::string_view save_class = "Global+SaveData";
 constexpr std::string_view list_class = "System.Collections.ArrayList";
 constexpr std::string_view boxed_member = "m_value";
+// The primitive members of the record's classes, for streams that write them without types.
+constexpr std::array<NrbfKnownMember, 5> untyped_primitives = {{
+    {save_class, "resume", NrbfPrimitive::Boolean},
+    {list_class, "_size", NrbfPrimitive::Int32},
+    {list_class, "_version", NrbfPrimitive::Int32},
+    {"System.Int32", boxed_member, NrbfPrimitive::Int32},
+    {"System.Boolean", boxed_member, NrbfPrimitive::Boolean},
+}};
 // A boxed primitive is one class hop away from its value; longer chains can only be cycles.
 constexpr int max_box_depth = 4;
 
@@ -27,8 +36,8 @@ std::string quoted(std::string_view text) {
 
 std::string primitive_name(NrbfPrimitive type) {
     constexpr std::array<std::string_view, 17> names = {
-        "",      "Boolean", "Byte",  "Char",  "",       "Decimal",  "Double",   "Int16", "Int32",
-        "Int64", "SByte",   "Single", "TimeSpan", "DateTime", "UInt16", "UInt32", "UInt64"};
+        "",      "Boolean", "Byte",   "Char",     "",         "Decimal", "Double", "Int16", "Int32",
+        "Int64", "SByte",   "Single", "TimeSpan", "DateTime", "UInt16",  "UInt32", "UInt64"};
     return std::string(names[static_cast<std::size_t>(type)]);
 }
 
@@ -43,53 +52,55 @@ struct Label {
     }
 };
 
-template <class... Visitors> struct Overloaded : Visitors... {
-    using Visitors::operator()...;
-};
+template <class... Visitors> struct Overloaded : Visitors... { using Visitors::operator()...; };
 template <class... Visitors> Overloaded(Visitors...) -> Overloaded<Visitors...>;
 
 // The reading of the graph as the save record, one member at a time.
 class RecordReader {
-public:
+  public:
     explicit RecordReader(const NrbfGraph& graph) : graph_(graph) {}
 
     SaveData read() const {
         const NrbfClass& root =
             class_object(*graph_.find(graph_.root_id), save_class, {"the root object"});
-        constexpr std::array<std::string_view, 8> names = {
-            "hit_arr", "obj_eff_arr1", "obj_arr", "seen_arr",
-            "code_arr", "door_arr", "inv_arr", "resume"};
+        // The six flag arrays, then the list, then `resume`.
+        constexpr std::array<std::string_view, 8> names = {"hit_arr",  "obj_eff_arr1", "obj_arr",
+                                                           "seen_arr", "code_arr",     "door_arr",
+                                                           "inv_arr",  "resume"};
         const auto values = members(root, names);
         SaveData data;
         for (std::size_t i = 0; i < SaveData::flag_members.size(); ++i) {
             const auto& member = SaveData::flag_members[i];
             data.*member.flags = flags(*values[i], member.name);
         }
-        read_list(*values[6], data);
-        const Label resume{"resume"};
-        data.resume = boolean(primitive(*values[7], NrbfPrimitive::Boolean, resume, 0), resume);
+        read_list(*values[names.size() - 2], data);
+        const Label resume{names.back()};
+        data.resume = boolean(
+            primitive(*values[names.size() - 1], NrbfPrimitive::Boolean, resume, 0), resume);
         return data;
     }
 
-private:
+  private:
     const NrbfObject& object(const NrbfValue& value, const Label& what) const {
         if (value.kind == NrbfValue::Kind::Null) {
             fail(what.text() + " is null");
         }
         if (value.kind == NrbfValue::Kind::Primitive) {
-            fail(what.text() + " is a bare " + primitive_name(value.primitive) +
-                 ", not an object");
+            fail(what.text() + " is a bare " + primitive_name(value.primitive) + ", not an object");
         }
         return *graph_.find(value.reference);
     }
 
     std::string describe(const NrbfObject& object) const {
         return std::visit(
-            Overloaded{
-                [&](const NrbfClass& c) { return "an object of class " + quoted(graph_.metadata(c).name); },
-                [](const NrbfPrimitiveArray& a) { return "an array of " + primitive_name(a.element); },
-                [](const NrbfObjectArray&) { return std::string("an array of objects"); },
-                [](const NrbfString&) { return std::string("a string"); }},
+            Overloaded{[&](const NrbfClass& c) {
+                           return "an object of class " + quoted(graph_.metadata(c).name);
+                       },
+                       [](const NrbfPrimitiveArray& a) {
+                           return "an array of " + primitive_name(a.element);
+                       },
+                       [](const NrbfObjectArray&) { return std::string("an array of objects"); },
+                       [](const NrbfString&) { return std::string("a string"); }},
             object);
     }
 
@@ -138,10 +149,13 @@ private:
             fail(std::string(name) + " has " + std::to_string(array->booleans.size()) +
                  " entries, not " + std::to_string(SaveData::flag_count));
         }
-        SaveData::Flags flags{};
-        for (std::size_t i = 0; i < flags.size(); ++i) {
-            flags[i] = boolean(array->booleans[i], {name, i});
+        const auto& bytes = array->booleans;
+        const auto damaged = std::find_if(bytes.begin(), bytes.end(), [](auto b) { return b > 1; });
+        if (damaged != bytes.end()) {
+            boolean(*damaged, {name, static_cast<std::size_t>(damaged - bytes.begin())});
         }
+        SaveData::Flags flags{};
+        std::transform(bytes.begin(), bytes.end(), flags.begin(), [](auto b) { return b == 1; });
         return flags;
     }
 
@@ -198,8 +212,8 @@ private:
                            int depth) const {
         if (value.kind == NrbfValue::Kind::Primitive) {
             if (value.primitive != type) {
-                fail(what.text() + " is of type " + primitive_name(value.primitive) +
-                     ", not " + primitive_name(type));
+                fail(what.text() + " is of type " + primitive_name(value.primitive) + ", not " +
+                     primitive_name(type));
             }
             return value.integer;
         }
@@ -218,7 +232,7 @@ private:
 } // namespace
 
 SaveData NrbfReader::read(std::span<const std::uint8_t> stream) {
-    return RecordReader(NrbfGraph::parse(stream)).read();
+    return RecordReader(NrbfGraph::parse(stream, untyped_primitives)).read();
 }
 
 } // namespace core

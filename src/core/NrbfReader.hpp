@@ -13,7 +13,7 @@ namespace core {
 // (a damaged stream, another class, arrays of another length, wrong types) throws SaveError
 // with a message that says what and where.
 class NrbfReader {
-public:
+  public:
     [[nodiscard]] static SaveData read(std::span<const std::uint8_t> stream);
 };
 

@@ -3,6 +3,7 @@
 #include "core/NrbfGraph.hpp"
 #include "core/SaveError.hpp"
 
+#include <algorithm>
 #include <array>
 
 namespace core {
@@ -38,7 +39,10 @@ constexpr std::uint8_t primitive_int32 = 8;
 
 constexpr std::string_view record_class = "Global+SaveData";
 constexpr std::string_view list_class = "System.Collections.ArrayList";
-constexpr std::string_view module_suffix = ", Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+// The display name of the game's module, which readers ignore.
+constexpr std::string_view library_name =
+    "Fernwick, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+static_assert(library_name.substr(0, NrbfWriter::module_name.size()) == NrbfWriter::module_name);
 
 // A fresh record takes about 1.1 KB; each list entry adds six bytes.
 constexpr std::size_t fixed_stream_size = 1152;
@@ -84,7 +88,7 @@ void NrbfWriter::header() {
 void NrbfWriter::library() {
     byte(binary_library);
     int32(library_id);
-    string(std::string(module_name) + std::string(module_suffix));
+    string(library_name);
 }
 
 void NrbfWriter::save_class() {
@@ -120,9 +124,10 @@ void NrbfWriter::flag_array(std::int32_t id, const SaveData::Flags& flags) {
     int32(id);
     int32(static_cast<std::int32_t>(flags.size()));
     byte(primitive_boolean);
-    for (const bool flag : flags) {
-        byte(flag ? 1 : 0);
-    }
+    const std::size_t start = out_.size();
+    out_.resize(start + flags.size());
+    std::transform(flags.begin(), flags.end(), out_.data() + start,
+                   [](bool flag) { return static_cast<std::uint8_t>(flag); });
 }
 
 void NrbfWriter::list(const SaveData& data) {
@@ -176,9 +181,10 @@ void NrbfWriter::message_end() {
 
 void NrbfWriter::int32(std::int32_t value) {
     const auto bits = static_cast<std::uint32_t>(value);
-    for (int shift = 0; shift < 32; shift += 8) {
-        byte(static_cast<std::uint8_t>(bits >> shift));
-    }
+    const std::array<std::uint8_t, 4> bytes = {
+        static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(bits >> 8),
+        static_cast<std::uint8_t>(bits >> 16), static_cast<std::uint8_t>(bits >> 24)};
+    out_.insert(out_.end(), bytes.begin(), bytes.end());
 }
 
 // Strings carry their UTF-8 byte count in 7-bit groups, low group first.

@@ -13,14 +13,14 @@ namespace core {
 // list's modification counter (written as the entry count) may differ from a file the
 // platform wrote.
 class NrbfWriter {
-public:
+  public:
     // The game's module, named at the head of the library record; readers ignore it.
     static constexpr std::string_view module_name = "Fernwick";
 
     // Throws SaveError when the list is too long for any reader to accept.
     [[nodiscard]] static std::vector<std::uint8_t> write(const SaveData& data);
 
-private:
+  private:
     explicit NrbfWriter(std::size_t reserve) { out_.reserve(reserve); }
 
     void header();

@@ -4,6 +4,7 @@
 // the ad and promotion feeds. One copy per running game, reached with Global::registry(game).
 // Defaults are set once, when a game first uses it; ResetData replaces only the progress.
 
+#include "core/SaveData.hpp"
 #include "engine/Math.hpp"
 
 #include <array>
@@ -29,6 +30,8 @@ struct Registry {
     Flags door_arr{};
     std::vector<int> inv_arr{0, 0, 0, 0};
     bool resume = false;
+    // Length of inv_arr's item array in the save file, kept so a rewrite matches (SaveData).
+    std::size_t inv_arr_capacity = 4;
 
     // View state, never saved.
     int current_bg = 1;
@@ -55,10 +58,13 @@ struct Registry {
     float screen_fit = 0.01f;
 
     // Settings.
-    std::string game_name = "brightfold_template_v56";
+    static constexpr const char* kDefaultGameName = "brightfold_template_v56";
+    std::string game_name = kDefaultGameName;
     std::string current_version = "Current version 0.0.56";
     std::string website_name = "vellgames.example";
     std::string web_package = "VRN_brightfold";
+    std::string maker_portal = "https://vellgames.example/";
+    std::string maker_social_page = "https://social.example/vellgames";
 
     // Ad and promotion feeds.
     bool ad_json = false;
@@ -73,6 +79,9 @@ struct Registry {
 
     // Fresh progress: six arrays of false, four blank items, no game in progress.
     void reset_progress();
+    // The saved part as a save record, and back.
+    [[nodiscard]] SaveData progress() const;
+    void set_progress(const SaveData& data);
 
     [[nodiscard]] static bool in_range(int index) { return index >= 0 && index < kFlagCount; }
 };

@@ -5,10 +5,9 @@
 #include "core/SaveError.hpp"
 
 #include <cerrno>
-#include <system_error>
-
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace core {
@@ -21,7 +20,7 @@ std::string last_error() {
 
 // Owns one open file descriptor.
 class Descriptor {
-public:
+  public:
     explicit Descriptor(int fd) : fd_(fd) {}
     ~Descriptor() {
         if (fd_ >= 0) {
@@ -40,7 +39,7 @@ public:
         return ::close(fd) == 0;
     }
 
-private:
+  private:
     int fd_;
 };
 
@@ -143,8 +142,7 @@ void SaveFile::write_bytes(const std::vector<std::uint8_t>& bytes) const {
     const std::filesystem::path temporary = path_.string() + ".tmp";
     // A stale temporary file from an interrupted save is replaced, never followed as a link.
     ::unlink(temporary.c_str());
-    Descriptor descriptor(
-        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    Descriptor descriptor(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (!descriptor.is_open()) {
         fail("cannot create the temporary file " + temporary.string() + ": " + last_error());
     }

@@ -15,7 +15,7 @@ namespace core {
 // flushed to the disk, renamed over the old one), so a failed or interrupted write leaves the
 // previous save as it was.
 class SaveFile {
-public:
+  public:
     // No save comes near this; a larger file is not read into memory.
     static constexpr std::uintmax_t max_size = 1 << 20;
 
@@ -33,7 +33,7 @@ public:
     // Deletes the file; false when there was none.
     bool remove() const;
 
-private:
+  private:
     [[nodiscard]] std::vector<std::uint8_t> read_bytes() const;
     void write_bytes(const std::vector<std::uint8_t>& bytes) const;
     [[noreturn]] void fail(const std::string& reason) const;

@@ -11,9 +11,15 @@ constexpr float kPi = 3.14159265358979323846f;
 constexpr float kBackOvershoot = 1.70158f;
 constexpr float kBackInOutOvershoot = kBackOvershoot * 1.525f;
 
-float in_sine(float t) { return 1 - std::cos(t * kPi / 2); }
-float out_sine(float t) { return std::sin(t * kPi / 2); }
-float in_out_sine(float t) { return -(std::cos(kPi * t) - 1) / 2; }
+float in_sine(float t) {
+    return 1 - std::cos(t * kPi / 2);
+}
+float out_sine(float t) {
+    return std::sin(t * kPi / 2);
+}
+float in_out_sine(float t) {
+    return -(std::cos(kPi * t) - 1) / 2;
+}
 
 // Whole powers by multiplication: the default ease runs for every tween every frame.
 float power(float t, int n) {
@@ -22,14 +28,22 @@ float power(float t, int n) {
         r *= t;
     return r;
 }
-float in_power(float t, int n) { return power(t, n); }
-float out_power(float t, int n) { return 1 - power(1 - t, n); }
+float in_power(float t, int n) {
+    return power(t, n);
+}
+float out_power(float t, int n) {
+    return 1 - power(1 - t, n);
+}
 float in_out_power(float t, int n) {
     return t < 0.5f ? power(2 * t, n) / 2 : 1 - power(2 - 2 * t, n) / 2;
 }
 
-float in_back(float t) { return (kBackOvershoot + 1) * t * t * t - kBackOvershoot * t * t; }
-float out_back(float t) { return 1 - in_back(1 - t); }
+float in_back(float t) {
+    return (kBackOvershoot + 1) * t * t * t - kBackOvershoot * t * t;
+}
+float out_back(float t) {
+    return 1 - in_back(1 - t);
+}
 float in_out_back(float t) {
     const float c = kBackInOutOvershoot;
     if (t < 0.5f)
@@ -54,7 +68,9 @@ float out_bounce(float t) {
     t -= 2.625f / d;
     return n * t * t + 0.984375f;
 }
-float in_bounce(float t) { return 1 - out_bounce(1 - t); }
+float in_bounce(float t) {
+    return 1 - out_bounce(1 - t);
+}
 float in_out_bounce(float t) {
     return t < 0.5f ? (1 - out_bounce(1 - 2 * t)) / 2 : (1 + out_bounce(2 * t - 1)) / 2;
 }

@@ -2,13 +2,11 @@
 
 #include "Game.hpp"
 #include "Node.hpp"
-#include "SceneJson.hpp"
 #include "SceneObject.hpp"
+#include "SceneValue.hpp"
 #include "SceneValueReader.hpp"
 
 #include <unordered_map>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -42,18 +40,18 @@ struct RepeatSpec {
 
 // The name pattern keeps its "{n}": it is filled per node, with this repeat's number.
 bool read_repeat_name(SceneObject& spec, const SceneValueReader& values, std::string& out) {
-    const nlohmann::json* name = spec.take("name");
+    const SceneValue* name = spec.take("name");
     std::string problem = "missing; it names the nodes, with {n} for the number";
     if (name && !name->is_string())
-        problem = "expected a string, found " + describe_json(*name);
+        problem = "expected a string, found " + name->describe();
     else if (name)
-        problem = name_problem(name->get_ref<const std::string&>());
+        problem = name_problem(name->as_string());
     if (!problem.empty()) {
         if (spec.is_object())
             values.report().error(spec.where("name"), problem);
         return false;
     }
-    out = name->get<std::string>();
+    out = std::string(name->as_string());
     return true;
 }
 
@@ -89,21 +87,21 @@ SceneBuilder::SceneBuilder(Game& game, SceneValueReader& values, SceneReferences
     : game_(game), values_(values), components_(game.classes(), values, references),
       parts_(values, references) {}
 
-std::unique_ptr<Node> SceneBuilder::build(const nlohmann::json& root) {
+std::unique_ptr<Node> SceneBuilder::build(const SceneValue& root) {
     if (!root.is_object()) {
         values_.report().file_error("a scene file holds one JSON object, the root node; found " +
-                                    describe_json(root));
+                                    root.describe());
         return nullptr;
     }
     return build_node(root, Parent{}, nullptr, "(root)");
 }
 
-std::unique_ptr<Node> SceneBuilder::build_node(const nlohmann::json& value, const Parent& parent,
+std::unique_ptr<Node> SceneBuilder::build_node(const SceneValue& value, const Parent& parent,
                                                const std::string* repeat_name,
                                                std::string_view placeholder) {
     if (!value.is_object()) {
         values_.report().error({parent.shown_path, {}, placeholder},
-                               "expected a node {\"name\": ...}, found " + describe_json(value));
+                               "expected a node {\"name\": ...}, found " + value.describe());
         return nullptr;
     }
     if (!count_node())
@@ -114,7 +112,7 @@ std::unique_ptr<Node> SceneBuilder::build_node(const nlohmann::json& value, cons
     SceneObject object(values_, value, {shown_path, {}, {}});
     object.take("name");
     read_node_keys(object, *node, shown_path);
-    const nlohmann::json* children = object.take("children");
+    const SceneValue* children = object.take("children");
     object.report_unknown_keys();
     const Parent self{shown_path, parent.depth + 1};
     if (children && self.depth >= kMaxDepth)
@@ -133,25 +131,25 @@ bool SceneBuilder::count_node() {
     return node_count_ <= kMaxNodes;
 }
 
-std::pair<std::string, std::string> SceneBuilder::name_of(const nlohmann::json& value,
+std::pair<std::string, std::string> SceneBuilder::name_of(const SceneValue& value,
                                                           const Parent& parent,
                                                           const std::string* repeat_name,
                                                           std::string_view placeholder) {
-    const auto given = value.find("name");
+    const SceneValue* given = value.find("name");
     if (repeat_name) {
-        if (given != value.end())
+        if (given)
             values_.report().error({join_path(parent.shown_path, *repeat_name), {}, "name"},
                                    "a repeated node takes its name from repeat.name");
         return {values_.substitute(*repeat_name), *repeat_name};
     }
     std::string problem = "missing; every node has a name";
-    if (given != value.end() && !given->is_string())
-        problem = "expected a string, found " + describe_json(*given);
-    else if (given != value.end())
-        problem = name_problem(values_.substitute(given->get_ref<const std::string&>()));
-    if (problem.empty()) {
-        std::string name = values_.substitute(given->get_ref<const std::string&>());
-        return {name, name};
+    if (given && given->is_string()) {
+        std::string name = values_.substitute(given->as_string());
+        problem = name_problem(name);
+        if (problem.empty())
+            return {std::move(name), std::string(given->as_string())};
+    } else if (given) {
+        problem = "expected a string, found " + given->describe();
     }
     values_.report().error({join_path(parent.shown_path, placeholder), {}, "name"}, problem);
     return {std::string(placeholder), std::string(placeholder)};
@@ -170,13 +168,13 @@ void SceneBuilder::read_node_keys(SceneObject& object, Node& node, std::string_v
     read_rotation(object, node);
     read_scale(object, node);
     // Components first: animation events are checked against their operations.
-    if (const nlohmann::json* list = object.take("components"))
+    if (const SceneValue* list = object.take("components"))
         components_.read(*list, node, shown_path);
     parts_.read(object, node);
 }
 
 void SceneBuilder::read_rotation(SceneObject& object, Node& node) {
-    const nlohmann::json* v = object.take("rotation");
+    const SceneValue* v = object.take("rotation");
     if (!v)
         return;
     const SceneWhere where = object.where("rotation");
@@ -184,17 +182,17 @@ void SceneBuilder::read_rotation(SceneObject& object, Node& node) {
     if (v->is_number()) {
         if (values_.read(*v, where, euler.z))
             node.set_local_euler(euler);
-    } else if (v->is_array() && v->size() == 3) {
+    } else if (v->elements().size() == 3) {
         if (values_.read(*v, where, euler))
             node.set_local_euler(euler);
     } else {
-        values_.report().error(where, "expected degrees about z, or [x, y, z], found " +
-                                          describe_json(*v));
+        values_.report().error(where,
+                               "expected degrees about z, or [x, y, z], found " + v->describe());
     }
 }
 
 void SceneBuilder::read_scale(SceneObject& object, Node& node) {
-    const nlohmann::json* v = object.take("scale");
+    const SceneValue* v = object.take("scale");
     if (!v)
         return;
     const SceneWhere where = object.where("scale");
@@ -208,17 +206,17 @@ void SceneBuilder::read_scale(SceneObject& object, Node& node) {
     }
 }
 
-void SceneBuilder::read_children(const nlohmann::json& children, Node& node, const Parent& self) {
+void SceneBuilder::read_children(const SceneValue& children, Node& node, const Parent& self) {
     if (!children.is_array()) {
         values_.report().error({self.shown_path, {}, "children"},
-                               "expected an array [...] of nodes, found " +
-                                   describe_json(children));
+                               "expected an array [...] of nodes, found " + children.describe());
         return;
     }
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        const nlohmann::json& entry = children[i];
+    const auto entries = children.elements();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const SceneValue& entry = entries[i];
         const std::string placeholder = "children[" + std::to_string(i) + "]";
-        if (entry.is_object() && entry.contains("repeat"))
+        if (entry.find("repeat"))
             expand_repeat(entry, node, self, placeholder);
         else if (auto child = build_node(entry, self, nullptr, placeholder))
             node.add_child(std::move(child));
@@ -226,11 +224,11 @@ void SceneBuilder::read_children(const nlohmann::json& children, Node& node, con
     warn_shared_names(node, self.shown_path);
 }
 
-void SceneBuilder::expand_repeat(const nlohmann::json& entry, Node& parent_node,
-                                 const Parent& parent, std::string_view placeholder) {
+void SceneBuilder::expand_repeat(const SceneValue& entry, Node& parent_node, const Parent& parent,
+                                 std::string_view placeholder) {
     SceneObject object(values_, entry, {parent.shown_path, {}, placeholder});
-    const nlohmann::json* spec_value = object.take("repeat");
-    const nlohmann::json* node_template = object.take("node");
+    const SceneValue* spec_value = object.take("repeat");
+    const SceneValue* node_template = object.take("node");
     SceneObject spec_object(values_, *spec_value, object.where("repeat"));
     RepeatSpec spec;
     const bool spec_ok = read_repeat_spec(spec_object, values_, spec);

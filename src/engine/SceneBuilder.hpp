@@ -7,8 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json_fwd.hpp>
+#include <utility>
 
 namespace engine {
 
@@ -16,6 +15,7 @@ class Game;
 class Node;
 class SceneObject;
 class SceneReferences;
+class SceneValue;
 class SceneValueReader;
 
 // Builds the detached node tree of a scene file: names, activity, tags, transforms, parts,
@@ -30,7 +30,7 @@ class SceneBuilder {
     SceneBuilder(Game& game, SceneValueReader& values, SceneReferences& references);
 
     // Null when the file's top value is not a node object.
-    std::unique_ptr<Node> build(const nlohmann::json& root);
+    std::unique_ptr<Node> build(const SceneValue& root);
 
   private:
     // A node's parent as problems name it: "Canvas/board"; inside a repeat the names keep
@@ -42,17 +42,18 @@ class SceneBuilder {
 
     // `repeat_name` is the name pattern when the node comes from a repeat, else null;
     // `placeholder` ("children[2]") names the node in problems when it has no usable name.
-    std::unique_ptr<Node> build_node(const nlohmann::json& value, const Parent& parent,
+    std::unique_ptr<Node> build_node(const SceneValue& value, const Parent& parent,
                                      const std::string* repeat_name, std::string_view placeholder);
-    // The name of the node and the name problems show; reports a missing or unusable name.
-    std::pair<std::string, std::string> name_of(const nlohmann::json& value, const Parent& parent,
+    // The node's name, and the name problems show: as written, with its "{n}". A missing or
+    // unusable name is reported and the placeholder stands in.
+    std::pair<std::string, std::string> name_of(const SceneValue& value, const Parent& parent,
                                                 const std::string* repeat_name,
                                                 std::string_view placeholder);
     void read_node_keys(SceneObject& object, Node& node, std::string_view shown_path);
     void read_rotation(SceneObject& object, Node& node);
     void read_scale(SceneObject& object, Node& node);
-    void read_children(const nlohmann::json& children, Node& node, const Parent& self);
-    void expand_repeat(const nlohmann::json& entry, Node& parent_node, const Parent& parent,
+    void read_children(const SceneValue& children, Node& node, const Parent& self);
+    void expand_repeat(const SceneValue& entry, Node& parent_node, const Parent& parent,
                        std::string_view placeholder);
     void warn_shared_names(const Node& node, std::string_view shown_path);
     bool count_node();

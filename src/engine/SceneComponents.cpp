@@ -2,83 +2,79 @@
 
 #include "ClassRegistry.hpp"
 #include "Node.hpp"
-#include "SceneJson.hpp"
 #include "SceneReferences.hpp"
+#include "SceneValue.hpp"
 #include "SceneValueReader.hpp"
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 
 namespace {
 
-std::string field_list(const ClassInfo& info) {
+// The end of the message about a field `info` does not have.
+std::string field_hint(const ClassInfo& info, std::string_view written) {
     if (info.fields.empty())
         return "it has no designer fields";
-    std::string list = "its fields: ";
-    for (std::size_t i = 0; i < info.fields.size(); ++i)
-        list += (i ? ", " : "") + info.fields[i].name;
-    return list;
+    std::vector<std::string_view> names;
+    for (const FieldInfo& f : info.fields)
+        names.push_back(f.name);
+    return spelling_hint(written, names, "its fields: ");
 }
 
 template <class T>
-bool read_as(const SceneValueReader& values, const nlohmann::json& value, void* slot,
+bool read_as(const SceneValueReader& values, const SceneValue& value, void* slot,
              const SceneWhere& where) {
     return values.read(value, where, *static_cast<T*>(slot));
 }
 
 } // namespace
 
-void SceneComponents::read(const nlohmann::json& list, Node& node, std::string_view node_path) {
+void SceneComponents::read(const SceneValue& list, Node& node, std::string_view node_path) {
     const SceneWhere where{node_path, {}, "components"};
     if (!list.is_array()) {
-        values_.report().error(where, "expected an array [...] of components, found " +
-                                          describe_json(list));
+        values_.wrong(where, "an array [...] of components", list);
         return;
     }
-    for (std::size_t i = 0; i < list.size(); ++i)
-        read_component(list[i], where.element(i), node);
+    const auto entries = list.elements();
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        read_component(entries[i], where.element(i), node);
 }
 
-void SceneComponents::read_component(const nlohmann::json& entry, const SceneWhere& where,
-                                     Node& node) {
+void SceneComponents::read_component(const SceneValue& entry, const SceneWhere& where, Node& node) {
     if (!entry.is_object()) {
-        values_.report().error(where,
-                               "expected an object {\"type\": ...}, found " + describe_json(entry));
+        values_.wrong(where, "an object {\"type\": ...}", entry);
         return;
     }
-    const auto type = entry.find("type");
-    if (type == entry.end() || !type->is_string()) {
+    const SceneValue* type = entry.find("type");
+    if (!type || !type->is_string()) {
         values_.report().error(where, "needs \"type\": the component's class name");
         return;
     }
-    const ClassInfo* info = classes_.find(type->get_ref<const std::string&>());
+    const ClassInfo* info = classes_.find(type->as_string());
     if (!info) {
-        values_.report().error(where,
-                               "there is no component class \"" + type->get<std::string>() + "\"");
+        values_.report().error(where, "there is no component class \"" +
+                                          std::string(type->as_string()) + "\"");
         return;
     }
     Component* component = node.attach(info->create(), *info);
     read_fields(entry, *info, *component, where.node_path);
 }
 
-void SceneComponents::read_fields(const nlohmann::json& entry, const ClassInfo& info,
+void SceneComponents::read_fields(const SceneValue& entry, const ClassInfo& info,
                                   Component& component, std::string_view node_path) {
-    for (const std::string& key : duplicate_keys(entry))
-        values_.report().error({node_path, info.name, key}, "given more than once");
-    for (const auto& [key, value] : entry.items()) {
-        if (key == "type" || is_duplicate_note(key))
-            continue;
-        const SceneWhere where{node_path, info.name, key};
-        if (const FieldInfo* field = info.field(key))
-            read_field(value, *field, component, where);
-        else
-            values_.report().error(where, info.name + " has no field \"" + key + "\"; " +
-                                              field_list(info));
+    for (const SceneMember& member : entry.members()) {
+        const SceneWhere where{node_path, info.name, member.key};
+        const FieldInfo* field = info.field(member.key);
+        if (member.repeats_key)
+            values_.report().error(where, "given more than once");
+        else if (field)
+            read_field(member.value, *field, component, where);
+        else if (member.key != "type")
+            values_.report().error(where, info.name + " has no field \"" + std::string(member.key) +
+                                              "\"; " + field_hint(info, member.key));
     }
 }
 
-void SceneComponents::read_field(const nlohmann::json& value, const FieldInfo& field,
+void SceneComponents::read_field(const SceneValue& value, const FieldInfo& field,
                                  Component& component, const SceneWhere& where) {
     void* address = field.address(component);
     if (!field.is_list) {
@@ -86,15 +82,16 @@ void SceneComponents::read_field(const nlohmann::json& value, const FieldInfo& f
         return;
     }
     if (!value.is_array()) {
-        values_.report().error(where, "expected an array [...], found " + describe_json(value));
+        values_.wrong(where, "an array [...]", value);
         return;
     }
-    field.list_resize(address, value.size());
-    for (std::size_t i = 0; i < value.size(); ++i)
-        read_value(value[i], field, component, field.list_element(address, i), i, where.element(i));
+    const auto items = value.elements();
+    field.list_resize(address, items.size());
+    for (std::size_t i = 0; i < items.size(); ++i)
+        read_value(items[i], field, component, field.list_element(address, i), i, where.element(i));
 }
 
-void SceneComponents::read_value(const nlohmann::json& value, const FieldInfo& field,
+void SceneComponents::read_value(const SceneValue& value, const FieldInfo& field,
                                  Component& component, void* slot, std::size_t element,
                                  const SceneWhere& where) {
     switch (field.kind) {
@@ -126,7 +123,7 @@ void SceneComponents::read_value(const nlohmann::json& value, const FieldInfo& f
     }
 }
 
-void SceneComponents::read_reference(const nlohmann::json& value, const FieldInfo& field,
+void SceneComponents::read_reference(const SceneValue& value, const FieldInfo& field,
                                      Component& component, void* slot, std::size_t element,
                                      const SceneWhere& where) {
     if (value.is_null()) {
@@ -137,12 +134,14 @@ void SceneComponents::read_reference(const nlohmann::json& value, const FieldInf
         return;
     }
     if (!value.is_string()) {
-        values_.report().error(where,
-                               "expected a path string or null, found " + describe_json(value));
+        values_.wrong(where, "a path string or null", value);
         return;
     }
-    references_.add_field(component, field, element,
-                          values_.substitute(value.get_ref<const std::string&>()), where.field());
+    const std::string_view path = value.as_string();
+    const bool same_for_every_number =
+        values_.number() && path.find("{n}") == std::string_view::npos;
+    references_.add_field(component, field, element, values_.substitute(path),
+                          same_for_every_number ? std::string(where.node_path) : std::string());
 }
 
 } // namespace engine

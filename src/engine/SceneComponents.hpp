@@ -5,14 +5,13 @@
 #include <cstddef>
 #include <string_view>
 
-#include <nlohmann/json_fwd.hpp>
-
 namespace engine {
 
 class ClassRegistry;
 class Component;
 class Node;
 class SceneReferences;
+class SceneValue;
 class SceneValueReader;
 struct ClassInfo;
 struct FieldInfo;
@@ -26,17 +25,17 @@ class SceneComponents {
         : classes_(classes), values_(values), references_(references) {}
 
     // `node_path` names the node in problems.
-    void read(const nlohmann::json& list, Node& node, std::string_view node_path);
+    void read(const SceneValue& list, Node& node, std::string_view node_path);
 
   private:
-    void read_component(const nlohmann::json& entry, const SceneWhere& where, Node& node);
-    void read_fields(const nlohmann::json& entry, const ClassInfo& info, Component& component,
+    void read_component(const SceneValue& entry, const SceneWhere& where, Node& node);
+    void read_fields(const SceneValue& entry, const ClassInfo& info, Component& component,
                      std::string_view node_path);
-    void read_field(const nlohmann::json& value, const FieldInfo& field, Component& component,
+    void read_field(const SceneValue& value, const FieldInfo& field, Component& component,
                     const SceneWhere& where);
-    void read_value(const nlohmann::json& value, const FieldInfo& field, Component& component,
+    void read_value(const SceneValue& value, const FieldInfo& field, Component& component,
                     void* slot, std::size_t element, const SceneWhere& where);
-    void read_reference(const nlohmann::json& value, const FieldInfo& field, Component& component,
+    void read_reference(const SceneValue& value, const FieldInfo& field, Component& component,
                         void* slot, std::size_t element, const SceneWhere& where);
 
     const ClassRegistry& classes_;

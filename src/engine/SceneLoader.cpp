@@ -2,7 +2,7 @@
 
 #include "Game.hpp"
 #include "SceneBuilder.hpp"
-#include "SceneJson.hpp"
+#include "SceneDocument.hpp"
 #include "SceneReferences.hpp"
 #include "SceneReport.hpp"
 #include "SceneValueReader.hpp"
@@ -10,8 +10,6 @@
 #include <fstream>
 #include <optional>
 #include <ostream>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -24,12 +22,12 @@ struct BuiltScene {
 
 BuiltScene build_scene(Game& game, std::string_view text, const std::string& file_name) {
     SceneReport report(file_name);
-    nlohmann::json document;
-    if (!parse_scene_json(text, document, report))
+    SceneDocument document;
+    if (!document.parse(text, report))
         return {nullptr, report.take_problems()};
     SceneValueReader values(report);
     SceneReferences references;
-    std::unique_ptr<Node> root = SceneBuilder(game, values, references).build(document);
+    std::unique_ptr<Node> root = SceneBuilder(game, values, references).build(document.root());
     if (root)
         references.resolve(*root, game.classes(), report);
     return {std::move(root), report.take_problems()};
@@ -42,8 +40,13 @@ std::optional<std::string> read_file(const std::filesystem::path& file, std::str
         problem = std::filesystem::exists(file, error) ? "is not a file" : "no such file";
         return std::nullopt;
     }
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (!error && size > SceneDocument::kMaxBytes) {
+        problem = SceneDocument::kTooLarge;
+        return std::nullopt;
+    }
     std::ifstream in(file, std::ios::binary);
-    std::string text(std::filesystem::file_size(file, error), '\0');
+    std::string text(error ? 0 : size, '\0');
     if (!in || error || !in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
         problem = "cannot be read";
         return std::nullopt;

@@ -1,28 +1,43 @@
 #include "SceneObject.hpp"
 
-#include "SceneJson.hpp"
-
 #include <algorithm>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 
-SceneObject::SceneObject(const SceneValueReader& values, const nlohmann::json& value,
+namespace {
+constexpr std::size_t kTakenBits = 64;
+}
+
+SceneObject::SceneObject(const SceneValueReader& values, const SceneValue& value,
                          const SceneWhere& where)
     : values_(values), where_(where), prefix_(where.field()) {
     if (value.is_object())
         object_ = &value;
     else
-        values.report().error(where, "expected an object {...}, found " + describe_json(value));
+        values.report().error(where, "expected an object {...}, found " + value.describe());
+    known_.reserve(24);
 }
 
-const nlohmann::json* SceneObject::take(std::string_view key) {
+const SceneValue* SceneObject::take(std::string_view key) {
     known_.push_back(key);
     if (!object_)
         return nullptr;
-    const auto it = object_->find(key);
-    return it == object_->end() ? nullptr : &*it;
+    const auto members = object_->members();
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        if (members[i].key == key) {
+            if (i < kTakenBits)
+                taken_ |= std::uint64_t{1} << i;
+            return &members[i].value;
+        }
+    }
+    return nullptr;
+}
+
+bool SceneObject::was_taken(std::size_t member) const {
+    if (member < kTakenBits)
+        return (taken_ >> member) & 1;
+    const std::string_view key = object_->members()[member].key;
+    return std::find(known_.begin(), known_.end(), key) != known_.end();
 }
 
 void SceneObject::report_missing(std::string_view key, std::string_view why) const {
@@ -33,15 +48,15 @@ void SceneObject::report_missing(std::string_view key, std::string_view why) con
 void SceneObject::report_unknown_keys() const {
     if (!object_)
         return;
-    for (const std::string& key : duplicate_keys(*object_))
-        values_.report().error(where(key), "given more than once");
-    for (const auto& [key, value] : object_->items()) {
-        if (is_duplicate_note(key) || std::find(known_.begin(), known_.end(), key) != known_.end())
-            continue;
-        std::string list;
-        for (std::string_view k : known_)
-            list += (list.empty() ? "" : ", ") + std::string(k);
-        values_.report().error(where(key), "unknown key; known here: " + list);
+    const auto members = object_->members();
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        if (members[i].repeats_key) {
+            values_.report().error(where(members[i].key), "given more than once");
+        } else if (!was_taken(i)) {
+            values_.report().error(where(members[i].key),
+                                   "unknown key; " +
+                                       spelling_hint(members[i].key, known_, "known here: "));
+        }
     }
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "SceneReport.hpp"
+#include "SceneValue.hpp"
 #include "SceneValueReader.hpp"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 
@@ -18,20 +18,19 @@ class SceneObject {
   public:
     // `where` names the object itself; a value that is not an object is reported there and
     // then every key reads as absent.
-    SceneObject(const SceneValueReader& values, const nlohmann::json& value,
-                const SceneWhere& where);
+    SceneObject(const SceneValueReader& values, const SceneValue& value, const SceneWhere& where);
 
     [[nodiscard]] bool is_object() const { return object_ != nullptr; }
     // The value under `key`, or null when absent.
-    const nlohmann::json* take(std::string_view key);
+    const SceneValue* take(std::string_view key);
     // Reads `key` into `out` when present; false when absent or reported.
     template <class T> bool read(std::string_view key, T& out) {
-        const nlohmann::json* v = take(key);
+        const SceneValue* v = take(key);
         return v && values_.read(*v, where(key), out);
     }
     // As read, but a missing key is reported too; `why` tells the designer what it is for.
     template <class T> bool read_required(std::string_view key, T& out, std::string_view why) {
-        const nlohmann::json* v = take(key);
+        const SceneValue* v = take(key);
         if (!v)
             report_missing(key, why);
         return v && values_.read(*v, where(key), out);
@@ -44,12 +43,14 @@ class SceneObject {
 
   private:
     void report_missing(std::string_view key, std::string_view why) const;
+    [[nodiscard]] bool was_taken(std::size_t member) const;
 
     const SceneValueReader& values_;
-    const nlohmann::json* object_ = nullptr;
+    const SceneValue* object_ = nullptr;
     SceneWhere where_;
     std::string prefix_; // the object's own field name: "sprite", "animation.clips[0]"
     std::vector<std::string_view> known_;
+    std::uint64_t taken_ = 0; // members taken, by index (the first 64; known_ covers the rest)
 };
 
 } // namespace engine

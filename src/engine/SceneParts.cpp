@@ -2,14 +2,12 @@
 
 #include "ClassInfo.hpp"
 #include "Node.hpp"
-#include "SceneJson.hpp"
 #include "SceneObject.hpp"
 #include "SceneReferences.hpp"
+#include "SceneValue.hpp"
 #include "SceneValueReader.hpp"
 
 #include <sstream>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -19,7 +17,7 @@ template <class E>
 void read_choice(SceneObject& object, const SceneValueReader& values, std::string_view key,
                  std::initializer_list<std::string_view> names, E& out) {
     std::size_t index = 0;
-    const nlohmann::json* v = object.take(key);
+    const SceneValue* v = object.take(key);
     if (v && values.read_choice(*v, object.where(key), names, index))
         out = static_cast<E>(index);
 }
@@ -28,16 +26,17 @@ void read_choice(SceneObject& object, const SceneValueReader& values, std::strin
 template <class Each>
 void for_each_object(SceneObject& parent, const SceneValueReader& values, std::string_view key,
                      Each&& each) {
-    const nlohmann::json* list = parent.take(key);
+    const SceneValue* list = parent.take(key);
     if (!list)
         return;
     const SceneWhere where = parent.where(key);
     if (!list->is_array()) {
-        values.report().error(where, "expected an array [...], found " + describe_json(*list));
+        values.report().error(where, "expected an array [...], found " + list->describe());
         return;
     }
-    for (std::size_t i = 0; i < list->size(); ++i) {
-        SceneObject object(values, (*list)[i], where.element(i));
+    const auto items = list->elements();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        SceneObject object(values, items[i], where.element(i));
         if (object.is_object())
             each(object);
         object.report_unknown_keys();
@@ -92,13 +91,14 @@ void read_raw_image(SceneObject& o, RawImage& image) {
 }
 
 void read_line(SceneObject& o, const SceneValueReader& values, LineStrip& line) {
-    if (const nlohmann::json* points = o.take("points")) {
+    if (const SceneValue* points = o.take("points")) {
         const SceneWhere where = o.where("points");
         if (!points->is_array())
             values.report().error(where, "expected an array of [x, y] or [x, y, z], found " +
-                                             describe_json(*points));
-        for (std::size_t i = 0; points->is_array() && i < points->size(); ++i)
-            values.read((*points)[i], where.element(i), line.points.emplace_back());
+                                             points->describe());
+        const auto items = points->elements();
+        for (std::size_t i = 0; i < items.size(); ++i)
+            values.read(items[i], where.element(i), line.points.emplace_back());
     }
     o.read("start_width", line.start_width);
     o.read("end_width", line.end_width);
@@ -182,22 +182,23 @@ Vec3 key_value(TrackProperty property, const float* n, std::size_t count) {
     return {n[0], count > 1 ? n[1] : 0, count > 2 ? n[2] : missing_z};
 }
 
-bool read_key(const SceneValueReader& values, const nlohmann::json& v, const SceneWhere& where,
+bool read_key(const SceneValueReader& values, const SceneValue& v, const SceneWhere& where,
               TrackProperty property, AnimationKey& out) {
-    bool numbers = v.is_array() && key_size_fits(property, v.size());
-    for (std::size_t i = 0; numbers && i < v.size(); ++i)
-        numbers = v[i].is_number();
+    const auto items = v.elements();
+    bool numbers = v.is_array() && key_size_fits(property, items.size());
+    for (std::size_t i = 0; numbers && i < items.size(); ++i)
+        numbers = items[i].is_number();
     if (!numbers) {
         values.report().error(where, "expected " + std::string(key_forms(property)) + ", found " +
-                                         describe_json(v));
+                                         v.describe());
         return false;
     }
     float n[4] = {};
-    for (std::size_t i = 0; i < v.size(); ++i)
-        if (!values.read(v[i], where, n[i]))
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (!values.read(items[i], where, n[i]))
             return false;
     out.time = n[0];
-    out.value = key_value(property, n + 1, v.size() - 1);
+    out.value = key_value(property, n + 1, items.size() - 1);
     return true;
 }
 
@@ -205,7 +206,7 @@ bool read_key(const SceneValueReader& values, const nlohmann::json& v, const Sce
 
 template <class Read>
 void SceneParts::read_part(SceneObject& node_object, std::string_view key, Read&& read) {
-    const nlohmann::json* value = node_object.take(key);
+    const SceneValue* value = node_object.take(key);
     if (!value)
         return;
     SceneObject object(values_, *value, node_object.where(key));
@@ -277,17 +278,18 @@ void SceneParts::read_track(SceneObject& object, AnimationTrack& track, Node& no
         references_.add_track_target(node, track.target, object.where("target").field());
     read_choice(object, values_, "property", {"position", "scale", "rotation", "alpha"},
                 track.property);
-    const nlohmann::json* keys = object.take("keys");
+    const SceneValue* keys = object.take("keys");
     if (!keys)
         return;
     const SceneWhere where = object.where("keys");
     if (!keys->is_array()) {
-        values_.report().error(where, "expected an array of keys, found " + describe_json(*keys));
+        values_.report().error(where, "expected an array of keys, found " + keys->describe());
         return;
     }
-    for (std::size_t i = 0; i < keys->size(); ++i) {
+    const auto items = keys->elements();
+    for (std::size_t i = 0; i < items.size(); ++i) {
         AnimationKey key;
-        if (!read_key(values_, (*keys)[i], where.element(i), track.property, key))
+        if (!read_key(values_, items[i], where.element(i), track.property, key))
             continue;
         if (!track.keys.empty() && key.time < track.keys.back().time)
             values_.report().error(where.element(i), "keys go in time order");

@@ -9,7 +9,6 @@ class SceneObject;
 class SceneReferences;
 class SceneValueReader;
 struct AnimationClip;
-struct AnimationPlayer;
 struct AnimationTrack;
 
 // Reads the render parts, the collider and the animation player of a node: "sprite", "mask",

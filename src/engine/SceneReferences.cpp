@@ -22,6 +22,19 @@ void* slot_of(Component& component, const FieldInfo& field, std::size_t element)
     return element == SceneReferences::kWholeField ? address : field.list_element(address, element);
 }
 
+// Names only, as the animation player looks its targets up: no ".", "..", or empty step.
+bool is_child_path(std::string_view path) {
+    for (std::size_t start = 0;;) {
+        const std::size_t slash = path.find('/', start);
+        const std::string_view name = path.substr(start, slash - start);
+        if (name.empty() || name == "." || name == "..")
+            return false;
+        if (slash == std::string_view::npos)
+            return true;
+        start = slash + 1;
+    }
+}
+
 Component* first_of_class(const Node& node, const ClassInfo& info) {
     for (const auto& c : node.components())
         if (&c->class_info() == &info)
@@ -32,8 +45,8 @@ Component* first_of_class(const Node& node, const ClassInfo& info) {
 } // namespace
 
 void SceneReferences::add_field(Component& component, const FieldInfo& field, std::size_t element,
-                                std::string path, std::string field_name) {
-    fields_.push_back({&component, &field, element, std::move(path), std::move(field_name)});
+                                std::string path, std::string shown_path) {
+    fields_.push_back({&component, &field, element, std::move(path), std::move(shown_path)});
 }
 
 void SceneReferences::add_track_target(Node& node, std::string path, std::string field_name) {
@@ -41,62 +54,68 @@ void SceneReferences::add_track_target(Node& node, std::string path, std::string
 }
 
 void SceneReferences::resolve(Node& root, const ClassRegistry& classes, SceneReport& report) {
-    for (const auto& ref : fields_)
-        resolve_field(ref, root, classes, report);
+    for (const auto& ref : fields_) {
+        const std::string problem = fill(ref, root, classes);
+        if (problem.empty())
+            continue;
+        const std::string node_path =
+            ref.shown_path.empty() ? ref.component->node().path() : ref.shown_path;
+        const auto index =
+            ref.element == kWholeField ? -1 : static_cast<std::ptrdiff_t>(ref.element);
+        report.error({node_path, ref.component->class_info().name, ref.field->name, index},
+                     problem);
+    }
     for (const auto& track : tracks_) {
         std::string problem;
-        if (!walk_down(*track.node, track.path, track.path, problem)) {
+        if (!is_child_path(track.path))
+            problem = quoted(track.path) + ": a track's target is a path of child names below "
+                                           "the animated node";
+        else
+            walk_down(*track.node, track.path, track.path, problem);
+        if (!problem.empty()) {
             const std::string node_path = track.node->path();
             report.error({node_path, {}, track.field_name}, problem);
         }
     }
 }
 
-void SceneReferences::resolve_field(const FieldReference& ref, Node& root,
-                                    const ClassRegistry& classes, SceneReport& report) {
-    const std::string node_path = ref.component->node().path();
-    const SceneWhere where{node_path, {}, ref.field_name};
+std::string SceneReferences::fill(const FieldReference& ref, Node& root,
+                                  const ClassRegistry& classes) {
     const bool to_component = ref.field->kind == FieldKind::ComponentRef;
     const std::size_t hash = ref.path.rfind('#');
-    if (!to_component && hash != std::string::npos) {
-        report.error(where, quoted(ref.path) + ": a node reference names a node only; " +
-                                "\"#Class\" picks a component");
-        return;
-    }
+    if (!to_component && hash != std::string::npos)
+        return quoted(ref.path) + ": a node reference names a node only; \"#Class\" picks a "
+                                  "component";
     const std::string_view node_part = std::string_view(ref.path).substr(0, hash);
-    if (node_part.empty()) {
-        report.error(where, "an empty path; write null for no reference");
-        return;
-    }
+    if (node_part.empty())
+        return "an empty path; write null for no reference";
     std::string problem;
     Node* node = walk(root, ref.component->node(), node_part, problem);
-    if (!node) {
-        report.error(where, problem);
-        return;
-    }
+    if (!node)
+        return problem;
     void* slot = slot_of(*ref.component, *ref.field, ref.element);
     if (!to_component) {
         *static_cast<Node**>(slot) = node;
-        return;
+        return {};
     }
-    const std::string wanted = class_name_of(*ref.field, classes);
     if (hash == std::string::npos) {
         Component* found = ref.field->find_on(*node);
-        if (found)
-            ref.field->assign(slot, found);
-        else
-            report.error(where, quoted(node->path()) + " has no " + wanted + " component");
-        return;
+        if (!found)
+            return quoted(node->path()) + " has no " + class_name_of(*ref.field, classes) +
+                   " component";
+        ref.field->assign(slot, found);
+        return {};
     }
     const std::string class_name = ref.path.substr(hash + 1);
     const ClassInfo* info = classes.find(class_name);
-    Component* found = info ? first_of_class(*node, *info) : nullptr;
     if (!info)
-        report.error(where, "there is no component class " + quoted(class_name));
-    else if (!found)
-        report.error(where, quoted(node->path()) + " has no " + class_name + " component");
-    else if (!ref.field->assign(slot, found))
-        report.error(where, class_name + " is not a " + wanted + " component");
+        return "there is no component class " + quoted(class_name);
+    Component* found = first_of_class(*node, *info);
+    if (!found)
+        return quoted(node->path()) + " has no " + class_name + " component";
+    if (!ref.field->assign(slot, found))
+        return class_name + " is not a " + class_name_of(*ref.field, classes) + " component";
+    return {};
 }
 
 Node* SceneReferences::walk(Node& root, Node& from, std::string_view path, std::string& problem) {

@@ -26,9 +26,11 @@ class SceneReferences {
   public:
     static constexpr std::size_t kWholeField = static_cast<std::size_t>(-1);
 
-    // A reference field of `component`, or one element of a list field.
+    // A reference field of `component`, or one element of a list field. `shown_path` names
+    // the node in problems when set: a repeat's template, whose nodes all fare alike when
+    // the path holds no number.
     void add_field(Component& component, const FieldInfo& field, std::size_t element,
-                   std::string path, std::string field_name);
+                   std::string path, std::string shown_path = {});
     // An animation track's target: a child path below the animated node.
     void add_track_target(Node& node, std::string path, std::string field_name);
 
@@ -41,7 +43,7 @@ class SceneReferences {
         const FieldInfo* field;
         std::size_t element;
         std::string path;
-        std::string field_name;
+        std::string shown_path;
     };
     struct TrackTarget {
         Node* node;
@@ -54,8 +56,8 @@ class SceneReferences {
     };
     using ChildIndex = std::unordered_map<std::string_view, NamedChild>;
 
-    void resolve_field(const FieldReference& ref, Node& root, const ClassRegistry& classes,
-                       SceneReport& report);
+    // Fills the reference; the problem when it cannot, else empty.
+    std::string fill(const FieldReference& ref, Node& root, const ClassRegistry& classes);
     // The node at `path`, or null with `problem` set.
     Node* walk(Node& root, Node& from, std::string_view path, std::string& problem);
     Node* walk_down(Node& start, std::string_view path, std::string_view whole,

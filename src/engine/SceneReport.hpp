@@ -27,6 +27,12 @@ struct SceneWhere {
     }
 };
 
+// The end of a message about an unknown name: `did you mean "position"?` when one of `known`
+// is a slip of the keyboard away from `written`, else `intro` and the whole list.
+[[nodiscard]] std::string spelling_hint(std::string_view written,
+                                        const std::vector<std::string_view>& known,
+                                        std::string_view intro);
+
 // Collects the problems of one scene file in the order they are found. A problem reported
 // twice (every node of a repeat shares its template's faults) is kept once.
 class SceneReport {

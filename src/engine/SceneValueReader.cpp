@@ -1,12 +1,10 @@
 #include "SceneValueReader.hpp"
 
-#include "SceneJson.hpp"
+#include "SceneValue.hpp"
 
 #include <cfloat>
 #include <climits>
 #include <cmath>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -25,7 +23,7 @@ int hex_digit(char c) {
 }
 
 // "#rrggbb" or "#rrggbbaa"; nullopt for anything else.
-std::optional<Color> parse_hex_color(const std::string& text) {
+std::optional<Color> parse_hex_color(std::string_view text) {
     if ((text.size() != 7 && text.size() != 9) || text[0] != '#')
         return std::nullopt;
     float channel[4] = {1, 1, 1, 1};
@@ -46,6 +44,13 @@ std::string quoted_list(std::initializer_list<std::string_view> names) {
     return list;
 }
 
+bool all_numbers(const SceneValue& array) {
+    for (const SceneValue& e : array.elements())
+        if (!e.is_number())
+            return false;
+    return true;
+}
+
 } // namespace
 
 std::string SceneValueReader::substitute(std::string_view text) const {
@@ -59,45 +64,42 @@ std::string SceneValueReader::substitute(std::string_view text) const {
     return out;
 }
 
-bool SceneValueReader::is_number_token(const nlohmann::json& v) const {
-    return number_ && v.is_string() && v.get_ref<const std::string&>() == "{n}";
+bool SceneValueReader::is_number_token(const SceneValue& v) const {
+    return number_ && v.is_string() && v.as_string() == "{n}";
 }
 
 void SceneValueReader::wrong(const SceneWhere& where, std::string_view expected,
-                             const nlohmann::json& found) const {
-    report_.error(where, "expected " + std::string(expected) + ", found " + describe_json(found));
+                             const SceneValue& found) const {
+    report_.error(where, "expected " + std::string(expected) + ", found " + found.describe());
 }
 
-bool SceneValueReader::read(const nlohmann::json& v, const SceneWhere& where, bool& out) const {
-    if (!v.is_boolean()) {
+bool SceneValueReader::read(const SceneValue& v, const SceneWhere& where, bool& out) const {
+    if (!v.is_bool()) {
         wrong(where, "true or false", v);
         return false;
     }
-    out = v.get<bool>();
+    out = v.as_bool();
     return true;
 }
 
-bool SceneValueReader::read(const nlohmann::json& v, const SceneWhere& where, int& out) const {
+bool SceneValueReader::read(const SceneValue& v, const SceneWhere& where, int& out) const {
     if (is_number_token(v)) {
         out = *number_;
         return true;
     }
-    if (!v.is_number_integer()) {
+    if (!v.is_whole()) {
         wrong(where, "a whole number", v);
         return false;
     }
-    const bool fits = v.is_number_unsigned()
-                          ? v.get<std::uint64_t>() <= INT_MAX
-                          : v.get<std::int64_t>() >= INT_MIN && v.get<std::int64_t>() <= INT_MAX;
-    if (!fits) {
-        report_.error(where, v.dump() + " is too large for a whole number");
+    if (v.as_whole() < INT_MIN || v.as_whole() > INT_MAX) {
+        report_.error(where, v.describe() + " is too large for a whole number");
         return false;
     }
-    out = v.get<int>();
+    out = static_cast<int>(v.as_whole());
     return true;
 }
 
-bool SceneValueReader::read(const nlohmann::json& v, const SceneWhere& where, float& out) const {
+bool SceneValueReader::read(const SceneValue& v, const SceneWhere& where, float& out) const {
     if (is_number_token(v)) {
         out = static_cast<float>(*number_);
         return true;
@@ -106,44 +108,42 @@ bool SceneValueReader::read(const nlohmann::json& v, const SceneWhere& where, fl
         wrong(where, "a number", v);
         return false;
     }
-    const double d = v.get<double>();
-    if (std::fabs(d) > FLT_MAX) {
-        report_.error(where, v.dump() + " is too large for a number");
+    if (!(std::fabs(v.as_number()) <= FLT_MAX)) {
+        report_.error(where, v.describe() + " is too large for a number");
         return false;
     }
-    out = static_cast<float>(d);
+    out = static_cast<float>(v.as_number());
     return true;
 }
 
-bool SceneValueReader::read(const nlohmann::json& v, const SceneWhere& where,
-                            std::string& out) const {
+bool SceneValueReader::read(const SceneValue& v, const SceneWhere& where, std::string& out) const {
     if (!v.is_string()) {
         wrong(where, "a string", v);
         return false;
     }
-    out = substitute(v.get_ref<const std::string&>());
+    out = substitute(v.as_string());
     return true;
 }
 
-bool SceneValueReader::read_numbers(const nlohmann::json& v, const SceneWhere& where, Vec3& out,
+bool SceneValueReader::read_numbers(const SceneValue& v, const SceneWhere& where, Vec3& out,
                                     float missing_z, std::string_view expected) const {
-    const bool shaped = v.is_array() && (v.size() == 2 || v.size() == 3);
-    if (!shaped || !v[0].is_number() || !v[1].is_number() || (v.size() == 3 && !v[2].is_number())) {
+    const auto items = v.elements();
+    if (!v.is_array() || items.size() < 2 || items.size() > 3 || !all_numbers(v)) {
         wrong(where, expected, v);
         return false;
     }
     Vec3 r{0, 0, missing_z};
     float* axis[3] = {&r.x, &r.y, &r.z};
-    for (std::size_t i = 0; i < v.size(); ++i)
-        if (!read(v[i], where, *axis[i]))
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (!read(items[i], where, *axis[i]))
             return false;
     out = r;
     return true;
 }
 
-bool SceneValueReader::read(const nlohmann::json& v, const SceneWhere& where, Vec2& out) const {
+bool SceneValueReader::read(const SceneValue& v, const SceneWhere& where, Vec2& out) const {
     Vec3 r;
-    if (v.is_array() && v.size() == 3) {
+    if (v.elements().size() == 3) {
         wrong(where, "[x, y]", v);
         return false;
     }
@@ -153,34 +153,31 @@ bool SceneValueReader::read(const nlohmann::json& v, const SceneWhere& where, Ve
     return true;
 }
 
-bool SceneValueReader::read(const nlohmann::json& v, const SceneWhere& where, Vec3& out) const {
+bool SceneValueReader::read(const SceneValue& v, const SceneWhere& where, Vec3& out) const {
     return read_numbers(v, where, out, 0, "[x, y] or [x, y, z]");
 }
 
-bool SceneValueReader::read(const nlohmann::json& v, const SceneWhere& where, Color& out) const {
+bool SceneValueReader::read(const SceneValue& v, const SceneWhere& where, Color& out) const {
     if (v.is_string()) {
-        const auto parsed = parse_hex_color(substitute(v.get_ref<const std::string&>()));
+        const auto parsed = parse_hex_color(substitute(v.as_string()));
         if (!parsed) {
-            report_.error(where, "\"" + v.get<std::string>() + "\" is not a color; write " +
+            report_.error(where, "\"" + std::string(v.as_string()) + "\" is not a color; write " +
                                      std::string(kColorForms));
             return false;
         }
         out = *parsed;
         return true;
     }
-    if (!v.is_array() || (v.size() != 3 && v.size() != 4)) {
+    const auto items = v.elements();
+    if (!v.is_array() || items.size() < 3 || items.size() > 4 || !all_numbers(v)) {
         wrong(where, kColorForms, v);
         return false;
     }
     float channel[4] = {1, 1, 1, 1};
-    for (std::size_t i = 0; i < v.size(); ++i) {
-        if (!v[i].is_number()) {
-            wrong(where, kColorForms, v);
-            return false;
-        }
-        const double c = v[i].get<double>();
-        if (c < 0 || c > 1) {
-            report_.error(where, "color components go from 0 to 1, found " + v[i].dump());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const double c = items[i].as_number();
+        if (!(c >= 0 && c <= 1)) {
+            report_.error(where, "color components go from 0 to 1, found " + items[i].describe());
             return false;
         }
         channel[i] = static_cast<float>(c);
@@ -189,21 +186,21 @@ bool SceneValueReader::read(const nlohmann::json& v, const SceneWhere& where, Co
     return true;
 }
 
-bool SceneValueReader::read_choice(const nlohmann::json& v, const SceneWhere& where,
+bool SceneValueReader::read_choice(const SceneValue& v, const SceneWhere& where,
                                    std::initializer_list<std::string_view> names,
                                    std::size_t& out) const {
     if (!v.is_string()) {
         wrong(where, "one of " + quoted_list(names), v);
         return false;
     }
-    const std::string& text = v.get_ref<const std::string&>();
     for (auto it = names.begin(); it != names.end(); ++it) {
-        if (*it == text) {
+        if (*it == v.as_string()) {
             out = static_cast<std::size_t>(it - names.begin());
             return true;
         }
     }
-    report_.error(where, "\"" + text + "\" is not one of " + quoted_list(names));
+    report_.error(where,
+                  "\"" + std::string(v.as_string()) + "\" is not one of " + quoted_list(names));
     return false;
 }
 

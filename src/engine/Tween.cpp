@@ -74,12 +74,18 @@ namespace {
 using Phase = TweenState::Phase;
 using Side = TweenState::Side;
 
-float non_negative(float v) { return v > 0 ? v : 0; } // NaN too
+// NaN counts as 0 in both.
+float non_negative(float v) {
+    return v > 0 ? v : 0;
+}
+float unit_interval(float v) {
+    return v > 0 ? std::min(v, 1.0f) : 0;
+}
 
 // Exact at both ends, so a finished tween sits on its target.
-Vec3 mix(Vec3 a, Vec3 b, float t) { return a * (1 - t) + b * t; }
-
-float unit_interval(float v) { return v > 0 ? std::min(v, 1.0f) : 0; } // NaN too
+Vec3 mix(Vec3 a, Vec3 b, float t) {
+    return a * (1 - t) + b * t;
+}
 
 // The turn in (-180, 180] that reaches the same angle.
 float shortest_turn(float degrees) {
@@ -87,9 +93,15 @@ float shortest_turn(float degrees) {
     return r > 180 ? r - 360 : r;
 }
 
-bool is_sequence(const TweenState& t) { return t.property == TweenProperty::Sequence; }
-bool mirrored(const TweenState& t) { return t.loop_type == LoopType::Yoyo && t.loop % 2 == 1; }
-std::int64_t plays_in_sequence(const TweenState& t) { return t.loops < 0 ? 1 : t.loops; }
+bool is_sequence(const TweenState& t) {
+    return t.property == TweenProperty::Sequence;
+}
+bool mirrored(const TweenState& t) {
+    return t.loop_type == LoopType::Yoyo && t.loop % 2 == 1;
+}
+std::int64_t plays_in_sequence(const TweenState& t) {
+    return t.loops < 0 ? 1 : t.loops;
+}
 float child_span(const TweenState& t) {
     return t.delay + t.duration * static_cast<float>(plays_in_sequence(t));
 }
@@ -113,7 +125,9 @@ bool can_animate(const TweenState& t) {
     }
 }
 
-Vec3 same(float v) { return {v, v, v}; }
+Vec3 same(float v) {
+    return {v, v, v};
+}
 
 // Single values (an axis, an alpha) ride in every component, so from, to and the blend between
 // them need no special case; the writer takes the component it owns.
@@ -280,6 +294,12 @@ void place_child(TweenState& c, float time_in_slot, bool at_end) {
     apply(c, mirrored(c) ? 1 - progress : progress);
 }
 
+// How close to a loop's end counts as there. Never the whole distance, so a loop shorter than
+// the tolerance still needs time to pass and an endless one cannot spin without end.
+float slack(float distance) {
+    return std::min(kTimeTolerance, distance / 2);
+}
+
 bool on_last_loop(const TweenState& t, float length) {
     return length <= 0 || (t.loops >= 0 && t.loop + 1 >= t.loops);
 }
@@ -287,7 +307,7 @@ bool on_last_loop(const TweenState& t, float length) {
 // A long hitch must not walk an endless tween loop by loop: whole pairs of loops are dropped,
 // which keeps the yoyo direction (callbacks inside the dropped loops do not run).
 void drop_whole_loop_pairs(const TweenState& t, float length, float& dt) {
-    if (t.loops < 0 && length > 0 && dt > 3 * length)
+    if (t.loops < 0 && !t.backwards && length > 0 && dt > 3 * length)
         dt = length + std::fmod(dt - length, 2 * length);
 }
 
@@ -299,7 +319,9 @@ bool runs_on_its_own(const TweenState& t) {
 
 // --- Tween ----------------------------------------------------------------------------------
 
-TweenState* Tween::state() const { return manager_ ? manager_->get(handle_) : nullptr; }
+TweenState* Tween::state() const {
+    return manager_ ? manager_->get(handle_) : nullptr;
+}
 
 Tween& Tween::ease(Ease e) {
     if (TweenState* t = state())
@@ -354,7 +376,9 @@ Tween& Tween::target(Node& node) {
     return *this;
 }
 
-bool Tween::valid() const { return state() != nullptr; }
+bool Tween::valid() const {
+    return state() != nullptr;
+}
 
 bool Tween::is_playing() const {
     const TweenState* t = state();
@@ -459,8 +483,8 @@ Sequence& Sequence::append_interval(float seconds) {
 
 Sequence& Sequence::append_callback(std::function<void()> callback) {
     if (TweenState* t = state(); t && is_sequence(*t))
-        append(manager_->make(nullptr, TweenProperty::Callback, {}, 0).on_complete(
-            std::move(callback)));
+        append(manager_->make(nullptr, TweenProperty::Callback, {}, 0)
+                   .on_complete(std::move(callback)));
     return *this;
 }
 
@@ -608,7 +632,7 @@ void TweenManager::place(Sequence& sequence, Tween child, Placement placement, f
     const auto position =
         std::upper_bound(s->entries.begin(), s->entries.end(), start,
                          [](float value, const TweenState::Entry& e) { return value < e.start; });
-    s->entries.insert(position, {child.handle_, start, Side::Before});
+    s->entries.insert(position, TweenState::Entry{child.handle_, start, Side::Before});
     s->last_start = start;
     c->parent = sequence.handle_.index;
     c->phase = Phase::Delay;
@@ -724,7 +748,7 @@ void TweenManager::play_toward_end(TweenHandle h, float dt) {
         const float length = loop_length(t);
         drop_whole_loop_pairs(t, length, dt);
         const float space = length - t.elapsed;
-        if (dt < space - kTimeTolerance) {
+        if (dt < space - slack(space)) {
             move_to(h, t.elapsed + dt);
             return;
         }
@@ -748,7 +772,7 @@ void TweenManager::play_toward_start(TweenHandle h, float dt) {
     const std::uint32_t stamp = get(h)->stamp;
     for (;;) {
         TweenState& t = *get(h);
-        if (dt < t.elapsed - kTimeTolerance) {
+        if (dt < t.elapsed - slack(t.elapsed)) {
             move_to(h, t.elapsed - dt);
             return;
         }

@@ -68,7 +68,7 @@ struct TweenHandle {
 // A chainable view of one tween. Cheap to copy; holds no ownership. Every call on an invalid
 // handle (or a default-constructed view) does nothing and queries answer false / 0.
 class Tween {
-public:
+  public:
     Tween() = default;
     Tween(TweenManager* manager, TweenHandle handle) : manager_(manager), handle_(handle) {}
 
@@ -125,7 +125,7 @@ public:
     // Plays toward the end again after play_backwards(); does nothing on a completed tween.
     void play_forward();
 
-protected:
+  protected:
     friend class TweenManager;
     [[nodiscard]] TweenState* state() const;
 
@@ -136,7 +136,7 @@ protected:
 // Building calls on a handle that is not a sequence do nothing. A tween that is invalid,
 // already held by a sequence, a sequence itself, or the sequence's own handle is not taken.
 class Sequence : public Tween {
-public:
+  public:
     using Tween::Tween;
     // Starts at the current end of the sequence (the latest end of anything in it).
     Sequence& append(Tween t);
@@ -151,7 +151,7 @@ public:
 };
 
 class TweenManager {
-public:
+  public:
     explicit TweenManager(Random& random);
     ~TweenManager();
     TweenManager(const TweenManager&) = delete;
@@ -166,7 +166,9 @@ public:
     Tween move_local_z(Node& node, float to, float duration);
     Tween move_world(Node& node, Vec3 to, float duration);
     Tween scale(Node& node, Vec3 to, float duration);
-    Tween scale(Node& node, float to, float duration) { return scale(node, {to, to, to}, duration); }
+    Tween scale(Node& node, float to, float duration) {
+        return scale(node, {to, to, to}, duration);
+    }
     // Turns along the shortest way to the target angles, each axis on its own (a half turn
     // goes the positive way); the node reads back `to` normalised.
     Tween rotate(Node& node, Vec3 to_degrees, float duration);
@@ -206,7 +208,7 @@ public:
     // inside a callback, it does nothing. Allocates nothing unless a callback does.
     void update(float dt);
 
-private:
+  private:
     friend class Tween;
     friend class Sequence;
     enum class Placement { Append, Join, Insert };

@@ -4,6 +4,7 @@
 // scroll steps of the bar, and taking items out of the bar under the designer's removal
 // rules ("obj12,seen3" conditions, "7,9" removals).
 
+#include <cstddef>
 #include <string>
 
 namespace core {
@@ -13,7 +14,7 @@ class Global;
 namespace interaction {
 
 class Inventory {
-public:
+  public:
     static void box_change_fun(core::Global& global);
     static void up_arw_fun(core::Global& global);
     static void down_arw_fun(core::Global& global);
@@ -25,6 +26,10 @@ public:
     // True when every term of a condition text holds ("" and "0": no condition, true).
     // A term without a keyword or a number outside 0..104 does not hold and is logged.
     [[nodiscard]] static bool conditions_hold(core::Global& global, const std::string& cond_str);
+
+  private:
+    // Takes slot `index` out of the bar; the caller removes inv_arr[index].
+    static void remove_slot(core::Global& global, std::size_t index);
 };
 
 } // namespace interaction

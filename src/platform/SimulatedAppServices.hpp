@@ -9,7 +9,8 @@
 namespace platform {
 
 // Records every call, for tests and for playing the Android flows on the desktop. Permission
-// requests are answered with `grant_permissions`; a grant is remembered for the run.
+// requests are answered with `grant_permissions`; a grant is remembered in the data folder,
+// as the device keeps it across starts.
 class SimulatedAppServices : public AppServices {
 public:
     SimulatedAppServices(PlatformKind kind, std::filesystem::path data_folder,

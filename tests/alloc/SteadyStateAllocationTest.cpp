@@ -40,6 +40,7 @@ TEST(EngineAllocation, NoHeapAllocationPerFrameInSteadyState) {
     headless::Harness h(classes);
     engine::Game& g = h.game();
     g.set_root(std::make_unique<engine::Node>(g, "root"));
+    int pulses = 0;
     for (int i = 0; i < 300; ++i) {
         engine::Node& n = g.create_node("n" + std::to_string(i), *g.root());
         n.add_component<Ticker>();
@@ -47,6 +48,12 @@ TEST(EngineAllocation, NoHeapAllocationPerFrameInSteadyState) {
         n.set_local_position({static_cast<float>(i % 17) * 3, static_cast<float>(i / 17) * 3, 0});
         g.tweens().move_local(n, {5, 5, 0}, 0.5f).loops(-1, engine::LoopType::Yoyo);
         g.tweens().scale(n, 2, 0.3f).loops(-1, engine::LoopType::Restart);
+        if (i % 30 == 0) // looping sequences run their callbacks inside the measured frames
+            g.tweens()
+                .sequence()
+                .append(g.tweens().rotate(n, {0, 0, -45}, 0.2f))
+                .append_callback([&pulses] { ++pulses; })
+                .loops(-1, engine::LoopType::Yoyo);
     }
     auto& anim = g.root()->add_animation();
     anim.clips.push_back({"idle", 1, true, {}, {}});
@@ -55,6 +62,7 @@ TEST(EngineAllocation, NoHeapAllocationPerFrameInSteadyState) {
     h.move_at({1, 1});
     h.press_at({1, 1});
     h.frames(5);
+    const int pulses_before = pulses;
     const long before = g_allocations.load();
     for (int i = 0; i < 120; ++i) {
         g.input().push_pointer_move({static_cast<float>(640 + i % 7), 360});
@@ -62,6 +70,7 @@ TEST(EngineAllocation, NoHeapAllocationPerFrameInSteadyState) {
     }
     const long during = g_allocations.load() - before;
     EXPECT_EQ(during, 0) << "allocations in 120 steady frames";
+    EXPECT_GT(pulses, pulses_before);
     EXPECT_GT(g.root()->child(0)->get_component<Ticker>()->ticks, 10);
 }
 

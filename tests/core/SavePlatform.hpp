@@ -9,13 +9,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-
 #include <sys/wait.h>
 
 namespace core::test {
 
 class PlatformSerializer {
-public:
+  public:
     struct Result {
         int status = -1;
         std::string output; // standard output and error together
@@ -58,8 +57,10 @@ public:
         return result;
     }
 
-private:
-    static std::string quote(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+  private:
+    static std::string quote(const std::filesystem::path& path) {
+        return "'" + path.string() + "'";
+    }
 
     static PlatformSerializer prepare(std::string& why) {
         PlatformSerializer serializer;
@@ -84,8 +85,8 @@ private:
     static std::filesystem::path tools_folder() {
         std::error_code error;
         const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-        const auto folder = (error ? std::filesystem::temp_directory_path() : program.parent_path()) /
-                            "nrbf-tools";
+        const auto folder =
+            (error ? std::filesystem::temp_directory_path() : program.parent_path()) / "nrbf-tools";
         std::filesystem::create_directories(folder);
         return folder;
     }

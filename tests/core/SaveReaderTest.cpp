@@ -1,10 +1,9 @@
-#include "core/NrbfReader.hpp"
-#include "core/SaveError.hpp"
-#include "core/SaveJson.hpp"
-
 #include "SavePlatform.hpp"
 #include "SaveStreamBuilder.hpp"
 #include "SaveTestFiles.hpp"
+#include "core/NrbfReader.hpp"
+#include "core/SaveError.hpp"
+#include "core/SaveJson.hpp"
 
 #include <algorithm>
 #include <functional>
@@ -88,16 +87,19 @@ std::vector<std::uint8_t> root_last() {
     return out.bytes;
 }
 
-// Arrays and the list written where they are referenced, not as objects of their own.
-std::vector<std::uint8_t> written_in_place() {
+// The list written where the record refers to it, not as an object of its own (classes may
+// be; arrays may not).
+std::vector<std::uint8_t> list_in_place() {
     const SaveData data = sample();
     StreamBuilder out;
     out.header(1).library(2).save_class(1, 2);
+    for (std::int32_t i = 0; i < 6; ++i) {
+        out.reference(3 + i);
+    }
+    out.list_class(9).reference(10).int32(size_of(data)).int32(1);
+    out.byte(1);
     flag_arrays(out, data, 3);
-    out.list_class(9);
-    out.object_array(10, 8).items_then_nulls(data.inv_arr, 8);
-    out.int32(size_of(data)).int32(1);
-    out.byte(1).end();
+    out.object_array(10, 8).items_then_nulls(data.inv_arr, 8).end();
     return out.bytes;
 }
 
@@ -122,10 +124,12 @@ void sample_items(StreamBuilder& out) {
 }
 
 std::vector<std::uint8_t> single_nulls() {
-    return with_items([](StreamBuilder& out) {
+    return with_items(
+        [](StreamBuilder& out) {
             sample_items(out);
             out.null().null().null();
-        }, 9);
+        },
+        9);
 }
 
 std::vector<std::uint8_t> mixed_null_records() {
@@ -147,23 +151,18 @@ std::vector<std::uint8_t> values_past_the_size() {
         9);
 }
 
-// Classes without member types: every value is a record of its own.
+// Classes without member types: the reader knows which members are bare primitives.
 std::vector<std::uint8_t> untyped_classes() {
     const SaveData data = sample();
     StreamBuilder out;
     out.header(1).library(2);
     out.class_info(class_with_members, 1, "Global+SaveData", StreamBuilder::save_members())
         .int32(2);
-    for (std::int32_t i = 0; i < 7; ++i) {
-        out.reference(3 + i);
-    }
-    out.typed_boolean(data.resume);
+    member_references(out, 3, 9, data.resume);
     flag_arrays(out, data, 3);
     out.class_info(system_class_with_members, 9, "System.Collections.ArrayList",
                    {"_items", "_size", "_version"});
-    out.reference(10);
-    out.byte(member_primitive_typed).byte(int32_type).int32(size_of(data));
-    out.byte(member_primitive_typed).byte(int32_type).int32(12);
+    out.reference(10).int32(size_of(data)).int32(12);
     out.object_array(10, 8).items_then_nulls(data.inv_arr, 8).end();
     return out.bytes;
 }
@@ -174,7 +173,7 @@ void boxed_int(StreamBuilder& out, std::int32_t id, std::int32_t value) {
 }
 
 // Entries as boxed integers: one in place, one sharing its class by id, two referenced (one
-// written before the array, one after it).
+// written before the array, one after it), one without member types.
 std::vector<std::uint8_t> boxed_items() {
     const SaveData data = sample();
     StreamBuilder out;
@@ -186,7 +185,9 @@ std::vector<std::uint8_t> boxed_items() {
     out.object_array(10, 8);
     boxed_int(out, 60, 0);
     out.byte(class_with_id).int32(61).int32(60).int32(0);
-    out.reference(50).reference(51).item(3).item(7).nulls_256(2);
+    out.reference(50).reference(51);
+    out.class_info(system_class_with_members, 62, "System.Int32", {"m_value"}).int32(3);
+    out.item(7).nulls_256(2);
     boxed_int(out, 51, 0);
     out.end();
     return out.bytes;
@@ -257,23 +258,47 @@ std::vector<std::uint8_t> list_in_core_library() {
     return out.bytes;
 }
 
-// `resume` boxed, referenced from an untyped record class.
-std::vector<std::uint8_t> boxed_resume() {
+// `resume` declared as an object: its value is a record, written by `resume`; `after` comes
+// after the list.
+std::vector<std::uint8_t> resume_as_object(const std::function<void(StreamBuilder&)>& resume,
+                                           const std::function<void(StreamBuilder&)>& after) {
     const SaveData data = sample();
     StreamBuilder out;
     out.header(1).library(2);
-    out.class_info(class_with_members, 1, "Global+SaveData", StreamBuilder::save_members())
-        .int32(2);
+    out.class_info(class_with_members_and_types, 1, "Global+SaveData",
+                   StreamBuilder::save_members());
+    for (int i = 0; i < 6; ++i) {
+        out.byte(type_primitive_array);
+    }
+    out.byte(type_system_class).byte(type_object);
+    for (int i = 0; i < 6; ++i) {
+        out.byte(boolean_type);
+    }
+    out.string("System.Collections.ArrayList").int32(2);
     for (std::int32_t i = 0; i < 7; ++i) {
         out.reference(3 + i);
     }
-    out.reference(30);
+    resume(out);
     flag_arrays(out, data, 3);
     list_with_items(out, data, 9, 10, 8, 6);
-    out.class_info(system_class_with_members_and_types, 30, "System.Boolean", {"m_value"});
-    out.byte(type_primitive).byte(boolean_type).byte(data.resume ? 1 : 0);
+    after(out);
     out.end();
     return out.bytes;
+}
+
+std::vector<std::uint8_t> typed_resume() {
+    return resume_as_object([](StreamBuilder& out) { out.typed_boolean(sample().resume); },
+                            [](StreamBuilder&) {});
+}
+
+// Boxed in a class of its own, written after everything else.
+std::vector<std::uint8_t> boxed_resume() {
+    return resume_as_object([](StreamBuilder& out) { out.reference(30); },
+                            [](StreamBuilder& out) {
+                                out.class_info(system_class_with_members_and_types, 30,
+                                               "System.Boolean", {"m_value"});
+                                out.byte(type_primitive).byte(boolean_type).byte(sample().resume);
+                            });
 }
 
 struct Layout {
@@ -282,12 +307,16 @@ struct Layout {
     std::size_t capacity;
 };
 
+void PrintTo(const Layout& layout, std::ostream* out) {
+    *out << layout.name;
+}
+
 std::vector<Layout> layouts() {
     return {
         {"PlatformLayout", [] { return platform_layout(sample()); }, 8},
         {"OtherIds", other_ids, 8},
         {"RootLast", root_last, 8},
-        {"WrittenInPlace", written_in_place, 8},
+        {"ListInPlace", list_in_place, 8},
         {"SingleNulls", single_nulls, 9},
         {"MixedNullRecords", mixed_null_records, 561},
         {"ValuesPastTheSize", values_past_the_size, 9},
@@ -296,6 +325,7 @@ std::vector<Layout> layouts() {
         {"GeneralArrays", general_arrays, 8},
         {"MembersReordered", members_reordered, 8},
         {"ListInCoreLibrary", list_in_core_library, 8},
+        {"TypedResume", typed_resume, 8},
         {"BoxedResume", boxed_resume, 8},
     };
 }
@@ -322,7 +352,7 @@ TEST_P(SaveReaderLayout, PlatformReadsTheSame) {
     EXPECT_EQ(dumped.output, save_to_json(sample()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, SaveReaderLayout, ::testing::ValuesIn(layouts()),
+INSTANTIATE_TEST_SUITE_P(Save, SaveReaderLayout, ::testing::ValuesIn(layouts()),
                          [](const auto& info) { return info.param.name; });
 
 // --- streams that must be refused ------------------------------------------------------
@@ -392,7 +422,11 @@ std::vector<std::uint8_t> with_members(std::vector<std::string> members) {
     out.header(1).library(2);
     out.class_info(class_with_members, 1, "Global+SaveData", members).int32(2);
     for (std::size_t i = 0; i < members.size(); ++i) {
-        out.reference(i < 6 ? 3 + static_cast<std::int32_t>(i) : 9);
+        if (members[i] == "resume") {
+            out.byte(1);
+        } else {
+            out.reference(i < 6 ? 3 + static_cast<std::int32_t>(i) : 9);
+        }
     }
     flag_arrays(out, data, 3);
     list_with_items(out, data, 9, 10, 8, 6);
@@ -400,12 +434,26 @@ std::vector<std::uint8_t> with_members(std::vector<std::string> members) {
     return out.bytes;
 }
 
-// An untyped boxed Int32 whose value refers back to the box itself.
+// A boxed Int32 whose value, declared as an object, refers back to the box itself.
 std::vector<std::uint8_t> boxed_item_cycle() {
     return with_list(6, 8, [](StreamBuilder& out) {
-        out.class_info(system_class_with_members, 40, "System.Int32", {"m_value"}).reference(40);
+        out.class_info(system_class_with_members_and_types, 40, "System.Int32", {"m_value"});
+        out.byte(type_object).reference(40);
         out.item(0).item(0).item(0).item(3).item(7).nulls_256(2);
     });
+}
+
+// hit_arr written in place of its reference.
+std::vector<std::uint8_t> array_in_place() {
+    const SaveData data = sample();
+    StreamBuilder out;
+    out.header(1).library(2).save_class(1, 2);
+    out.flag_array(3, data.hit_arr);
+    for (std::int32_t i = 1; i < 7; ++i) {
+        out.reference(3 + i);
+    }
+    out.byte(1).end();
+    return out.bytes;
 }
 
 // The list's item array is the list itself.
@@ -418,11 +466,13 @@ std::vector<std::uint8_t> items_are_the_list() {
     return out.bytes;
 }
 
-std::vector<std::uint8_t> nested_arrays(int depth) {
+// Objects each written inside the one before.
+std::vector<std::uint8_t> nested_objects(int depth) {
     StreamBuilder out;
     out.header(1);
     for (int i = 0; i < depth; ++i) {
-        out.object_array(1 + i, 1);
+        out.class_info(system_class_with_members_and_types, 1 + i, "Node", {"next"});
+        out.byte(type_object);
     }
     out.null().end();
     return out.bytes;
@@ -444,11 +494,25 @@ std::vector<std::uint8_t> without_end(std::vector<std::uint8_t> bytes) {
     return bytes;
 }
 
+// A string object with the length prefix `prefix` and no text.
+std::vector<std::uint8_t> string_with_prefix(std::initializer_list<std::uint8_t> prefix) {
+    StreamBuilder out;
+    out.header(1).byte(binary_object_string).int32(1);
+    for (const std::uint8_t group : prefix) {
+        out.byte(group);
+    }
+    return out.bytes;
+}
+
 struct Refusal {
     std::string name;
     std::function<std::vector<std::uint8_t>()> build;
     std::string message; // a part of the error's text
 };
+
+void PrintTo(const Refusal& refusal, std::ostream* out) {
+    *out << refusal.name;
+}
 
 std::vector<Refusal> refusals() {
     const auto platform = [] { return platform_layout(sample()); };
@@ -459,28 +523,31 @@ std::vector<Refusal> refusals() {
         {"NoMessageEnd", [=] { return without_end(platform()); }, "truncated"},
         {"BytesAfterTheEnd", [=] { return appended(platform(), 0); }, "follow the end"},
         {"OtherVersion", [=] { return patched(platform(), 9, {2}); }, "stream version 2.0"},
-        {"OtherRootId", [=] { return patched(platform(), 1, {5}); }, "root object 5"},
+        {"MissingRoot", [=] { return patched(platform(), 1, {50}); },
+         "root object 50 is not in the stream"},
+        {"RootIsAnArray", [=] { return patched(platform(), 1, {5}); },
+         "the root object is an array of Boolean"},
         {"OtherRecordClass", [] { return with_record("Global+Options"); },
          "not an object of class 'Global+SaveData'"},
         {"ShortFlagArray", [] { return with_hit_array(104, boolean_type); }, "hit_arr has 104"},
         {"LongFlagArray", [] { return with_hit_array(106, boolean_type); }, "hit_arr has 106"},
         {"IntegerFlagArray", [] { return with_hit_array(105, int32_type); },
          "hit_arr is an array of Int32"},
-        {"FlagByteTwo", [] { return with_hit_array(105, boolean_type, 2); },
-         "hit_arr[0] holds 2"},
+        {"FlagByteTwo", [] { return with_hit_array(105, boolean_type, 2); }, "hit_arr[0] holds 2"},
         {"SizeBeyondItems", [] { return with_list(9, 8, [](auto& o) { o.nulls_256(8); }); },
          "_size 9 lies outside the item array of 8"},
         {"NegativeSize", [] { return with_list(-1, 8, [](auto& o) { o.nulls_256(8); }); },
          "_size -1"},
-        {"NullEntry", [] { return with_list(2, 4, [](auto& o) { o.item(0).null().nulls_256(2); }); },
+        {"NullEntry",
+         [] { return with_list(2, 4, [](auto& o) { o.item(0).null().nulls_256(2); }); },
          "inv_arr[1] is null"},
-        {"TrailingNullEntry", [] { return with_list(3, 4, [](auto& o) { o.item(0).item(1).nulls_256(2); }); },
+        {"TrailingNullEntry",
+         [] { return with_list(3, 4, [](auto& o) { o.item(0).item(1).nulls_256(2); }); },
          "inv_arr[2] is null"},
         {"StringEntry",
          [] {
-             return with_list(1, 1, [](auto& o) {
-                 o.byte(binary_object_string).int32(40).string("7");
-             });
+             return with_list(1, 1,
+                              [](auto& o) { o.byte(binary_object_string).int32(40).string("7"); });
          },
          "inv_arr[0] is a string"},
         {"Int64Entry",
@@ -511,11 +578,26 @@ std::vector<Refusal> refusals() {
          "5 nulls overrun"},
         {"ZeroNulls", [] { return with_list(0, 1, [](auto& o) { o.nulls(0).null(); }); },
          "a run of 0 nulls"},
-        {"HugeString", [] { return StreamBuilder().header(1).byte(binary_object_string).int32(1).byte(0xFF).byte(0xFF).byte(0xFF).byte(0xFF).byte(0x07).bytes; },
-         "truncated"},
-        {"StringLengthOverflow", [] { return StreamBuilder().header(1).byte(binary_object_string).int32(1).byte(0xFF).byte(0xFF).byte(0xFF).byte(0xFF).byte(0x7F).bytes; },
+        {"HugeString",
+         [] {
+             return string_with_prefix({0xFF, 0xFF, 0xFF, 0xFF, 0x07});
+         },
+         "truncated: a string value needs 2147483647 bytes"},
+        {"StringLengthOverflow",
+         [] {
+             return string_with_prefix({0xFF, 0xFF, 0xFF, 0xFF, 0x7F});
+         },
          "out of range"},
-        {"HugeMemberCount", [] { return StreamBuilder().header(1).byte(system_class_with_members).int32(1).string("X").int32(0x7FFFFFFF).bytes; },
+        {"HugeMemberCount",
+         [] {
+             return StreamBuilder()
+                 .header(1)
+                 .byte(system_class_with_members)
+                 .int32(1)
+                 .string("X")
+                 .int32(0x7FFFFFFF)
+                 .bytes;
+         },
          "impossible member count"},
         {"BoxCycle", boxed_item_cycle, "cycle"},
         {"ItemsAreTheList", items_are_the_list, "_items is an object of class"},
@@ -523,15 +605,27 @@ std::vector<Refusal> refusals() {
          "reference to object 99"},
         {"DuplicateId", [] { return platform_layout(sample(), 1, 2, 3, 9, 3); },
          "object id 3 is used twice"},
-        {"TooDeep", [] { return nested_arrays(40); }, "nested deeper than 32"},
-        {"NullsInPlaceOfMember", nulls_for_members,
-         "run of nulls stands in place of a member"},
-        {"UnknownClassId", [] { return with_list(1, 1, [](auto& o) { o.byte(class_with_id).int32(40).int32(77).int32(0); }); },
+        {"TooDeep", [] { return nested_objects(40); }, "nested deeper than 32"},
+        {"ArrayInPlace", array_in_place, "an array stands in place of a value"},
+        {"UntypedUnknownClass",
+         [] {
+             return with_list(1, 1, [](auto& o) {
+                 o.class_info(system_class_with_members, 40, "System.Int64", {"m_value"}).item(7);
+             });
+         },
+         "'System.Int64' comes without member types"},
+        {"NullsInPlaceOfMember", nulls_for_members, "run of nulls stands in place of a member"},
+        {"UnknownClassId",
+         [] {
+             return with_list(1, 1,
+                              [](auto& o) { o.byte(class_with_id).int32(40).int32(77).int32(0); });
+         },
          "no earlier class record"},
         {"UnknownLibrary", [] { return with_record("Global+SaveData", 3, 9, 7); },
          "names library 7"},
         {"MethodCall", [] { return StreamBuilder().header(1).byte(21).bytes; }, "record type 21"},
-        {"UnknownPrimitive", [] { return with_list(1, 1, [](auto& o) { o.byte(member_primitive_typed).byte(4); }); },
+        {"UnknownPrimitive",
+         [] { return with_list(1, 1, [](auto& o) { o.byte(member_primitive_typed).byte(4); }); },
          "4 is not a primitive type"},
     };
 }
@@ -549,7 +643,7 @@ TEST_P(SaveReaderRefusal, ThrowsSaveErrorSayingWhy) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Streams, SaveReaderRefusal, ::testing::ValuesIn(refusals()),
+INSTANTIATE_TEST_SUITE_P(Save, SaveReaderRefusal, ::testing::ValuesIn(refusals()),
                          [](const auto& info) { return info.param.name; });
 
 } // namespace

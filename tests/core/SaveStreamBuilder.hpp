@@ -6,6 +6,7 @@
 #include "core/SaveData.hpp"
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,7 +54,7 @@ inline constexpr std::uint8_t int32_type = 8;
 inline constexpr std::uint8_t int64_type = 9;
 
 class StreamBuilder {
-public:
+  public:
     StreamBuilder& byte(std::uint8_t value) {
         bytes.push_back(value);
         return *this;
@@ -111,8 +112,11 @@ public:
     StreamBuilder& list_class(std::int32_t id) {
         class_info(system_class_with_members_and_types, id, "System.Collections.ArrayList",
                    {"_items", "_size", "_version"});
-        return byte(type_object_array).byte(type_primitive).byte(type_primitive).byte(int32_type).byte(
-            int32_type);
+        return byte(type_object_array)
+            .byte(type_primitive)
+            .byte(type_primitive)
+            .byte(int32_type)
+            .byte(int32_type);
     }
 
     StreamBuilder& reference(std::int32_t id) { return byte(member_reference).int32(id); }
@@ -161,5 +165,26 @@ public:
 
     std::vector<std::uint8_t> bytes;
 };
+
+// The stream with `module` at the head of its library record's name. The library record follows
+// the header directly, as every writer of the record lays it out.
+inline std::vector<std::uint8_t> with_module(std::vector<std::uint8_t> stream,
+                                             std::string_view module) {
+    constexpr std::size_t name_at = 17 + 1 + 4; // the header, then the record type and the id
+    const std::size_t old_length = stream.at(name_at);
+    if (old_length >= 0x80) {
+        throw std::runtime_error("library names this long are not expected here");
+    }
+    const std::string old_name(stream.begin() + name_at + 1,
+                               stream.begin() +
+                                   static_cast<std::ptrdiff_t>(name_at + 1 + old_length));
+    const std::string name = std::string(module) + old_name.substr(old_name.find(','));
+    StreamBuilder prefixed;
+    prefixed.string(name);
+    const auto at = stream.begin() + name_at;
+    stream.erase(at, at + 1 + static_cast<std::ptrdiff_t>(old_length));
+    stream.insert(stream.begin() + name_at, prefixed.bytes.begin(), prefixed.bytes.end());
+    return stream;
+}
 
 } // namespace core::test

@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <vector>
-
 #include <unistd.h>
+#include <vector>
 
 namespace core::test {
 
@@ -39,7 +39,8 @@ inline std::string read_text(const std::filesystem::path& path) {
 
 inline void write_bytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 inline void write_text(const std::filesystem::path& path, std::string_view text) {
@@ -54,6 +55,10 @@ struct ReferenceSave {
     std::size_t capacity;
 };
 
+inline void PrintTo(const ReferenceSave& save, std::ostream* out) {
+    *out << save.name;
+}
+
 inline constexpr ReferenceSave reference_saves[] = {
     {"fresh", 4},
     {"items_3_7", 8},
@@ -63,7 +68,7 @@ inline constexpr ReferenceSave reference_saves[] = {
 
 // A folder of its own for one test, removed with everything in it at the end.
 class TempFolder {
-public:
+  public:
     TempFolder() {
         static std::atomic<int> counter{0};
         path_ = std::filesystem::temp_directory_path() /
@@ -83,7 +88,7 @@ public:
         return path_ / name;
     }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

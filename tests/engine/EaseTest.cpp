@@ -1,9 +1,9 @@
 #include "engine/Ease.hpp"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
+
+#include <gtest/gtest.h>
 
 using engine::Ease;
 
@@ -64,16 +64,16 @@ TEST_P(EaseTable, HalfwayMatchesTheFormula) {
     EXPECT_NEAR(engine::apply_ease(c.ease, 0.5f), c.at_half, 1e-5f);
 }
 
-TEST_P(EaseTable, MonotoneEasesNeverGoBack) {
+TEST_P(EaseTable, GoesBackExactlyWhenItOvershootsOrBounces) {
     const EaseCase& c = GetParam();
-    if (!c.monotone)
-        GTEST_SKIP() << c.name << " overshoots or bounces by design";
     float last = 0;
+    bool went_back = false;
     for (int i = 1; i <= 1000; ++i) {
         const float v = engine::apply_ease(c.ease, static_cast<float>(i) / 1000);
-        ASSERT_GE(v, last) << "at t = " << i / 1000.0;
+        went_back = went_back || v < last;
         last = v;
     }
+    EXPECT_EQ(!went_back, c.monotone);
 }
 
 TEST_P(EaseTable, NoJumpNearTheEnds) {
@@ -94,9 +94,9 @@ struct MirrorPair {
 // Each "out" ease is its "in" ease played backwards: out(t) = 1 - in(1 - t).
 TEST(EaseMirror, OutIsInPlayedBackwards) {
     const MirrorPair pairs[] = {
-        {Ease::InSine, Ease::OutSine},       {Ease::InQuad, Ease::OutQuad},
-        {Ease::InCubic, Ease::OutCubic},     {Ease::InBack, Ease::OutBack},
-        {Ease::InBounce, Ease::OutBounce},   {Ease::InElastic, Ease::OutElastic},
+        {Ease::InSine, Ease::OutSine},     {Ease::InQuad, Ease::OutQuad},
+        {Ease::InCubic, Ease::OutCubic},   {Ease::InBack, Ease::OutBack},
+        {Ease::InBounce, Ease::OutBounce}, {Ease::InElastic, Ease::OutElastic},
     };
     for (const MirrorPair& p : pairs)
         for (int i = 1; i < 20; ++i) {
@@ -108,7 +108,7 @@ TEST(EaseMirror, OutIsInPlayedBackwards) {
 
 // The in-out eases are point-symmetric about the middle: f(t) = 1 - f(1 - t).
 TEST(EaseMirror, InOutIsSymmetric) {
-    const Ease in_outs[] = {Ease::InOutSine, Ease::InOutQuad, Ease::InOutCubic,
+    const Ease in_outs[] = {Ease::InOutSine, Ease::InOutQuad,   Ease::InOutCubic,
                             Ease::InOutBack, Ease::InOutBounce, Ease::InOutElastic};
     for (Ease e : in_outs)
         for (int i = 1; i < 20; ++i) {

@@ -1,6 +1,9 @@
 #include "backends/headless/Harness.hpp"
 
 #include "engine/SceneLoader.hpp"
+#include "platform/ScriptedDialogs.hpp"
+#include "platform/SimulatedPushNotifications.hpp"
+#include "platform/SimulatedScreenCapture.hpp"
 
 #include <cmath>
 
@@ -15,6 +18,9 @@ Harness::Harness(const engine::ClassRegistry& classes, Options options)
     app_ = app.get();
     platform::Services services;
     services.app = std::move(app);
+    services.dialogs = std::make_unique<platform::ScriptedDialogs>();
+    services.screen_capture = std::make_unique<platform::SimulatedScreenCapture>();
+    services.push_notifications = std::make_unique<platform::SimulatedPushNotifications>();
     game_ = std::make_unique<engine::Game>(classes, std::move(services), options_.seed);
 }
 
@@ -38,7 +44,11 @@ bool Harness::load_text(std::string_view scene_json, std::string_view name) {
     return report(game_->log(), engine::load_scene_text(*game_, scene_json, std::string(name)));
 }
 
-void Harness::frame() { game_->step(options_.frame_time); }
+void Harness::frame() {
+    game_->step(options_.frame_time);
+    if (after_frame_)
+        after_frame_();
+}
 
 void Harness::frames(int count) {
     for (int i = 0; i < count; ++i)

@@ -8,6 +8,7 @@
 #include "platform/SimulatedAppServices.hpp"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +40,8 @@ public:
     [[nodiscard]] float frame_time() const { return options_.frame_time; }
 
     void frame();
+    // Runs after every frame the harness steps: the window run draws there.
+    void set_after_frame(std::function<void()> after_frame) { after_frame_ = std::move(after_frame); }
     void frames(int count);
     // Runs whole frames until at least `seconds` of frame time have passed.
     void run(float seconds);
@@ -69,6 +72,7 @@ private:
     Options options_;
     platform::SimulatedAppServices* app_ = nullptr; // owned by the game's services
     std::unique_ptr<engine::Game> game_;
+    std::function<void()> after_frame_;
 };
 
 } // namespace headless

@@ -1,0 +1,149 @@
+// Loading a scene file of 5,000 nodes: 50 rooms of 99 pieces, each piece with a transform, a
+// sprite, a component with designer fields and two references, every fifth with a collider.
+// The budget is 50 ms in a release build. The same scene written with repeats is measured too.
+
+#include "engine/Describe.hpp"
+#include "engine/Game.hpp"
+#include "engine/SceneLoader.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kRooms = 50;
+constexpr int kPiecesPerRoom = 99; // with the rooms and the root: 5,000 nodes
+
+class Tile : public engine::Component {
+  public:
+    int number = 0;
+    float weight = 0;
+    std::string picture;
+    engine::Vec2 home;
+    engine::Color tint;
+    engine::Node* neighbour = nullptr;
+    Tile* next = nullptr;
+    std::vector<int> values;
+
+    static void describe(engine::Describe<Tile>& d) {
+        d.field("number", &Tile::number)
+            .field("weight", &Tile::weight)
+            .field("picture", &Tile::picture)
+            .field("home", &Tile::home)
+            .field("tint", &Tile::tint)
+            .field("neighbour", &Tile::neighbour)
+            .field("next", &Tile::next)
+            .field("values", &Tile::values);
+    }
+};
+
+const engine::ClassRegistry& classes() {
+    static const engine::ClassRegistry c = [] {
+        engine::ClassRegistry r;
+        r.add<Tile>("Tile");
+        return r;
+    }();
+    return c;
+}
+
+std::string piece(int room, int i) {
+    const std::string n = std::to_string(i);
+    const std::string next = std::to_string(i % kPiecesPerRoom + 1);
+    std::string text = R"({"name": "b)" + n + R"(", "position": [)" + std::to_string(i * 10) +
+                       ", " + std::to_string(room * 10) +
+                       R"(], "rotation": 45, "scale": [1.5, 1.5],
+      "sprite": {"picture": "pieces/b)" +
+                       n + R"(.png", "sorting_order": 2, "size": [64, 64]},)";
+    if (i % 5 == 0)
+        text += R"( "collider": {"size": [60, 60], "trigger": false},)";
+    return text + R"( "components": [{"type": "Tile", "number": )" + n +
+           R"(, "weight": 0.5, "picture": "b)" + n +
+           R"(.png", "home": [1, 2], "tint": "#ffcc00", "neighbour": "../b)" + next +
+           R"(", "next": "room)" + std::to_string(room) + "/b" + next +
+           R"(", "values": [1, 2, 3, 4]}]})";
+}
+
+std::string explicit_scene() {
+    std::string text = R"({"name": "Canvas", "children": [)";
+    for (int room = 0; room < kRooms; ++room) {
+        text += (room ? ",\n" : "\n") + std::string(R"({"name": "room)") + std::to_string(room) +
+                R"(", "children": [)";
+        for (int i = 1; i <= kPiecesPerRoom; ++i)
+            text += (i > 1 ? ",\n  " : "\n  ") + piece(room, i);
+        text += "]}";
+    }
+    return text + "]}\n";
+}
+
+std::string repeated_scene() {
+    std::string text = R"({"name": "Canvas", "children": [)";
+    for (int room = 0; room < kRooms; ++room) {
+        const std::string r = std::to_string(room);
+        text += (room ? ",\n" : "\n") + std::string(R"({"name": "room)") + r +
+                R"(", "children": [{"repeat": {"name": "b{n}", "from": 1, "to": )" +
+                std::to_string(kPiecesPerRoom) + R"(, "step": [10, 0]},
+  "node": {"position": [0, )" +
+                std::to_string(room * 10) + R"(], "rotation": 45, "scale": [1.5, 1.5],
+    "sprite": {"picture": "pieces/b{n}.png", "sorting_order": 2, "size": [64, 64]},
+    "components": [{"type": "Tile", "number": "{n}", "weight": 0.5, "picture": "b{n}.png",
+      "home": [1, 2], "tint": "#ffcc00", "neighbour": ".", "next": "room)" +
+                r + R"(/b{n}", "values": [1, 2, 3, 4]}]}}]})";
+    }
+    return text + "]}\n";
+}
+
+// A scene file in a folder of its own under the system's temporary folder, removed afterwards.
+class TempScene {
+  public:
+    explicit TempScene(const std::string& text) {
+        std::random_device seed;
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("fernwick_scene_bench_" + std::to_string(seed()));
+        std::filesystem::create_directories(folder_);
+        std::ofstream(file(), std::ios::binary) << text;
+    }
+    ~TempScene() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    TempScene(const TempScene&) = delete;
+    TempScene& operator=(const TempScene&) = delete;
+    [[nodiscard]] std::filesystem::path file() const { return folder_ / "scene.json"; }
+
+  private:
+    std::filesystem::path folder_;
+};
+
+void load_each_iteration(benchmark::State& state, const std::string& text) {
+    const TempScene scene(text);
+    std::optional<engine::Game> game;
+    for (auto _ : state) {
+        state.PauseTiming();
+        game.reset();
+        game.emplace(classes(), platform::Services{});
+        state.ResumeTiming();
+        const engine::SceneLoadResult result = engine::load_scene(*game, scene.file());
+        if (!result.loaded) {
+            state.SkipWithError(to_string(result.problems.front()).c_str());
+            break;
+        }
+    }
+    state.counters["bytes"] = static_cast<double>(text.size());
+}
+
+void BM_SceneLoad5000Nodes(benchmark::State& state) {
+    load_each_iteration(state, explicit_scene());
+}
+BENCHMARK(BM_SceneLoad5000Nodes)->Unit(benchmark::kMillisecond);
+
+void BM_SceneLoad5000NodesFromRepeats(benchmark::State& state) {
+    load_each_iteration(state, repeated_scene());
+}
+BENCHMARK(BM_SceneLoad5000NodesFromRepeats)->Unit(benchmark::kMillisecond);
+
+} // namespace

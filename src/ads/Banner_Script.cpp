@@ -1,0 +1,26 @@
+#include "ads/Banner_Script.hpp"
+
+#include "core/Global.hpp"
+
+namespace ads {
+
+void Banner_Script::describe(engine::Describe<Banner_Script>& d) {
+    d.operation("close_title_banner", &Banner_Script::close_title_banner);
+}
+
+void Banner_Script::start() {
+    core::Global* global = shared<Banner_ScriptShared>().Global = core::Global::find(game());
+    if (!global)
+        return;
+    const bool android = game().app().platform() == platform::PlatformKind::Android;
+    if (engine::Node* banner = global->canvas_find("inventory/Android_banner"))
+        banner->set_active(!android);
+    if (android)
+        node().set_active(false);
+}
+
+void Banner_Script::close_title_banner() {
+    node().set_active(false);
+}
+
+} // namespace ads

@@ -1,0 +1,26 @@
+#pragma once
+
+// The title screen's banner that advertises the Android version in the other builds.
+
+#include "engine/Component.hpp"
+#include "engine/Describe.hpp"
+
+namespace core {
+class Global;
+}
+
+namespace ads {
+
+struct Banner_ScriptShared {
+    core::Global* Global = nullptr;
+};
+
+class Banner_Script : public engine::Component {
+  public:
+    static void describe(engine::Describe<Banner_Script>& d);
+
+    void start() override;
+    void close_title_banner();
+};
+
+} // namespace ads

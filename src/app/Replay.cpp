@@ -1,0 +1,207 @@
+#include "app/Replay.hpp"
+
+#include "backends/headless/Harness.hpp"
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <utility>
+
+namespace app {
+
+namespace {
+
+constexpr std::array<std::pair<std::string_view, engine::Key>, 7> kKeyNames{{
+    {"left", engine::Key::Left},
+    {"right", engine::Key::Right},
+    {"up", engine::Key::Up},
+    {"down", engine::Key::Down},
+    {"escape", engine::Key::Escape},
+    {"enter", engine::Key::Enter},
+    {"space", engine::Key::Space},
+}};
+
+std::vector<std::string> words_of(std::string_view line) {
+    const std::size_t hash = line.find('#');
+    std::istringstream in(std::string(line.substr(0, hash)));
+    std::vector<std::string> words;
+    for (std::string w; in >> w;)
+        words.push_back(w);
+    return words;
+}
+
+std::optional<engine::Key> key_named(const std::string& name) {
+    std::string lower;
+    for (char c : name)
+        lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    for (const auto& [text, key] : kKeyNames)
+        if (text == lower)
+            return key;
+    return std::nullopt;
+}
+
+std::optional<float> seconds_from(const std::string& text) {
+    char* end = nullptr;
+    const float value = std::strtof(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(value) || value < 0)
+        return std::nullopt;
+    return value;
+}
+
+// Fills `step` from the words of one line; the reason in `why` when they do not make a step.
+bool read_step(const std::vector<std::string>& w, ReplayStep& step, std::string& why) {
+    const std::string& verb = w[0];
+    const auto arity = [&](std::size_t n, const char* form) {
+        if (w.size() == n + 1)
+            return true;
+        why = "\"" + verb + "\" takes " + form;
+        return false;
+    };
+    if (verb == "tap") {
+        step.kind = ReplayStep::Kind::Tap;
+        if (!arity(1, "one node path"))
+            return false;
+        step.path = w[1];
+    } else if (verb == "drag") {
+        step.kind = ReplayStep::Kind::Drag;
+        if (!arity(2, "two node paths"))
+            return false;
+        step.path = w[1];
+        step.target = w[2];
+    } else if (verb == "key") {
+        step.kind = ReplayStep::Kind::Key;
+        if (!arity(1, "one key name"))
+            return false;
+        const auto key = key_named(w[1]);
+        if (!key) {
+            why = "unknown key \"" + w[1] + "\" (left, right, up, down, escape, enter, space)";
+            return false;
+        }
+        step.key = *key;
+    } else if (verb == "wait") {
+        step.kind = ReplayStep::Kind::Wait;
+        if (!arity(1, "a number of seconds"))
+            return false;
+        const auto seconds = seconds_from(w[1]);
+        if (!seconds) {
+            why = "\"" + w[1] + "\" is not a number of seconds";
+            return false;
+        }
+        step.seconds = *seconds;
+    } else if (verb == "expect") {
+        step.kind = ReplayStep::Kind::Expect;
+        if (!arity(2, "a node path and active or inactive"))
+            return false;
+        step.path = w[1];
+        if (w[2] != "active" && w[2] != "inactive") {
+            why = "expect needs active or inactive, not \"" + w[2] + "\"";
+            return false;
+        }
+        step.active = w[2] == "active";
+    } else {
+        why = "unknown step \"" + verb + "\" (tap, drag, key, wait, expect)";
+        return false;
+    }
+    return true;
+}
+
+std::string at_line(int line, const std::string& why) {
+    return "line " + std::to_string(line) + ": " + why;
+}
+
+// The node a pointer step aims at must be there and shown, or the player could not reach it.
+bool reachable(headless::Harness& h, const std::string& path, std::string& why) {
+    engine::Node* node = h.find(path);
+    if (!node)
+        why = "no node at \"" + path + "\"";
+    else if (!node->active_in_hierarchy())
+        why = "\"" + path + "\" is not shown";
+    return node && node->active_in_hierarchy();
+}
+
+bool play_step(headless::Harness& h, const ReplayStep& step, std::string& why) {
+    switch (step.kind) {
+    case ReplayStep::Kind::Tap:
+        return reachable(h, step.path, why) && h.tap(step.path);
+    case ReplayStep::Kind::Drag:
+        return reachable(h, step.path, why) && reachable(h, step.target, why) &&
+               h.drag(step.path, step.target);
+    case ReplayStep::Kind::Key:
+        h.key(step.key);
+        return true;
+    case ReplayStep::Kind::Wait:
+        h.run(step.seconds);
+        return true;
+    case ReplayStep::Kind::Expect: {
+        engine::Node* node = h.find(step.path);
+        if (!node) {
+            why = "no node at \"" + step.path + "\"";
+            return false;
+        }
+        if (node->active_in_hierarchy() == step.active)
+            return true;
+        why = "expected \"" + step.path + "\" " + (step.active ? "active" : "inactive") +
+              ", it is " + (step.active ? "inactive" : "active");
+        return false;
+    }
+    }
+    return false;
+}
+
+} // namespace
+
+std::optional<std::vector<ReplayStep>> parse_replay(std::string_view text, std::string& error) {
+    std::vector<ReplayStep> steps;
+    int number = 0;
+    std::istringstream in{std::string(text)};
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        const auto words = words_of(line);
+        if (words.empty())
+            continue;
+        ReplayStep step;
+        step.line = number;
+        std::string why;
+        if (!read_step(words, step, why)) {
+            error = at_line(number, why);
+            return std::nullopt;
+        }
+        steps.push_back(std::move(step));
+    }
+    return steps;
+}
+
+std::optional<std::vector<ReplayStep>> load_replay(const std::filesystem::path& file,
+                                                   std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "cannot read the replay " + file.string();
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    auto steps = parse_replay(text.str(), error);
+    if (!steps)
+        error = file.string() + ": " + error;
+    return steps;
+}
+
+bool play_replay(headless::Harness& harness, const std::vector<ReplayStep>& steps,
+                 std::string& error) {
+    for (const auto& step : steps) {
+        std::string why;
+        if (harness.app().quit_requested())
+            why = "the game has quit";
+        else if (!play_step(harness, step, why) && why.empty())
+            why = "the step could not be done";
+        if (!why.empty()) {
+            error = at_line(step.line, why);
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace app

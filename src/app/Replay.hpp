@@ -1,0 +1,49 @@
+#pragma once
+
+// A replay: one step a line, played on a game as a player would.
+//   tap PATH               tap the node (a path below the canvas root)
+//   drag PATH PATH         press on the first node, move to the second, release there
+//   key NAME               press and release a key: left right up down escape enter space
+//   wait SECONDS           let the game run
+//   expect PATH active|inactive
+// Blank lines are skipped; # starts a comment.
+
+#include "engine/Input.hpp"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace headless {
+class Harness;
+}
+
+namespace app {
+
+struct ReplayStep {
+    enum class Kind { Tap, Drag, Key, Wait, Expect };
+    Kind kind = Kind::Tap;
+    int line = 0;
+    std::string path;   // tap, drag (from), expect
+    std::string target; // drag (to)
+    engine::Key key = engine::Key::Count;
+    float seconds = 0;
+    bool active = true; // expect
+};
+
+// The steps of a replay text; nothing, and "line N: why" in `error`, at the first line that
+// does not parse.
+[[nodiscard]] std::optional<std::vector<ReplayStep>> parse_replay(std::string_view text,
+                                                                  std::string& error);
+// As parse_replay, reading the file; an unreadable file is an error naming it.
+[[nodiscard]] std::optional<std::vector<ReplayStep>>
+load_replay(const std::filesystem::path& file, std::string& error);
+
+// Plays the steps in order. Stops at the first step it cannot do, with "line N: why" in
+// `error`, and returns false; true when every step passed.
+bool play_replay(headless::Harness& harness, const std::vector<ReplayStep>& steps,
+                 std::string& error);
+
+} // namespace app

@@ -1,0 +1,50 @@
+#pragma once
+
+// The pictures the scene names, loaded once as textures (PNG and SVG alike). A picture that
+// is missing or unreadable is warned about once, naming the file, and drawn as a magenta box.
+
+#include <filesystem>
+#include <string>
+#include <unordered_map>
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace engine {
+class Log;
+}
+
+namespace desktop {
+
+class Pictures {
+  public:
+    Pictures(SDL_Renderer* renderer, std::filesystem::path game_folder, engine::Log& log);
+    ~Pictures();
+    Pictures(const Pictures&) = delete;
+    Pictures& operator=(const Pictures&) = delete;
+
+    // The texture of a picture; the placeholder when it cannot be loaded.
+    [[nodiscard]] SDL_Texture* get(const std::string& picture);
+    // A plain white texture, for shapes drawn in a colour.
+    [[nodiscard]] SDL_Texture* white() const { return white_; }
+    [[nodiscard]] SDL_Texture* placeholder() const { return placeholder_; }
+    // The picture as pixels (the caller frees it); null, warned once, when it cannot be read.
+    [[nodiscard]] SDL_Surface* load_surface(const std::string& picture);
+    // Names a texture made elsewhere (a screen capture) so scene parts can show it.
+    void set_named(const std::string& name, SDL_Texture* texture);
+
+  private:
+    [[nodiscard]] SDL_Texture* solid(unsigned char r, unsigned char g, unsigned char b);
+
+    SDL_Renderer* renderer_;
+    std::filesystem::path game_folder_;
+    engine::Log& log_;
+    SDL_Texture* white_ = nullptr;
+    SDL_Texture* placeholder_ = nullptr;
+    std::unordered_map<std::string, SDL_Texture*> loaded_; // the placeholder when it failed
+    std::unordered_map<std::string, SDL_Texture*> named_;  // not owned
+    std::unordered_map<std::string, bool> warned_;
+};
+
+} // namespace desktop

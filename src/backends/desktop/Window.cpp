@@ -1,0 +1,49 @@
+#include "backends/desktop/Window.hpp"
+
+#include <SDL.h>
+
+namespace desktop {
+
+std::unique_ptr<Window> Window::open(const std::string& title, engine::Vec2 logical_size,
+                                     std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot open a display: ") + SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<Window> w(new Window());
+    const int width = static_cast<int>(logical_size.x);
+    const int height = static_cast<int>(logical_size.y);
+    w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  width, height, SDL_WINDOW_RESIZABLE);
+    if (!w->window_) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    w->renderer_ = SDL_CreateRenderer(w->window_, -1,
+                                      SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!w->renderer_)
+        w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!w->renderer_) {
+        error = std::string("cannot draw in the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_RenderSetLogicalSize(w->renderer_, width, height);
+    SDL_SetRenderDrawBlendMode(w->renderer_, SDL_BLENDMODE_BLEND);
+    return w;
+}
+
+Window::~Window() {
+    if (renderer_)
+        SDL_DestroyRenderer(renderer_);
+    if (window_)
+        SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+engine::Vec2 Window::window_to_logical(float x, float y) const {
+    float lx = 0, ly = 0;
+    SDL_RenderWindowToLogical(renderer_, static_cast<int>(x), static_cast<int>(y), &lx, &ly);
+    return {lx, ly};
+}
+
+} // namespace desktop

@@ -1,0 +1,38 @@
+#pragma once
+
+// The game's window: SDL's video, a resizable window and a renderer whose logical size is
+// the game's reference resolution, so any window size shows the whole canvas letterboxed.
+
+#include "engine/Math.hpp"
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace desktop {
+
+class Window {
+  public:
+    // Nothing, and the reason in `error`, when no display can be opened.
+    [[nodiscard]] static std::unique_ptr<Window> open(const std::string& title,
+                                                      engine::Vec2 logical_size,
+                                                      std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    [[nodiscard]] SDL_Window* window() const { return window_; }
+    [[nodiscard]] SDL_Renderer* renderer() const { return renderer_; }
+    // Window pixels (a touch's normalised position) to canvas pixels.
+    [[nodiscard]] engine::Vec2 window_to_logical(float x, float y) const;
+
+  private:
+    Window() = default;
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+};
+
+} // namespace desktop

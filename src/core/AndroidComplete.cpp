@@ -1,0 +1,35 @@
+#include "core/AndroidComplete.hpp"
+
+#include "ads/EMP_Script.hpp"
+#include "core/Global.hpp"
+#include "engine/Log.hpp"
+
+namespace core {
+
+void AndroidComplete::describe(engine::Describe<AndroidComplete>& d) {
+    d.operation("RequestRating", &AndroidComplete::RequestRating);
+}
+
+void AndroidComplete::start() {
+    Global* global = shared<AndroidCompleteShared>().Global = Global::find(game());
+    if (!global)
+        return;
+    global->write_score(node());
+    global->hide("Menu");
+    global->hide("inventory");
+    global->registry().resume = false;
+    global->SaveGame();
+    global->invoke("popup_open", kPopupDelay);
+}
+
+void AndroidComplete::RequestRating() {
+    Global* global = shared<AndroidCompleteShared>().Global;
+    if (!global)
+        return;
+    if (auto* controller = global->on<ads::EMP_Script>(global->EMP_Script))
+        controller->Rating_Game();
+    else
+        log().error("RequestRating: Global has no EMP_Script to ask for a rating");
+}
+
+} // namespace core

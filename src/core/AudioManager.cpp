@@ -1,0 +1,39 @@
+#include "core/AudioManager.hpp"
+
+#include "core/Sound.hpp"
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
+#include "engine/RenderParts.hpp"
+
+namespace core {
+
+void AudioManager::describe(engine::Describe<AudioManager>&) {}
+
+void AudioManager::on_created() {
+    sounds.clear();
+    for (const auto& child : node().children())
+        if (Sound* sound = child->get_component<Sound>())
+            sounds.push_back(sound);
+    for (Sound* sound : sounds)
+        sound->build_source();
+}
+
+Sound* AudioManager::record(const std::string& name) {
+    for (Sound* sound : sounds)
+        if (sound->name == name)
+            return sound;
+    log().warning("Sound:" + name + "not found!");
+    return nullptr;
+}
+
+void AudioManager::Play_Sound(const std::string& name) {
+    if (Sound* sound = record(name); sound && sound->source)
+        sound->source->play();
+}
+
+void AudioManager::Stop_Sound(const std::string& name) {
+    if (Sound* sound = record(name); sound && sound->source)
+        sound->source->stop();
+}
+
+} // namespace core

@@ -1,0 +1,511 @@
+#include "core/Global.hpp"
+
+#include "ads/EMP_Script.hpp"
+#include "core/AudioManager.hpp"
+#include "core/Custom_Script.hpp"
+#include "core/SaveError.hpp"
+#include "engine/Log.hpp"
+#include "interaction/Inventory.hpp"
+
+#include <cstdio>
+#include <system_error>
+#include <utility>
+
+namespace core {
+
+using platform::PlatformKind;
+
+void Global::describe(engine::Describe<Global>& d) {
+    d.field("walkthrough", &Global::walkthrough)
+        .field("youtube", &Global::youtube)
+        .field("android", &Global::android)
+        .field("instruction", &Global::instruction)
+        .field("testing", &Global::testing)
+        .field("Canvas", &Global::Canvas)
+        .field("MyScreenShot", &Global::MyScreenShot)
+        .field("zoom_container", &Global::zoom_container)
+        .field("Zoom_Touch", &Global::Zoom_Touch)
+        .field("box_add", &Global::box_add)
+        .field("EMP_Script", &Global::EMP_Script)
+        .field("My_Ads", &Global::My_Ads)
+        .field("iBox", &Global::iBox)
+        .field("obj_coll_eff", &Global::obj_coll_eff)
+        .field("BlueStar_eff", &Global::BlueStar_eff)
+        .field("Boxes", &Global::Boxes)
+        .field("Custom_Script", &Global::Custom_Script)
+        .field("inst_txt", &Global::inst_txt)
+        .field("tween_mc", &Global::tween_mc)
+        .field("testing_mc", &Global::testing_mc)
+        .field("Prefab_Move_effect", &Global::Prefab_Move_effect)
+        .field("game_type", &Global::game_type)
+        .operation("mouse_enab_fun", &Global::mouse_enab_fun)
+        .operation("shake_effect", &Global::shake_effect)
+        .operation("SaveGame", &Global::SaveGame)
+        .operation("LoadGame", &Global::LoadGame)
+        .operation("ResetData", &Global::ResetData)
+        .operation("testing_disable", &Global::testing_disable)
+        .operation("box_change_fun", &Global::box_change_fun)
+        .operation("up_arw_fun", &Global::up_arw_fun)
+        .operation("down_arw_fun", &Global::down_arw_fun)
+        .operation("i_box_move_enab_fun", &Global::i_box_move_enab_fun)
+        .operation("iobj_remove_fun", &Global::iobj_remove_fun)
+        .operation("iobj_remove_global", &Global::iobj_remove_global)
+        .operation("skip_adfun", &Global::skip_adfun)
+        .operation("skip_ad_alert_show", &Global::skip_ad_alert_show)
+        .operation("ad_alert_hide", &Global::ad_alert_hide)
+        .operation("check_website", &Global::check_website)
+        .operation("play_web_ad", &Global::play_web_ad)
+        .operation("gd_ads_calling", &Global::gd_ads_calling)
+        .operation("popup_open", &Global::popup_open)
+        .operation("ShowRewardedAds", &Global::ShowRewardedAds);
+}
+
+Global* Global::find(engine::Game& game) {
+    Global* global = game.root() ? game.root()->get_component<Global>() : nullptr;
+    if (!global)
+        game.log().error("the scene root carries no Global");
+    return global;
+}
+
+engine::Node* Global::canvas_find(std::string_view path) const {
+    const engine::Node* canvas = Canvas ? Canvas : &node();
+    return canvas->find(path);
+}
+
+bool Global::show(std::string_view path, bool shown) const {
+    engine::Node* target = canvas_find(path);
+    if (!target) {
+        log().error("the scene has no node \"" + std::string(path) + "\" below the canvas");
+        return false;
+    }
+    target->set_active(shown);
+    return true;
+}
+
+void Global::write_score(engine::Node& screen) const {
+    engine::Node* label = screen.child("Score");
+    if (!label || !label->text()) {
+        log().error(screen.path() + " has no text label \"Score\"");
+        return;
+    }
+    label->text()->text = std::to_string(registry().Score);
+}
+
+namespace {
+
+// The address as a script string literal: nothing in it can end the literal or the script.
+std::string script_literal(const std::string& text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20 || c == '<' || c == '>') {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+} // namespace
+
+void Global::open_in_new_window(const std::string& url) {
+    game().app().page_script("window.open(" + script_literal(url) + ", \"_blank\");");
+}
+
+bool Global::flag(const Flags& flags, int index, std::string_view what) const {
+    if (!Registry::in_range(index)) {
+        log().error(std::string(what) + ": index " + std::to_string(index) +
+                    " is outside 0 to 104; ignored");
+        return false;
+    }
+    return flags[static_cast<std::size_t>(index)];
+}
+
+void Global::set_flag(Flags& flags, int index, std::string_view what, bool value) const {
+    if (!Registry::in_range(index)) {
+        log().error(std::string(what) + ": index " + std::to_string(index) +
+                    " is outside 0 to 104; ignored");
+        return;
+    }
+    flags[static_cast<std::size_t>(index)] = value;
+}
+
+// --- start-up ---------------------------------------------------------------------------
+
+void Global::start() {
+    fit_canvas();
+    hide_bar_until_play();
+    write_instruction();
+    restore_or_create_save();
+    if (testing)
+        show("Title/Test_Btn");
+    write_version();
+    show_title();
+    box_change_fun();
+    const PlatformKind platform = game().app().platform();
+    if (platform == PlatformKind::WebPlayer) {
+        check_website(0);
+        return;
+    }
+    if (platform == PlatformKind::Android)
+        hide_android_links();
+}
+
+void Global::fit_canvas() {
+    // Phones are held in landscape at many widths: Android keeps the height, the rest the width.
+    game().canvas().match = game().app().platform() == PlatformKind::Android ? 1.0f : 0.0f;
+}
+
+void Global::hide_bar_until_play() {
+    if (engine::Node* box = canvas_find("Box"))
+        registry().ibox_pos = box->local_position();
+    hide("Box");
+    hide("inventory");
+}
+
+void Global::write_instruction() {
+    if (inst_txt && inst_txt->text())
+        inst_txt->text()->text = instruction;
+    else
+        log().error("Global: inst_txt is missing or has no text label");
+}
+
+void Global::write_version() {
+    if (engine::Node* version = canvas_find("Title/version"); version && version->text())
+        version->text()->text = registry().current_version;
+    else
+        log().error("the scene has no text label \"Title/version\" below the canvas");
+}
+
+void Global::restore_or_create_save() {
+    const SaveFile file = save_file();
+    if (!file.exists()) {
+        log().info("save file not exist");
+        SaveGame();
+        return;
+    }
+    if (read_save(file)) {
+        log().info("load game");
+        return;
+    }
+    keep_aside(file);
+    SaveGame();
+}
+
+void Global::show_title() {
+    hide("black");
+    show("Title");
+}
+
+void Global::hide_android_links() {
+    hide("inventory/Web_logo");
+    hide("inventory/Android_link");
+}
+
+// --- every frame ------------------------------------------------------------------------
+
+void Global::update() {
+    keep_view_buttons_in_step();
+    const Registry& r = registry();
+    if (r.Bg_Entered)
+        if (engine::Node* ita = canvas_find("My_Ads/My_Ita"))
+            ita->set_active(false);
+    if (game().input().key_went_down(engine::Key::Escape))
+        open_exit_dialog();
+}
+
+void Global::keep_view_buttons_in_step() {
+    const Registry& r = registry();
+    engine::Node* popup_button = canvas_find("inventory/pop_up_btn");
+    engine::Node* close = zoom_container ? zoom_container->child("zoom_close") : nullptr;
+    const bool view_open = r.zoom || r.inner_open;
+    if (popup_button)
+        popup_button->set_active(!view_open && r.Bg_Entered && r.popup_loaded && !testing);
+    if (!close)
+        return;
+    if (view_open)
+        close->set_local_scale({100, 100, 1});
+    close->set_active(view_open);
+}
+
+void Global::open_exit_dialog() {
+    if (auto* controller = on<ads::EMP_Script>(EMP_Script))
+        controller->Quit_fun();
+    else
+        log().error("Quit_fun: Global has no EMP_Script to ask before leaving");
+}
+
+// --- shared operations ------------------------------------------------------------------
+
+bool Global::condition_check(int val1, int val2) const {
+    if (val2 <= 0)
+        return true;
+    if (!Registry::in_range(val1) || val2 > kFlagCount - val1) {
+        log().error("condition_check(" + std::to_string(val1) + ", " + std::to_string(val2) +
+                    "): the range leaves 0 to 104; ignored");
+        return false;
+    }
+    const Flags& hits = registry().hit_arr;
+    for (int i = val1; i < val1 + val2; ++i)
+        if (!hits[static_cast<std::size_t>(i)])
+            return false;
+    return true;
+}
+
+void Global::shake_effect() {
+    engine::Node& canvas = Canvas ? *Canvas : node();
+    game().tweens().shake_position(canvas, 0.5f, {0.1f, 0.1f, 0}, 10, 90, true);
+    game().app().vibrate();
+}
+
+void Global::open_eff_fun(engine::Node& at) {
+    if (auto* custom = on<core::Custom_Script>(Custom_Script))
+        custom->play_effect(custom->open_eff, at);
+    else
+        log().error("open_eff_fun: Global has no Custom_Script");
+}
+
+void Global::obj_col_eff_fun(engine::Node& at) {
+    if (auto* custom = on<core::Custom_Script>(Custom_Script))
+        custom->play_effect(custom->obj_col_eff, at);
+    else
+        log().error("obj_col_eff_fun: Global has no Custom_Script");
+}
+
+void Global::mouse_enab_fun() {
+    if (engine::Node* blur = canvas_find("blur_mc"))
+        blur->set_active(false);
+    registry().mouse_enabled = true;
+}
+
+// --- save file --------------------------------------------------------------------------
+
+namespace {
+
+// A name that stays inside the data folder: no separator, no "..".
+bool stays_in_folder(const std::string& name) {
+    return !name.empty() && name.find_first_of(std::string_view("/\\\0", 3)) == std::string::npos &&
+           name.find("..") == std::string::npos;
+}
+
+} // namespace
+
+SaveFile Global::save_file() {
+    Registry& r = registry();
+    if (!stays_in_folder(r.game_name)) {
+        log().error("game_name \"" + r.game_name + "\" would leave the data folder; using \"" +
+                    Registry::kDefaultGameName + "\"");
+        r.game_name = Registry::kDefaultGameName;
+    }
+    return SaveFile::in_folder(game().app().data_folder(), r.game_name);
+}
+
+void Global::SaveGame() {
+    if (saving_blocked_)
+        return;
+    Registry& r = registry();
+    const SaveData data = r.progress();
+    try {
+        save_file().write(data);
+    } catch (const SaveError& error) {
+        log().error(error.what());
+        return;
+    }
+    r.inv_arr_capacity = data.list_capacity();
+    if (game().app().platform() == PlatformKind::WebPlayer)
+        game().app().page_call("SyncFiles");
+}
+
+void Global::LoadGame() {
+    const SaveFile file = save_file();
+    if (!file.exists()) {
+        log().info("There is no save data!");
+        return;
+    }
+    if (!read_save(file))
+        keep_aside(file);
+}
+
+bool Global::read_save(const SaveFile& file) {
+    try {
+        registry().set_progress(file.read());
+        return true;
+    } catch (const SaveError& error) {
+        log().error(std::string(error.what()) + "; the game starts from a fresh state");
+        return false;
+    }
+}
+
+void Global::keep_aside(const SaveFile& file) {
+    constexpr int kMaxKept = 1000;
+    for (int n = 1; n <= kMaxKept; ++n) {
+        const std::filesystem::path aside =
+            file.path().string() + ".unreadable-" + std::to_string(n);
+        std::error_code error;
+        if (std::filesystem::exists(aside, error) || error)
+            continue;
+        std::filesystem::rename(file.path(), aside, error);
+        if (!error) {
+            log().warning("the unreadable save file is kept as " + aside.string());
+            return;
+        }
+        log().error("the unreadable save file " + file.path().string() +
+                    " cannot be moved aside: " + error.message());
+        break;
+    }
+    log().error("saving is off for this run, so that " + file.path().string() +
+                " is not overwritten");
+    saving_blocked_ = true;
+}
+
+void Global::ResetData() {
+    const SaveFile file = save_file();
+    if (!file.exists())
+        return;
+    if (!saving_blocked_) {
+        try {
+            file.remove();
+        } catch (const SaveError& error) {
+            log().error(error.what());
+        }
+    }
+    registry().reset_progress();
+    log().info("Data reset complete!");
+}
+
+// --- sound ------------------------------------------------------------------------------
+
+AudioManager* Global::audio_manager() {
+    AudioManager* manager =
+        game().root() ? game().root()->get_component_in_children<AudioManager>() : nullptr;
+    if (!manager)
+        log().warning("the scene has no AudioManager");
+    return manager;
+}
+
+void Global::Play_Sound(const std::string& name) {
+    if (game().audio_paused())
+        return;
+    if (name != "Bg_snd" && !registry().vfx_sound)
+        return;
+    if (AudioManager* manager = audio_manager())
+        manager->Play_Sound(name);
+}
+
+void Global::Stop_Sound(const std::string& name) {
+    if (AudioManager* manager = audio_manager())
+        manager->Stop_Sound(name);
+}
+
+// --- puzzle test overlay ----------------------------------------------------------------
+
+namespace {
+
+void write_label(engine::Node* overlay, std::string_view child, const std::string& text) {
+    engine::Node* label = overlay->child(child);
+    if (label && label->text())
+        label->text()->text = text;
+}
+
+} // namespace
+
+void Global::test_fun(const std::string& zoomnum, bool clue, const std::string& remove, int hint) {
+    if (!testing_mc) {
+        log().error("test_fun: Global has no testing_mc");
+        return;
+    }
+    if (!testing) {
+        testing_mc->set_active(false);
+        return;
+    }
+    const bool in_view = registry().zoom;
+    write_label(testing_mc, "zoom", in_view ? "Zoom-" + zoomnum : "");
+    write_label(testing_mc, "clue",
+                in_view ? std::string("Clue-") + (clue ? "True" : "False")
+                        : "Hint Showing-" + zoomnum);
+    write_label(testing_mc, "i_remove", in_view ? "Remove-" + remove : "");
+    write_label(testing_mc, "hint", in_view ? "Hint-" + std::to_string(hint) : "");
+    if (engine::Node* view = testing_mc->child("view"))
+        view->set_active(in_view);
+    testing_mc->set_active(true);
+}
+
+void Global::testing_disable() {
+    hide("Title/Test_Btn");
+    testing = false;
+    if (testing_mc)
+        testing_mc->set_active(false);
+}
+
+// --- inventory (interaction::Inventory carries these out) -------------------------------
+
+void Global::box_change_fun() {
+    interaction::Inventory::box_change_fun(*this);
+}
+void Global::up_arw_fun() {
+    interaction::Inventory::up_arw_fun(*this);
+}
+void Global::down_arw_fun() {
+    interaction::Inventory::down_arw_fun(*this);
+}
+void Global::i_box_move_enab_fun() {
+    interaction::Inventory::i_box_move_enab_fun(*this);
+}
+void Global::iobj_remove_conditions(const std::string& cond_str, const std::string& iobj_str) {
+    interaction::Inventory::iobj_remove_conditions(*this, cond_str, iobj_str);
+}
+void Global::iobj_remove_fun(int remove_val) {
+    interaction::Inventory::iobj_remove_fun(*this, remove_val);
+}
+void Global::iobj_remove_global() {
+    interaction::Inventory::iobj_remove_global(*this);
+}
+
+// --- advertising and promotion hand-offs ------------------------------------------------
+
+void Global::hand_off(std::string_view operation) {
+    log().info(std::string(operation) + ": not available in this build yet");
+}
+
+void Global::skip_adfun() {
+    hand_off("skip_adfun");
+}
+void Global::skip_ad_alert_show() {
+    hand_off("skip_ad_alert_show");
+}
+void Global::ad_alert_hide() {
+    hand_off("ad_alert_hide");
+}
+void Global::check_website(int attempt) {
+    hand_off("check_website(" + std::to_string(attempt) + ")");
+}
+void Global::zintra_call(const std::string& domain) {
+    hand_off("zintra_call(" + domain + ")");
+}
+void Global::play_web_ad() {
+    hand_off("play_web_ad");
+}
+void Global::gd_ads_calling() {
+    hand_off("gd_ads_calling");
+}
+void Global::popup_open() {
+    hand_off("popup_open");
+}
+void Global::ShowRewardedAds() {
+    hand_off("ShowRewardedAds");
+}
+
+void Global::Shuffle_int_Array(std::vector<int>& values) {
+    const int count = static_cast<int>(values.size());
+    for (int i = 0; i < count; ++i)
+        std::swap(values[static_cast<std::size_t>(i)],
+                  values[static_cast<std::size_t>(game().random().range(0, count))]);
+}
+
+} // namespace core

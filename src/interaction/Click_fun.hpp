@@ -1,0 +1,59 @@
+#pragma once
+
+// The HUD and scene buttons: one press feedback and one double-tap guard for all of them, and
+// an action chosen by the button's node name (bar scrolling, the games popup, closing a view,
+// links, the walkthrough, the sound switch). Keys of a number lock forward to the lock.
+//
+// One tap cycle: an accepted press sets the shared clk_enable; the release clears
+// mouse_enabled; 0.2 s later both open again. No other button reacts in between.
+
+#include "engine/Component.hpp"
+#include "engine/Describe.hpp"
+#include "engine/Math.hpp"
+
+namespace core {
+class Global;
+}
+namespace puzzles {
+class NumberLock;
+}
+
+namespace interaction {
+
+// Class-wide state of every button, one copy per running game.
+struct Click_funShared {
+    core::Global* Global = nullptr;
+    int clk_enable = 0; // 1 from an accepted press until 0.2 s after its release
+};
+
+class Click_fun : public engine::Component {
+  public:
+    engine::Vec3 temp_scale; // the local scale at the accepted press
+
+    static void describe(engine::Describe<Click_fun>& d);
+
+    void start() override;
+    void on_pointer_down() override;
+    void on_pointer_up() override;
+    void on_deactivated() override;
+
+    void clk_enab_fun();
+
+  private:
+    [[nodiscard]] core::Global* global() const;
+    [[nodiscard]] puzzles::NumberLock* parent_lock() const;
+    // The number lock of the open close-up, when its node is shown.
+    [[nodiscard]] puzzles::NumberLock* open_view_lock(core::Global& global) const;
+    [[nodiscard]] bool is_bar_arrow() const;
+    void set_glow(bool shown);
+    void act(core::Global& global);
+    void close_views(core::Global& global);
+    void open_address(core::Global& global, const std::string& url);
+    void open_walkthrough(core::Global& global);
+    void switch_sound();
+
+    // This button holds the accepted press the shared gate is waiting on.
+    bool holds_press_ = false;
+};
+
+} // namespace interaction

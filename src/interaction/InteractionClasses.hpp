@@ -1,0 +1,10 @@
+#pragma once
+
+#include "engine/ClassRegistry.hpp"
+
+namespace interaction {
+
+// Registers every component class of the play screen's interaction under its scene name.
+void add_interaction_classes(engine::ClassRegistry& classes);
+
+} // namespace interaction

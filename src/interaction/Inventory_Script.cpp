@@ -1,0 +1,432 @@
+#include "interaction/Inventory_Script.hpp"
+
+#include "core/Custom_Script.hpp"
+#include "core/Global.hpp"
+#include "engine/Game.hpp"
+#include "engine/Log.hpp"
+#include "interaction/HitScript.hpp"
+#include "interaction/NodeNumber.hpp"
+
+#include <string_view>
+
+namespace interaction {
+
+namespace {
+
+constexpr engine::Vec3 kParked{5000, 5000, 1000};
+constexpr float kFirstKeyTime = 2.2f;
+constexpr float kSecondKeyTime = 2.5f;
+constexpr int kKeyItem = 6;
+constexpr int kSecondKeyFlag = 50;
+constexpr float kPlainRevealTime = 0.1f;
+constexpr float kSlotRevealTime = 0.3f;
+constexpr float kMultiRevealTime = 0.5f;
+constexpr float kWindowMarginX = 2;
+constexpr float kBannerGrowTime = 1;
+constexpr float kCharGrowTime = 0.5f;
+constexpr float kBannerScale = 100;
+constexpr float kCongratsDelay = 3;
+
+bool contains(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
+
+// The path Game::find takes: below the root, so without the root's own name.
+std::string path_below_root(const engine::Node& node) {
+    const std::string full = node.path();
+    const std::size_t slash = full.find('/');
+    return slash == std::string::npos ? std::string() : full.substr(slash + 1);
+}
+
+void disable_collider(engine::Node& node) {
+    if (engine::BoxCollider* c = node.collider())
+        c->enabled = false;
+}
+
+void show_sprite(engine::Node* node) {
+    if (node && node->sprite())
+        node->sprite()->enabled = true;
+}
+
+} // namespace
+
+void Inventory_Script::describe(engine::Describe<Inventory_Script>& d) {
+    d.operation("repeat_inv_fun", &Inventory_Script::repeat_inv_fun)
+        .operation("game_complete_fun", &Inventory_Script::game_complete_fun)
+        .operation("congrts_page", &Inventory_Script::congrts_page);
+}
+
+void Inventory_Script::on_created() {
+    shared<Inventory_ScriptShared>().Global = core::Global::find(game());
+}
+
+// --- press, drag, release ------------------------------------------------------------------
+
+bool Inventory_Script::pointer_gate_open() const {
+    const core::Global* g = global();
+    if (!g)
+        return false;
+    const core::Registry& r = g->registry();
+    return !r.menu_open && (dragging || r.mouse_enabled);
+}
+
+void Inventory_Script::on_pointer_down() {
+    core::Global* g = global();
+    if (!g || g->registry().menu_open)
+        return;
+    const std::optional<int> item = flag_number(node().name());
+    if (!item) {
+        log().error(bad_number_message("Inventory_Script", node().path(), "the item number"));
+        return;
+    }
+    dragging = true;
+    drag_val = *item;
+    if (!g->registry().inner_open) {
+        if (const std::optional<int> k = inner_view_of(drag_val)) {
+            open_inner_view(*k);
+            return;
+        }
+    }
+    const engine::Vec3 pointer = game().input().pointer_world();
+    offset = node().world_position() - engine::Vec3{pointer.x, pointer.y, screenPoint.z};
+}
+
+std::optional<int> Inventory_Script::inner_view_of(int item) const {
+    const core::Registry& r = global()->registry();
+    for (int k = 1; k <= kInnerViews; ++k) {
+        const auto& list = r.inner_arr[static_cast<std::size_t>(k)];
+        if (list.empty())
+            continue;
+        const std::optional<int> opener = flag_number(list.front());
+        if (!opener)
+            log().error("inner" + std::to_string(k) + ": \"" + list.front() +
+                        "\" is not an item number; that inner view never opens");
+        else if (*opener == item)
+            return k;
+    }
+    return std::nullopt;
+}
+
+void Inventory_Script::open_inner_view(int k) {
+    core::Global& g = *global();
+    core::Registry& r = g.registry();
+    const auto& list = r.inner_arr[static_cast<std::size_t>(k)];
+    for (std::size_t i = 1; i < list.size(); ++i) {
+        if (const std::optional<int> clue = flag_number(list[i]))
+            r.seen_arr[static_cast<std::size_t>(*clue)] = true;
+        else
+            log().error("inner" + std::to_string(k) + ": \"" + list[i] +
+                        "\" is not a clue number from 0 to 104; ignored");
+    }
+    dragging = false;
+    r.current_inner_num = k;
+    node().set_active(false);
+    r.current_inner_box = &node();
+    r.inner_open = true;
+    g.hide("Menu");
+    g.hide("Bg" + std::to_string(r.current_bg));
+    g.hide("inventory/left_arw");
+    g.hide("inventory/right_arw");
+    if (!g.zoom_container) {
+        log().error("Inventory_Script: Global has no zoom_container; inner" + std::to_string(k) +
+                    " cannot be shown");
+        return;
+    }
+    const auto show_view_child = [&](const std::string& name, bool shown) {
+        if (engine::Node* child = g.zoom_container->child(name))
+            child->set_active(shown);
+        else
+            log().error("the zoom container has no child \"" + name + "\"");
+    };
+    if (r.current_zoom != 0)
+        show_view_child("zoom" + std::to_string(r.current_zoom), false);
+    show_view_child("zoom_close", true);
+    show_view_child("ibg", true);
+    show_view_child("inner" + std::to_string(k), true);
+}
+
+void Inventory_Script::on_pointer_drag() {
+    if (!pointer_gate_open())
+        return;
+    const engine::Vec3 pointer = game().input().pointer_world();
+    node().set_world_position(engine::Vec3{pointer.x, pointer.y, 0} + offset);
+}
+
+void Inventory_Script::on_trigger_enter(engine::Node& other) {
+    if (!dragging || other.tag() != "Finish")
+        return;
+    hitted = true;
+    hit_node = &other;
+    hit_path_ = path_below_root(other);
+}
+
+void Inventory_Script::on_trigger_exit(engine::Node& other) {
+    if (dragging && other.tag() == "Finish" && &other == hit_node)
+        hitted = false;
+}
+
+engine::Node* Inventory_Script::live_hit_node() const {
+    if (!hitted || !hit_node)
+        return nullptr;
+    engine::Node* found = game().find(hit_path_);
+    return found == hit_node && !found->is_destroying() ? found : nullptr;
+}
+
+void Inventory_Script::on_pointer_up() {
+    if (!pointer_gate_open())
+        return;
+    hit = false;
+    hit_complete = false;
+    if (engine::Node* target = live_hit_node())
+        resolve_drop(*target);
+    if (!hit)
+        node().set_local_position({0, 0, 0});
+}
+
+// --- using the item on a target -------------------------------------------------------------
+
+void Inventory_Script::resolve_drop(engine::Node& target) {
+    if (!try_single_target(target))
+        try_multi_slot(target);
+    try_key_holes(target);
+    if (hit)
+        finish_use(target);
+}
+
+bool Inventory_Script::try_single_target(engine::Node& target) {
+    if (!contains(target.name(), "board"))
+        return false;
+    board = &target;
+    HitScript* script = target.get_component<HitScript>();
+    shared<Inventory_ScriptShared>().HitScript = script;
+    if (!script)
+        log().error("Inventory_Script: the target " + target.path() + " carries no HitScript");
+    if (!script || !script->usable())
+        return true;
+    core::Global& g = *global();
+    core::Registry& r = g.registry();
+    const auto n = static_cast<std::size_t>(drag_val);
+    if (r.hit_arr[n] || script->first() != drag_val)
+        return true;
+    hit = hit_complete = true;
+    r.hit_arr[n] = true;
+    if (script->Saw_Another_Hint != 0)
+        g.set_flag(r.seen_arr, script->Saw_Another_Hint, "HitScript.Saw_Another_Hint");
+    engine::Node* own_slot = script->slot(drag_val);
+    show_sprite(own_slot);
+    if (script->panel_animated()) {
+        script->play_panel();
+        if (!script->Panel_Active) {
+            script->object_mc_visible_fun(script->Animation_Time);
+            script->destroy_panel_after(script->Animation_Time);
+        }
+    } else if (script->Panel_Active) {
+        script->call_fun();
+    } else {
+        const float t = own_slot ? kSlotRevealTime : kPlainRevealTime;
+        script->object_mc_visible_fun(t);
+        script->destroy_panel_after(t);
+    }
+    g.Play_Sound("Dooropen_snd");
+    disable_collider(target);
+    return true;
+}
+
+void Inventory_Script::try_multi_slot(engine::Node& target) {
+    engine::Node* panel = target.parent();
+    engine::Node* target_board = panel ? panel->parent() : nullptr;
+    if (!target_board || !contains(target_board->name(), "board"))
+        return;
+    board = target_board;
+    HitScript* script = target_board->get_component<HitScript>();
+    shared<Inventory_ScriptShared>().HitScript = script;
+    if (!script)
+        log().error("Inventory_Script: the target " + target_board->path() +
+                    " carries no HitScript");
+    if (!script || !script->usable())
+        return;
+    int p = 0;
+    if (script->Hit_Type == 2) {
+        p = drag_val;
+    } else if (script->Hit_Type == 1) {
+        const std::optional<int> slot_number = flag_number(target.name());
+        if (!slot_number) {
+            log().error(bad_number_message("HitScript slot", target.path(), "the slot number"));
+            return;
+        }
+        p = *slot_number;
+    }
+    core::Global& g = *global();
+    core::Registry& r = g.registry();
+    if (drag_val < script->first() || drag_val > script->last() ||
+        r.hit_arr[static_cast<std::size_t>(p)])
+        return;
+    hit = true;
+    g.Play_Sound("Objhit_snd");
+    r.hit_arr[static_cast<std::size_t>(p)] = true;
+    if (engine::Node* placed = script->slot(p)) {
+        show_sprite(placed);
+        disable_collider(*placed);
+        if (script->move_type() != HitScript::MyEnum::None)
+            script->hit_obj_anim(*placed, script->move_type());
+    }
+    if (!g.condition_check(script->first(), static_cast<int>(script->hit_arr.size())))
+        return;
+    hit_complete = true;
+    if (script->Saw_Another_Hint != 0)
+        g.set_flag(r.seen_arr, script->Saw_Another_Hint, "HitScript.Saw_Another_Hint");
+    const bool animated = script->panel_animated();
+    const float t = animated ? script->Animation_Time : kMultiRevealTime;
+    if (animated)
+        script->play_panel();
+    if (!animated || !script->Panel_Active)
+        script->object_mc_visible_fun(t);
+    if (!script->Panel_Active)
+        script->destroy_panel_after(t);
+    g.Play_Sound("Dooropen_snd");
+    disable_collider(*target_board);
+}
+
+void Inventory_Script::try_key_holes(engine::Node& target) {
+    if (!contains(target.name(), "key_hit"))
+        return;
+    board = &target;
+    if (drag_val == kKeyItem && target.name() == "key_hit1")
+        use_on_key_hole(target, kKeyItem, kFirstKeyTime);
+    else if (drag_val == kKeyItem && target.name() == "key_hit2")
+        use_on_key_hole(target, kSecondKeyFlag, kSecondKeyTime);
+    const core::Registry& r = global()->registry();
+    // The key turns in both holes: the second use consumes it.
+    if (r.hit_arr[kSecondKeyFlag] && r.hit_arr[kKeyItem])
+        repeat_hit = false;
+    if (hit)
+        disable_collider(target);
+}
+
+void Inventory_Script::use_on_key_hole(engine::Node& target, int flag, float seconds) {
+    core::Global& g = *global();
+    core::Registry& r = g.registry();
+    hit = repeat_hit = true;
+    r.hit_arr[static_cast<std::size_t>(flag)] = true;
+    HitScript* script = target.get_component<HitScript>();
+    shared<Inventory_ScriptShared>().HitScript = script;
+    if (!script) {
+        log().error("Inventory_Script: the key hole " + target.path() + " carries no HitScript");
+    } else {
+        if (script->Saw_Another_Hint != 0)
+            g.set_flag(r.seen_arr, script->Saw_Another_Hint, "HitScript.Saw_Another_Hint");
+        script->play_panel();
+        script->destroy_panel_after(seconds);
+    }
+    invoke("repeat_inv_fun", seconds);
+    g.Play_Sound("Dooropen_snd");
+    if (script)
+        script->object_mc_visible_fun(seconds);
+}
+
+void Inventory_Script::finish_use(engine::Node& target) {
+    core::Global& g = *global();
+    Inventory_ScriptShared& state = shared<Inventory_ScriptShared>();
+    HitScript* script = state.HitScript;
+    if (hit_complete && script) {
+        if (script->panel_animated())
+            script->hide_show_fun(script->Animation_Time);
+        else
+            script->hide_show();
+    }
+    if (hit_complete && script && script->char_scale != 0)
+        start_ending(script->char_scale);
+    if (auto* custom = g.on<core::Custom_Script>(g.Custom_Script))
+        custom->play_effect(custom->hit_eff, target);
+    else
+        log().error("Inventory_Script: Global has no Custom_Script; no hit effect");
+    if (state.game_end || repeat_hit)
+        node().set_local_position(kParked);
+    else
+        g.iobj_remove_fun(drag_val);
+    g.SaveGame();
+}
+
+void Inventory_Script::repeat_inv_fun() {
+    node().set_local_position({0, 0, 0});
+}
+
+// --- the ending from the final target ---------------------------------------------------------
+
+void Inventory_Script::start_ending(float scale) {
+    core::Global& g = *global();
+    Inventory_ScriptShared& state = shared<Inventory_ScriptShared>();
+    state.char_scale = scale;
+    state.game_end = true;
+    g.registry().mouse_enabled = false;
+    g.Stop_Sound("Bg_snd");
+    invoke("game_complete_fun", kEndingDelay);
+}
+
+void Inventory_Script::game_complete_fun() {
+    core::Global& g = *global();
+    g.Play_Sound("Gameover_snd");
+    if (engine::Node* banner = g.canvas_find("complete")) {
+        banner->set_active(true);
+        const engine::Vec3 at = banner->local_position();
+        banner->set_local_scale({0, 0, 0});
+        game().tweens().move_local(*banner, {at.x, at.y, 0}, kBannerGrowTime);
+        game().tweens().scale(*banner, kBannerScale, kBannerGrowTime);
+    } else {
+        log().error("the scene has no completion banner \"complete\" below the canvas");
+    }
+    engine::Node* figure = board ? board->child("char") : nullptr;
+    if (figure) {
+        figure->set_active(true);
+        game().tweens().scale(*figure, shared<Inventory_ScriptShared>().char_scale, kCharGrowTime);
+    } else {
+        log().error("Inventory_Script: the final target has no child \"char\"");
+    }
+    invoke("congrts_page", kCongratsDelay);
+}
+
+void Inventory_Script::congrts_page() {
+    core::Global& g = *global();
+    core::Registry& r = g.registry();
+    g.hide("Box");
+    g.hide("complete");
+    g.hide("inventory");
+    g.hide("Bg" + std::to_string(r.current_bg));
+    const bool android = game().app().platform() == platform::PlatformKind::Android;
+    g.show(android ? "AndroidComplete" : "GameComplete");
+    r.mouse_enabled = true;
+}
+
+// --- the bar's visible window -----------------------------------------------------------------
+
+void Inventory_Script::update() {
+    keep_in_visible_window();
+}
+
+void Inventory_Script::keep_in_visible_window() {
+    engine::BoxCollider* collider = node().collider();
+    if (!collider)
+        return;
+    if (node().name() == "0") {
+        collider->enabled = false;
+        return;
+    }
+    core::Global* g = global();
+    engine::Node* down = g ? g->canvas_find("inventory/i_btn/ipanel_down") : nullptr;
+    engine::Node* up = g ? g->canvas_find("inventory/i_btn/ipanel_up") : nullptr;
+    const engine::Node* slot = node().parent();
+    if (!down || !up || !slot) {
+        if (!window_error_logged_)
+            log().error("Inventory_Script on " + node().path() +
+                        ": the bar's arrows inventory/i_btn/ipanel_up and ipanel_down are "
+                        "missing; the item's collider is left as it is");
+        window_error_logged_ = true;
+        return;
+    }
+    const engine::Vec3 at = slot->world_position();
+    const float down_y = down->world_position().y;
+    collider->enabled = at.x >= down->world_position().x + kWindowMarginX ||
+                        (at.y >= down_y && at.y < up->world_position().y);
+}
+
+} // namespace interaction

@@ -1,0 +1,83 @@
+#pragma once
+
+// An item picture in an inventory slot (its node is named with the item number). Pressed, it
+// opens its inner view when it is a container, else it is dragged; released over a target
+// ("Finish" trigger) it is used there, else it goes back to its slot. Every frame its collider
+// follows the bar's visible window. The ending from a hit target runs here as well.
+
+#include "engine/Component.hpp"
+#include "engine/Describe.hpp"
+#include "engine/Math.hpp"
+
+#include <optional>
+#include <string>
+
+namespace core {
+class Global;
+}
+
+namespace interaction {
+
+class HitScript;
+
+struct Inventory_ScriptShared {
+    core::Global* Global = nullptr;
+    float char_scale = 0;
+    bool game_end = false;
+    interaction::HitScript* HitScript = nullptr; // the target of the current drop
+};
+
+class Inventory_Script : public engine::Component {
+  public:
+    static constexpr int kInnerViews = 10;
+    static constexpr float kEndingDelay = 2;
+
+    // --- code fields ---
+    int drag_val = 0;
+    bool dragging = false;
+    engine::Vec3 offset;
+    engine::Vec3 screenPoint;
+    bool hitted = false;
+    engine::Node* hit_node = nullptr;
+    engine::Node* board = nullptr;
+    bool hit = false;
+    bool hit_complete = false;
+    bool repeat_hit = false;
+
+    static void describe(engine::Describe<Inventory_Script>& d);
+
+    void on_created() override;
+    void update() override;
+    void on_pointer_down() override;
+    void on_pointer_drag() override;
+    void on_pointer_up() override;
+    void on_trigger_enter(engine::Node& other) override;
+    void on_trigger_exit(engine::Node& other) override;
+
+    void repeat_inv_fun();
+    void game_complete_fun();
+    void congrts_page();
+
+  private:
+    [[nodiscard]] core::Global* global() const { return shared<Inventory_ScriptShared>().Global; }
+    [[nodiscard]] bool pointer_gate_open() const;
+    [[nodiscard]] std::optional<int> inner_view_of(int item) const;
+    void open_inner_view(int k);
+    // The target under the item, if it is still in the scene.
+    [[nodiscard]] engine::Node* live_hit_node() const;
+    void resolve_drop(engine::Node& target);
+    bool try_single_target(engine::Node& target);
+    void try_multi_slot(engine::Node& target);
+    void try_key_holes(engine::Node& target);
+    void use_on_key_hole(engine::Node& target, int flag, float seconds);
+    void finish_use(engine::Node& target);
+    void start_ending(float scale);
+    void keep_in_visible_window();
+
+    // Path below the root of the target last entered; hit_node is trusted only while the
+    // path still leads to it (a destroyed target sends no exit).
+    std::string hit_path_;
+    bool window_error_logged_ = false;
+};
+
+} // namespace interaction

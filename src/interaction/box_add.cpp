@@ -1,0 +1,185 @@
+#include "interaction/box_add.hpp"
+
+#include "core/Global.hpp"
+#include "engine/Game.hpp"
+#include "engine/Log.hpp"
+
+#include <string>
+#include <vector>
+
+namespace interaction {
+
+namespace {
+
+constexpr float kHomeTime = 0.7f;
+constexpr float kPushTime = 0.3f;
+constexpr float kPreviewTime = 0.6f;
+constexpr float kAddDelay = 0.7f;
+constexpr float kUnlockDelay = 0.3f;
+constexpr float kCloseGapTime = 0.3f;
+constexpr float kHomeWorldY = 1.0f; // at or above it the column has been scrolled up
+constexpr float kItemHitSize = 0.5f;
+constexpr float kPreviewScale = 100;
+
+// A hit area of 0.5 × 0.5 world units whatever the picture's own scale.
+void give_item_collider(engine::Node& item) {
+    if (item.collider())
+        return;
+    engine::BoxCollider& collider = item.add_collider();
+    const engine::Vec3 s = item.local_scale();
+    collider.size = {s.x != 0 ? kItemHitSize / s.x : kItemHitSize,
+                     s.y != 0 ? kItemHitSize / s.y : kItemHitSize};
+    collider.is_trigger = true;
+}
+
+} // namespace
+
+void box_add::describe(engine::Describe<box_add>& d) {
+    d.operation("add_btn1", &box_add::add_btn1)
+        .operation("add_btn", &box_add::add_btn)
+        .operation("add_fun", &box_add::add_fun)
+        .operation("clk_enab_fun", &box_add::clk_enab_fun);
+}
+
+core::Global* box_add::global() const {
+    return shared<box_addShared>().Global;
+}
+
+void box_add::on_created() {
+    shared<box_addShared>().Global = core::Global::find(game());
+}
+
+std::size_t box_add::slot_count(const engine::Node& boxes) {
+    std::size_t count = 0;
+    for (const auto& child : boxes.children())
+        if (!child->is_destroying())
+            ++count;
+    return count;
+}
+
+engine::Node* box_add::slot_at(engine::Node& boxes, std::size_t index) {
+    for (const auto& child : boxes.children()) {
+        if (child->is_destroying())
+            continue;
+        if (index == 0)
+            return child.get();
+        --index;
+    }
+    return nullptr;
+}
+
+engine::Node* box_add::boxes() const {
+    core::Global* g = global();
+    if (g && g->Boxes)
+        return g->Boxes;
+    log().error("box_add on " + node().path() + ": Global has no Boxes; the bar stays as it is");
+    return nullptr;
+}
+
+void box_add::start() {
+    engine::Node* column = boxes();
+    if (!column)
+        return;
+    shared<box_addShared>().init_box_pos = column->local_position().y;
+    const std::vector<int>& items = global()->registry().inv_arr;
+    const auto n = static_cast<int>(items.size());
+    for (int i = 0; i < n; ++i)
+        build_slot(*column, items[static_cast<std::size_t>(i)], -kSlotPitch * float(n - 1 - i));
+}
+
+void box_add::build_slot(engine::Node& column, int item, float y) {
+    engine::Node* templ = global()->iBox;
+    if (!templ) {
+        log().error("box_add on " + node().path() + ": Global has no iBox; slot not built");
+        return;
+    }
+    engine::Node* slot = game().instantiate(*templ, column);
+    slot->set_active(true);
+    slot->set_local_position({0, y, 0});
+    slot->set_local_scale({1, 1, 1});
+    engine::Node* picture = slot->child(std::to_string(item));
+    if (!picture) {
+        log().error("box_add: the slot " + slot->path() + " has no item picture \"" +
+                    std::to_string(item) + "\"; the slot stays empty");
+        return;
+    }
+    picture->set_active(true);
+    give_item_collider(*picture);
+}
+
+engine::Node* box_add::flying_picture(core::Global& g, int item) {
+    if (!g.tween_mc || item < 0)
+        return nullptr;
+    return g.tween_mc->child(static_cast<std::size_t>(item));
+}
+
+void box_add::add_btn1() {
+    engine::Node* column = boxes();
+    if (!column)
+        return;
+    if (column->world_position().y >= kHomeWorldY)
+        game().tweens().move_local_y(*column, shared<box_addShared>().init_box_pos, kHomeTime);
+    add_btn();
+}
+
+void box_add::add_btn() {
+    engine::Node* column = boxes();
+    if (!column)
+        return;
+    const std::size_t m = slot_count(*column);
+    for (std::size_t j = 0; j < m; ++j)
+        game().tweens().move_local_y(*slot_at(*column, m - 1 - j), -kSlotPitch * float(j + 1),
+                                     kPushTime);
+    grow_preview(*column);
+    invoke("add_fun", kAddDelay);
+}
+
+void box_add::grow_preview(engine::Node& column) {
+    engine::Node* preview = global()->canvas_find("Box");
+    if (!preview) {
+        log().error("box_add: the canvas has no preview slot \"Box\"");
+        return;
+    }
+    const engine::Node* second = slot_at(column, 1);
+    const float s = second ? second->local_scale().x : 1;
+    preview->set_active(true);
+    preview->set_local_scale({1, 1, 1});
+    game().tweens().scale(*preview, {kPreviewScale * s, kPreviewScale, 0}, kPreviewTime);
+}
+
+void box_add::add_fun() {
+    engine::Node* column = boxes();
+    if (!column)
+        return;
+    core::Global& g = *global();
+    g.hide("Box");
+    const std::vector<int>& items = g.registry().inv_arr;
+    const int item = items.empty() ? 0 : items.back();
+    build_slot(*column, item, 0);
+    if (engine::Node* flying = flying_picture(g, item))
+        flying->set_active(false);
+    if (engine::Node* effect = g.tween_mc ? g.tween_mc->child("effect") : nullptr)
+        effect->set_active(false);
+    invoke("clk_enab_fun", kUnlockDelay);
+}
+
+void box_add::clk_enab_fun() {
+    core::Registry& r = core::Global::registry(game());
+    r.tween_val = 0;
+    r.mouse_enabled = true;
+}
+
+void box_add::i_remove(engine::Node& remove_box) {
+    engine::Node* column = remove_box.parent();
+    if (!column || remove_box.is_destroying())
+        return;
+    game().destroy(remove_box);
+    for (const auto& slot : column->children()) {
+        if (slot.get() == &remove_box)
+            break;
+        if (!slot->is_destroying())
+            game().tweens().move_local_y(*slot, kSlotPitch, kCloseGapTime).relative();
+    }
+}
+
+} // namespace interaction

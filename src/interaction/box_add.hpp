@@ -1,0 +1,54 @@
+#pragma once
+
+// The inventory bar: one slot under Global.Boxes per entry of the registry's inv_arr, in the
+// same order (child i is the slot of inv_arr[i]), newest at the top. Rebuilt from inv_arr on
+// the first frame, grown by one animated slot per collected item, closed up on removal.
+
+#include "engine/Component.hpp"
+#include "engine/Describe.hpp"
+
+namespace core {
+class Global;
+}
+
+namespace interaction {
+
+// Class-wide state of the bar, one copy per running game.
+struct box_addShared {
+    core::Global* Global = nullptr;
+    float init_box_pos = 0; // local y of Boxes when the bar was built
+};
+
+class box_add : public engine::Component {
+  public:
+    static constexpr float kSlotPitch = 1.21f;
+
+    static void describe(engine::Describe<box_add>& d);
+
+    void on_created() override;
+    void start() override; // builds the bar from inv_arr
+
+    void add_btn1();
+    void add_btn();
+    void add_fun();
+    void clk_enab_fun();
+    // Destroys the slot and moves the older slots up one pitch; the caller then removes the
+    // slot's entry from inv_arr.
+    void i_remove(engine::Node& remove_box);
+
+    // The slot of inv_arr[index]: the index-th child of Boxes that is not being destroyed
+    // (a removed slot stays a child until the end of its frame). Null when there is none.
+    [[nodiscard]] static engine::Node* slot_at(engine::Node& boxes, std::size_t index);
+    // Number of live slots under Boxes.
+    [[nodiscard]] static std::size_t slot_count(const engine::Node& boxes);
+    // The picture of the item flying into the bar: child `item` of Global.tween_mc.
+    [[nodiscard]] static engine::Node* flying_picture(core::Global& g, int item);
+
+  private:
+    [[nodiscard]] core::Global* global() const;
+    [[nodiscard]] engine::Node* boxes() const; // Global.Boxes, logged when missing
+    void build_slot(engine::Node& column, int item, float y);
+    void grow_preview(engine::Node& column);
+};
+
+} // namespace interaction

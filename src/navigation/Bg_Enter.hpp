@@ -1,0 +1,46 @@
+#pragma once
+
+// A room (`Bg`N). Each time it is shown it sets up the HUD arrows toward its neighbours and
+// records that a game is in progress; the first time in a run it also marks its clues.
+
+#include "engine/Component.hpp"
+#include "engine/Describe.hpp"
+
+#include <string>
+
+namespace core {
+class Global;
+}
+
+namespace navigation {
+
+// Class-wide state of every room, one copy per running game.
+struct Bg_EnterShared {
+    core::Global* Global = nullptr;
+    engine::Node* left_arw = nullptr; // looked up again on every entry
+    engine::Node* right_arw = nullptr;
+    bool capture_missing_reported = false; // a scene without a capture is logged once
+};
+
+class Bg_Enter : public engine::Component {
+  public:
+    int left_bg_num = 0; // 0: no left arrow in this room
+    int right_bg_num = 0;
+    int left_bg_rot = 180; // degrees about the screen normal
+    int right_bg_rot = 0;
+    std::string seen_true;
+
+    static void describe(engine::Describe<Bg_Enter>& d);
+
+    void on_activated() override;
+    void start() override;
+    void update() override;
+
+  private:
+    void set_up_arrow(core::Global& global, engine::Node*& arrow, const char* path, int target,
+                      int rotation);
+    [[nodiscard]] core::Global* take_global();
+    void ask_for_capture(core::Global& global);
+};
+
+} // namespace navigation

@@ -1,0 +1,27 @@
+#pragma once
+
+// Layout aid: gives the node's sprite the whole picture of a user-interface raw image, at
+// 100 picture pixels per scene unit, centred on the node.
+
+#include "engine/Component.hpp"
+#include "engine/Describe.hpp"
+
+namespace engine {
+struct Sprite;
+}
+
+namespace navigation {
+
+class SimpleRectangle : public engine::Component {
+  public:
+    static constexpr float kPixelsPerUnit = 100;
+
+    engine::Node* m_Texture = nullptr; // carries the raw image whose picture is used
+    engine::Sprite* sr = nullptr;      // the node's sprite, found at activation
+
+    static void describe(engine::Describe<SimpleRectangle>& d);
+
+    void on_activated() override;
+};
+
+} // namespace navigation

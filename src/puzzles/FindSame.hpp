@@ -1,0 +1,42 @@
+#pragma once
+
+// A memory game: ten cards "b1" .. "b10", each with a Property whose `id` is its pair key and a
+// child `ans` (the face, shown by scale 1). Two cards are turned at a time; an equal pair stays
+// open (`pro` = 1), another pair turns back. All pairs found solves the puzzle.
+
+#include "engine/Tween.hpp"
+#include "puzzles/frame/PuzzleFrame.hpp"
+
+namespace puzzles {
+
+class FindSame : public PuzzleFrame {
+  public:
+    static constexpr FrameRules kFrameRules{};
+    static constexpr int total_objects = 10;
+
+    // Code fields.
+    engine::Node* mclip1 = nullptr; // the turned cards
+    engine::Node* mclip2 = nullptr;
+    engine::Sequence scale_Sequence; // their turn animations
+    engine::Sequence scale_Sequence2;
+    engine::Node* current_target = nullptr;
+
+    FindSame() : PuzzleFrame(kFrameRules) {}
+    static void describe(engine::Describe<FindSame>& d);
+
+    void start() override;
+    void update() override;
+    void validate(PuzzleReport& report) const override;
+
+    void click_fun(engine::Node& target);
+    void cond_chk();
+    void check_fun();
+    void enable_fun() { move = true; }
+
+  private:
+    void reset_board() override;
+    [[nodiscard]] engine::Node* card(int k) const;
+    engine::Sequence turn(engine::Node& card, float face_scale);
+};
+
+} // namespace puzzles

@@ -1,0 +1,116 @@
+#include "puzzles/Find_The_Difference.hpp"
+
+#include "engine/Game.hpp"
+#include "puzzles/frame/Pieces.hpp"
+#include "puzzles/frame/Property.hpp"
+
+namespace puzzles {
+
+namespace {
+
+constexpr float kMarkTime = 0.5f;
+constexpr float kTestDelay = 0.6f;
+
+} // namespace
+
+void Find_The_Difference::describe(engine::Describe<Find_The_Difference>& d) {
+    d.field("total_differences", &Find_The_Difference::total_differences)
+        .field("two_side_differences", &Find_The_Difference::two_side_differences)
+        .field("Skip", &Find_The_Difference::Skip)
+        .operation("check_fun", &Find_The_Difference::check_fun);
+    describe_frame(d);
+}
+
+engine::Node* Find_The_Difference::mark(char side, int k) const {
+    return node().find(numbered(std::string(1, side), k) + "/circle");
+}
+
+void Find_The_Difference::start() {
+    PuzzleFrame::start();
+    for (int k = 1; k <= total_differences; ++k)
+        for (char side : {'a', 'b'}) {
+            engine::Node* place = node().child(numbered(std::string(1, side), k));
+            if (!place)
+                continue;
+            ensure_collider(*place);
+            Property& p = ensure_property(*place);
+            if (side == 'b' || two_side_differences)
+                p.id = kDifferenceId;
+        }
+}
+
+void Find_The_Difference::update() {
+    engine::Node* target = pressed_target();
+    if (!target)
+        return;
+    const Property* p = property_of(target);
+    if (target->name() == "skip" || (p && p->id == kDifferenceId)) {
+        current_target = target;
+        click_fun(*target);
+    }
+}
+
+void Find_The_Difference::click_fun(engine::Node& target) {
+    if (target.name() == "skip") {
+        move = false;
+        skip_val = true;
+        skip_fun();
+        return;
+    }
+    const std::string k = target.name().substr(1);
+    move = false;
+    if (engine::Node* parent = target.parent())
+        for (const char* side : {"b", "a"})
+            if (engine::Node* circle = parent->find(side + k + "/circle"))
+                game().tweens().fill_image(*circle, 1, kMarkTime);
+    invoke("check_fun", kTestDelay);
+}
+
+int Find_The_Difference::found_differences() const {
+    int found = 0;
+    for (int k = 1; k <= total_differences; ++k) {
+        const engine::Node* circle = mark('a', k);
+        if (circle && circle->image() && circle->image()->fill_amount == 1)
+            ++found;
+    }
+    return found;
+}
+
+void Find_The_Difference::check_fun() {
+    if (skip_val || (solvable() && found_differences() >= total_differences)) {
+        succeed();
+        return;
+    }
+    move = true;
+}
+
+void Find_The_Difference::reset_board() {
+    for (int k = 1; k <= total_differences; ++k)
+        for (char side : {'a', 'b'})
+            if (engine::Node* circle = mark(side, k)) {
+                game().tweens().kill(*circle);
+                if (circle->image())
+                    circle->image()->fill_amount = 0;
+            }
+}
+
+void Find_The_Difference::validate(PuzzleReport& report) const {
+    if (total_differences < 1) {
+        report.problem(node(), "total_differences", "must be at least 1");
+        return;
+    }
+    for (int k = 1; k <= total_differences; ++k)
+        for (char side : {'a', 'b'}) {
+            const engine::Node* place = node().child(numbered(std::string(1, side), k));
+            if (!place) {
+                report.problem(node(), "differences",
+                               "\"" + numbered(std::string(1, side), k) + "\" is missing");
+                continue;
+            }
+            const engine::Node* circle = place->child("circle");
+            if (!circle || !circle->image())
+                report.problem(*place, "circle", "is missing or has no image to fill");
+        }
+}
+
+} // namespace puzzles

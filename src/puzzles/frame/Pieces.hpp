@@ -1,0 +1,45 @@
+#pragma once
+
+// Small shared helpers for puzzle pieces: their numbered names ("b3"), the comma lists of
+// answers and patterns, and the parts a puzzle gives its pieces at start.
+
+#include "puzzles/frame/Property.hpp"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class Node;
+}
+
+namespace puzzles {
+
+class PuzzleReport;
+
+// "b" + 3 → "b3".
+[[nodiscard]] std::string numbered(std::string_view prefix, int number);
+// The decimal number after the first `prefix_length` characters of `name` ("b12", 1 → 12);
+// nothing when they are not all digits or there are none.
+[[nodiscard]] std::optional<int> number_after(std::string_view name, std::size_t prefix_length = 1);
+
+// An answer text of decimal integers each followed by "," ("4,0,9," or "-45,135,"); nothing
+// when the text does not have that form. The empty text is the empty list.
+[[nodiscard]] std::optional<std::vector<int>> parse_comma_terminated(std::string_view text);
+// The same list written back: {4, 0, 9} → "4,0,9,".
+[[nodiscard]] std::string comma_terminated(const std::vector<int>& values);
+
+// The node's Property, added when it has none.
+Property& ensure_property(engine::Node& node);
+// Gives the node a 2D box collider the size of its sprite (or image) when it has none.
+void ensure_collider(engine::Node& node);
+// The node's Property or null.
+[[nodiscard]] Property* property_of(const engine::Node* node);
+
+// Reports each of prefix+from .. prefix+to missing under `parent` (as `field`); true when
+// all are there.
+bool require_numbered_children(PuzzleReport& report, const engine::Node& parent,
+                               std::string_view prefix, int from, int to, std::string_view field);
+
+} // namespace puzzles

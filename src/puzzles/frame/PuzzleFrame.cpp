@@ -1,0 +1,231 @@
+#include "puzzles/frame/PuzzleFrame.hpp"
+
+#include "core/Global.hpp"
+#include "engine/ClassInfo.hpp"
+#include "engine/Game.hpp"
+#include "navigation/Zoom_Touch.hpp"
+
+namespace puzzles {
+
+namespace {
+
+constexpr float kSkipOfferDelay = 10.0f;
+
+} // namespace
+
+void PuzzleFrame::on_activated() {
+    if (!global())
+        return;
+    if (rules_.reports_to_overlay)
+        report_to_overlay();
+    offer_skip();
+}
+
+void PuzzleFrame::start() {
+    global();
+    check_designer_data();
+}
+
+void PuzzleFrame::on_deactivated() {
+    if (rules_.hides_skip_on_leave)
+        hide_skip();
+    if (registry().inner_open && !rules_.resets_under_inner_view)
+        return; // a container item covers the view; the puzzle must survive it
+    reset_board();
+}
+
+void PuzzleFrame::validate(PuzzleReport&) const {}
+
+std::vector<engine::SceneProblem> PuzzleFrame::lint_problems() const {
+    PuzzleReport report(class_info().name);
+    validate(report);
+    return report.take();
+}
+
+void PuzzleFrame::check_designer_data() {
+    const std::vector<engine::SceneProblem> problems = lint_problems();
+    solvable_ = !engine::has_errors(problems);
+    const char* consequence = rules_.skip == SkipOffer::None ? " (the puzzle cannot be solved)"
+                                                             : " (the puzzle can only be skipped)";
+    for (const engine::SceneProblem& p : problems) {
+        const std::string where = p.node_path + ": " + p.field + ": " + p.message;
+        if (p.severity == engine::SceneProblemSeverity::Error)
+            log().error(where + consequence);
+        else
+            log().warning(where);
+    }
+}
+
+core::Global* PuzzleFrame::global() {
+    if (!global_)
+        global_ = core::Global::find(game());
+    return global_;
+}
+
+core::Registry& PuzzleFrame::registry() const {
+    return core::Global::registry(game());
+}
+
+int PuzzleFrame::current_zoom() const {
+    return registry().current_zoom;
+}
+
+bool PuzzleFrame::clue_seen() {
+    core::Global* g = global();
+    return g && g->flag(registry().seen_arr, current_zoom(), "seen_arr[current_zoom]");
+}
+
+bool PuzzleFrame::clue_holds() {
+    switch (rules_.clue) {
+    case ClueRule::None:
+        return true;
+    case ClueRule::SeenVal:
+        return seen_val == 0 || clue_seen();
+    case ClueRule::Always:
+        return clue_seen();
+    case ClueRule::UnlessSelfPuzzle:
+        return self_puzzle || clue_seen();
+    }
+    return true;
+}
+
+engine::Node* PuzzleFrame::skip_button() {
+    core::Global* g = global();
+    return g && g->zoom_container ? g->zoom_container->child("skip") : nullptr;
+}
+
+void PuzzleFrame::show_skip() {
+    if (engine::Node* skip = skip_button())
+        skip->set_active(true);
+    if (rules_.skip != SkipOffer::AfterDelayQuiet && global())
+        global()->skip_ad_alert_show();
+}
+
+void PuzzleFrame::hide_skip() {
+    if (engine::Node* skip = skip_button())
+        skip->set_active(false);
+}
+
+void PuzzleFrame::report_to_overlay() {
+    const int zoom = current_zoom();
+    global()->test_fun(std::to_string(zoom), clue_seen(), iobj_remove, saw_another_hint);
+}
+
+void PuzzleFrame::offer_skip() {
+    switch (rules_.skip) {
+    case SkipOffer::None:
+        return;
+    case SkipOffer::AtOnce:
+        hide_skip();
+        if (Skip && clue_seen())
+            show_skip();
+        return;
+    case SkipOffer::AfterDelay:
+    case SkipOffer::AfterDelayQuiet:
+        if (Skip && clue_holds())
+            invoke("skip_visible", kSkipOfferDelay);
+        else
+            hide_skip();
+        return;
+    }
+}
+
+void PuzzleFrame::skip_visible() {
+    // The player may have left the view during the 10 s.
+    if (node().active_in_hierarchy())
+        show_skip();
+}
+
+void PuzzleFrame::skip_fun() {
+    skip_val = true;
+    if (global())
+        global()->skip_adfun();
+    call_after(rules_.check_operation, rules_.skip_test_delay);
+}
+
+bool PuzzleFrame::succeed() {
+    if (!clue_holds()) {
+        log().info("hint_false");
+        move = true;
+        return false;
+    }
+    log().info("sucesss");
+    registry().mouse_enabled = false;
+    record_solution();
+    schedule_opening();
+    return true;
+}
+
+void PuzzleFrame::record_solution() {
+    core::Global* g = global();
+    if (!g)
+        return;
+    g->set_flag(registry().code_arr, current_zoom(), "code_arr[current_zoom]");
+    if (saw_another_hint != 0)
+        g->set_flag(registry().seen_arr, saw_another_hint, "saw_another_hint");
+    // One save after both flags, so the unlocked hint survives a restart too.
+    g->SaveGame();
+    if (!iobj_remove.empty())
+        g->iobj_remove_conditions(iobj_conditions, iobj_remove);
+}
+
+void PuzzleFrame::schedule_opening() {
+    call_after("open_fun", rules_.open_delay);
+}
+
+void PuzzleFrame::open_fun() {
+    core::Global* g = global();
+    if (!g)
+        return;
+    g->Play_Sound("Dooropen_snd");
+    if (rules_.clears_zoom_before_closing)
+        registry().zoom = false;
+    close_view();
+    registry().mouse_enabled = true;
+    registry().zoom = false;
+    if (rules_.mid_game_ad && game().app().platform() == platform::PlatformKind::Android)
+        ask_for_mid_game_ad();
+}
+
+void PuzzleFrame::close_view() {
+    if (auto* zoom = global()->on<navigation::Zoom_Touch>(global()->Zoom_Touch)) {
+        zoom->hide_show_fun();
+        return;
+    }
+    log().error(class_name() + ": Global.Zoom_Touch carries no Zoom_Touch; the view stays open");
+}
+
+void PuzzleFrame::ask_for_mid_game_ad() {
+    // By name: the ad controller on Global.EMP_Script answers once it offers the operation.
+    if (engine::Node* controller = global()->EMP_Script)
+        for (const auto& component : controller->components())
+            if (component->class_info().operation("ita_mid_call")) {
+                component->call("ita_mid_call");
+                return;
+            }
+    log().info("EMP_Script.ita_mid_call: not available in this build yet");
+}
+
+engine::Node* PuzzleFrame::pressed_target() {
+    engine::Game& g = game();
+    if (!g.input().pointer_went_down() || !move)
+        return nullptr;
+    const core::Registry& r = registry();
+    const bool gate_open = rules_.input_gate == InputGate::Zoom ? r.zoom : r.mouse_enabled;
+    if (!gate_open)
+        return nullptr;
+    return g.raycast(g.input().pointer_world().xy());
+}
+
+void PuzzleFrame::call_after(const char* operation, float delay) {
+    if (delay > 0)
+        invoke(operation, delay);
+    else
+        call(operation);
+}
+
+const std::string& PuzzleFrame::class_name() const {
+    return class_info().name;
+}
+
+} // namespace puzzles

@@ -1,0 +1,9 @@
+#include "puzzles/line_texture1.hpp"
+
+namespace puzzles {
+
+void line_texture1::describe(engine::Describe<line_texture1>& d) {
+    describe_fields(d);
+}
+
+} // namespace puzzles
