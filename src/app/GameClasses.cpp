@@ -2,6 +2,7 @@
 
 #include "ads/AdsClasses.hpp"
 #include "core/CoreClasses.hpp"
+#include "engine/Button.hpp"
 #include "navigation/NavigationClasses.hpp"
 #include "interaction/InteractionClasses.hpp"
 #include "puzzles/PuzzleClasses.hpp"
@@ -12,6 +13,7 @@ namespace {
 
 engine::ClassRegistry build() {
     engine::ClassRegistry classes;
+    classes.add<engine::Button>("Button");
     core::add_core_classes(classes);
     navigation::add_navigation_classes(classes);
     puzzles::add_puzzles_classes(classes);

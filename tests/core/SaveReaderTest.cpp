@@ -56,7 +56,7 @@ void list_with_items(StreamBuilder& out, const SaveData& data, std::int32_t list
     out.object_array(items_id, length).items_then_nulls(data.inv_arr, length);
 }
 
-// The platform's own layout, with the ids and list values given.
+// The platform's record order, with the ids given (its nulls as one multiple-null record).
 std::vector<std::uint8_t> platform_layout(const SaveData& data, std::int32_t root = 1,
                                           std::int32_t library = 2, std::int32_t first_array = 3,
                                           std::int32_t list = 9, std::int32_t items = 10) {
@@ -313,7 +313,7 @@ void PrintTo(const Layout& layout, std::ostream* out) {
 
 std::vector<Layout> layouts() {
     return {
-        {"PlatformLayout", [] { return platform_layout(sample()); }, 8},
+        {"PlatformOrder", [] { return platform_layout(sample()); }, 8},
         {"OtherIds", other_ids, 8},
         {"RootLast", root_last, 8},
         {"ListInPlace", list_in_place, 8},

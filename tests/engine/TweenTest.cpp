@@ -111,6 +111,20 @@ TEST_F(TweenTime, TweenCreatedDuringAnUpdateStartsAtTheNextOne) {
     EXPECT_FLOAT_EQ(b.local_position().y, 5);
 }
 
+TEST_F(TweenTime, TweensRunInTheOrderTheyWereMadeWhateverSlotTheyReuse) {
+    // Two finished tweens leave their slots free, the later one on top.
+    tweens.move_local_x(b, 1, 0.1f);
+    tweens.move_local_y(b, 1, 0.2f);
+    step(0.1f, 2);
+    ASSERT_EQ(tweens.active_count(), 0);
+    // "At once, then over 0.4 s": the second reads its start after the first has set it.
+    engine::Sprite& sprite = a.add_sprite();
+    tweens.fade_sprite(a, 0.4f, 0);
+    tweens.fade_sprite(a, 1, 0.4f).ease(Ease::Linear);
+    step(0.1f);
+    EXPECT_FLOAT_EQ(sprite.color.a, 0.55f);
+}
+
 TEST_F(TweenTime, ZeroOrNegativeDurationReachesTheTargetAtTheNextUpdate) {
     int calls = 0;
     tweens.scale(a, 0.3f, 0).on_complete([&] { ++calls; });

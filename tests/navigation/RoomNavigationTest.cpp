@@ -1,7 +1,7 @@
 // Rooms and the buttons between them: arrows set up on every entry, clues and the banner on
 // the first one, the room change with its gate, and room nodes the scene gets wrong.
 
-#include "RoomsGame.hpp"
+#include "support/RoomsGame.hpp"
 #include "navigation/Bgmove.hpp"
 #include "platform/SimulatedScreenCapture.hpp"
 
@@ -60,10 +60,12 @@ TEST(NavigationRooms, ArrowsFollowTheRoomShown) {
         EXPECT_FALSE(g.shown("Bg" + std::to_string(from)));
         EXPECT_EQ(g.shown("inventory/left_arw"), step.left_shown);
         EXPECT_EQ(g.shown("inventory/right_arw"), step.right_shown);
-        if (step.left_shown)
+        if (step.left_shown) {
             EXPECT_FLOAT_EQ(g.node("inventory/left_arw").local_euler().z, 180);
-        if (step.right_shown)
+        }
+        if (step.right_shown) {
             EXPECT_FLOAT_EQ(g.node("inventory/right_arw").local_euler().z, step.right_rotation);
+        }
         EXPECT_TRUE(near(g.node(step.arrow).local_scale(), {1, 1, 1}));
         from = step.room;
     }

@@ -380,7 +380,10 @@ void SceneRenderer::draw_fan(SDL_Texture* texture, const engine::Affine& world,
     for (int i = 0; i <= steps; ++i) {
         const float a = 2 * kPi * fill * static_cast<float>(i) / static_cast<float>(steps);
         const engine::Vec2 p = on_rect_edge(-std::sin(a), -std::cos(a), half);
-        corners_.push_back({p, {0.5f + p.x / size.x, 0.5f - p.y / size.y}});
+        // SDL refuses a texture coordinate even a rounding error outside 0..1.
+        corners_.push_back({p,
+                            {std::clamp(0.5f + p.x / size.x, 0.0f, 1.0f),
+                             std::clamp(0.5f - p.y / size.y, 0.0f, 1.0f)}});
     }
     draw_polygon(texture, world, corners_, color);
 }

@@ -15,7 +15,11 @@ using testing_support::FixtureGame;
 // Long enough for every 0.2 s input gate to open again.
 inline constexpr float kGateTime = 0.25f;
 
-inline void start_rooms(FixtureGame& g) { g.start(); }
+// The rooms fixture on room 1, as the title's Play leaves it.
+inline void play_rooms(FixtureGame& g) {
+    g.start();
+    g.play();
+}
 
 // The puzzle of the open close-up is solved, as the puzzle frame reports it: the flag, then
 // the close through Global's Zoom_Touch, then the view flag and the input gate.

@@ -1,0 +1,25 @@
+#include "engine/Button.hpp"
+
+#include "engine/Game.hpp"
+
+namespace engine {
+
+void Button::on_pointer_click() {
+    if (interactable)
+        click();
+}
+
+bool Button::click() {
+    Node& at = target ? *target : node();
+    for (const auto& c : at.components()) {
+        if (c->class_info().operation(operation)) {
+            c->call(operation, argument);
+            return true;
+        }
+    }
+    log().error("Button " + node().path() + ": no component of " + at.path() +
+                " has the operation \"" + operation + "\"");
+    return false;
+}
+
+} // namespace engine
