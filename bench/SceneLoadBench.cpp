@@ -1,6 +1,10 @@
-// Loading a scene file of 5,000 nodes: 50 rooms of 99 pieces, each piece with a transform, a
-// sprite, a component with designer fields and two references, every fifth with a collider.
-// The budget is 50 ms in a release build. The same scene written with repeats is measured too.
+// Loading a scene file of 5,000 nodes (50 rooms of 99 children), against a budget of 50 ms in a
+// release build. Three files:
+//   rooms   what a room holds: half plain sprites, a quarter hidden UI panels, a quarter items
+//           with a sprite, a component with designer fields and two references, some with a
+//           collider (0.8 MB);
+//   heavy   every node such an item, turned and scaled (the worst case, 1.8 MB);
+//   repeats the heavy scene written with one repeat per room.
 
 #include "engine/Describe.hpp"
 #include "engine/Game.hpp"
@@ -51,14 +55,14 @@ const engine::ClassRegistry& classes() {
     return c;
 }
 
-std::string piece(int room, int i) {
+// Child `i` of a room, referring to child `next` of the same room, which is an item too.
+std::string item(int room, int i, int next_item, const std::string& transform) {
     const std::string n = std::to_string(i);
-    const std::string next = std::to_string(i % kPiecesPerRoom + 1);
+    const std::string next = std::to_string(next_item);
     std::string text = R"({"name": "b)" + n + R"(", "position": [)" + std::to_string(i * 10) +
-                       ", " + std::to_string(room * 10) +
-                       R"(], "rotation": 45, "scale": [1.5, 1.5],
-      "sprite": {"picture": "pieces/b)" +
-                       n + R"(.png", "sorting_order": 2, "size": [64, 64]},)";
+                       ", " + std::to_string(room * 10) + "]" + transform +
+                       R"(, "sprite": {"picture": "pieces/b)" + n +
+                       R"(.png", "sorting_order": 2, "size": [64, 64]},)";
     if (i % 5 == 0)
         text += R"( "collider": {"size": [60, 60], "trigger": false},)";
     return text + R"( "components": [{"type": "Tile", "number": )" + n +
@@ -68,13 +72,31 @@ std::string piece(int room, int i) {
            R"(", "values": [1, 2, 3, 4]}]})";
 }
 
-std::string explicit_scene() {
+std::string heavy_child(int room, int i) {
+    return item(room, i, i % kPiecesPerRoom + 1, R"(, "rotation": 45, "scale": [1.5, 1.5])");
+}
+
+// Children 3, 7, 11 ... 99 are items; each refers to the next.
+std::string room_child(int room, int i) {
+    const std::string n = std::to_string(i);
+    const std::string position =
+        R"(, "position": [)" + std::to_string(i * 10) + ", " + std::to_string(room * 10) + "]";
+    if (i % 4 == 3)
+        return item(room, i, i + 4 > kPiecesPerRoom ? 3 : i + 4, "");
+    if (i % 4 == 2)
+        return R"({"name": "panel)" + n + R"(", "active": false)" + position +
+               R"(, "image": {"picture": "ui/panel.png", "size": [200, 100]}})";
+    return R"({"name": "b)" + n + "\"" + position + R"(, "sprite": {"picture": "rooms/deco)" + n +
+           R"(.png", "sorting_order": 1}})";
+}
+
+template <class Child> std::string scene_of(Child child) {
     std::string text = R"({"name": "Canvas", "children": [)";
     for (int room = 0; room < kRooms; ++room) {
         text += (room ? ",\n" : "\n") + std::string(R"({"name": "room)") + std::to_string(room) +
                 R"(", "children": [)";
         for (int i = 1; i <= kPiecesPerRoom; ++i)
-            text += (i > 1 ? ",\n  " : "\n  ") + piece(room, i);
+            text += (i > 1 ? ",\n  " : "\n  ") + child(room, i);
         text += "]}";
     }
     return text + "]}\n";
@@ -137,9 +159,14 @@ void load_each_iteration(benchmark::State& state, const std::string& text) {
 }
 
 void BM_SceneLoad5000Nodes(benchmark::State& state) {
-    load_each_iteration(state, explicit_scene());
+    load_each_iteration(state, scene_of(room_child));
 }
 BENCHMARK(BM_SceneLoad5000Nodes)->Unit(benchmark::kMillisecond);
+
+void BM_SceneLoad5000HeavyNodes(benchmark::State& state) {
+    load_each_iteration(state, scene_of(heavy_child));
+}
+BENCHMARK(BM_SceneLoad5000HeavyNodes)->Unit(benchmark::kMillisecond);
 
 void BM_SceneLoad5000NodesFromRepeats(benchmark::State& state) {
     load_each_iteration(state, repeated_scene());

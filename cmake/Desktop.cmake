@@ -18,3 +18,29 @@ target_link_libraries(fw_desktop
 target_compile_definitions(fw_desktop PUBLIC FW_HAS_DESKTOP)
 
 target_link_libraries(fernwick PRIVATE fw_desktop)
+
+# The window test runs the real program under its own Xvfb; it is added once the tests are on.
+# Sanitizer builds draw without a display: the GL driver's leaks at exit are not ours.
+function(fw_add_window_test)
+    if(NOT FW_TESTS)
+        return()
+    endif()
+    set(video x11)
+    if(CMAKE_CXX_FLAGS MATCHES "sanitize")
+        set(video dummy)
+    endif()
+    add_test(NAME desktop_window
+        COMMAND bash ${CMAKE_SOURCE_DIR}/tests/desktop/window_test.sh $<TARGET_FILE:fernwick>
+                ${CMAKE_SOURCE_DIR}/tests/fixtures/desktop ${video}
+        WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+    set_tests_properties(desktop_window PROPERTIES TIMEOUT 120)
+endfunction()
+cmake_language(DEFER CALL fw_add_window_test)
+
+# The backend's own tests (tests/desktop/) draw with SDL's dummy video driver.
+function(fw_link_desktop_tests)
+    if(TARGET test_desktop)
+        target_link_libraries(test_desktop PRIVATE fw_desktop SDL2::SDL2 SDL2_image::SDL2_image)
+    endif()
+endfunction()
+cmake_language(DEFER CALL fw_link_desktop_tests)

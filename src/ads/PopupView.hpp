@@ -8,7 +8,6 @@
 #include "platform/Dialogs.hpp"
 
 #include <memory>
-
 #include <string>
 
 namespace ads {

@@ -22,7 +22,7 @@ struct RunOptions {
     std::filesystem::path scene;       // empty: the demo game's scene
     std::filesystem::path data_folder; // empty: the user's data folder for the game
     platform::PlatformKind platform = platform::PlatformKind::Desktop;
-    int frames = -1; // headless: frames to run; -1 = until the game quits or 10 s passed
+    int frames = -1;        // headless: frames to run; -1 = until the game quits or 10 s passed
     std::uint32_t seed = 0; // 0: seeded from the clock
     std::filesystem::path replay;     // empty: no replay
     std::filesystem::path screenshot; // window: a PNG of the last frame, written at the end

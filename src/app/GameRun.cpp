@@ -28,8 +28,7 @@ namespace {
 std::uint32_t seed_for(const RunOptions& o) {
     if (o.seed != 0)
         return o.seed;
-    return static_cast<std::uint32_t>(
-        std::chrono::steady_clock::now().time_since_epoch().count());
+    return static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
 int play_replay_file(headless::Harness& harness, const std::filesystem::path& file) {

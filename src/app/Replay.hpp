@@ -38,8 +38,8 @@ struct ReplayStep {
 [[nodiscard]] std::optional<std::vector<ReplayStep>> parse_replay(std::string_view text,
                                                                   std::string& error);
 // As parse_replay, reading the file; an unreadable file is an error naming it.
-[[nodiscard]] std::optional<std::vector<ReplayStep>>
-load_replay(const std::filesystem::path& file, std::string& error);
+[[nodiscard]] std::optional<std::vector<ReplayStep>> load_replay(const std::filesystem::path& file,
+                                                                 std::string& error);
 
 // Plays the steps in order. Stops at the first step it cannot do, with "line N: why" in
 // `error`, and returns false; true when every step passed.

@@ -312,8 +312,20 @@ void drop_whole_loop_pairs(const TweenState& t, float length, float& dt) {
 }
 
 bool runs_on_its_own(const TweenState& t) {
-    return t.alive && t.parent == kNoParent && !t.paused && t.phase != Phase::Complete;
+    return t.parent == kNoParent && !t.paused && t.phase != Phase::Complete;
 }
+
+// Counts a walk over the tweens in progress for as long as it lives.
+class Walk {
+  public:
+    explicit Walk(int& depth) : depth_(depth) { ++depth_; }
+    ~Walk() { --depth_; }
+    Walk(const Walk&) = delete;
+    Walk& operator=(const Walk&) = delete;
+
+  private:
+    int& depth_;
+};
 
 } // namespace
 
@@ -583,6 +595,7 @@ std::uint32_t TweenManager::allocate() {
     t.entries = std::move(entries);
     t.alive = true;
     t.born = epoch_;
+    order_.push_back({index, generation});
     return index;
 }
 
@@ -710,19 +723,24 @@ void TweenManager::seek_children(TweenHandle sequence, float to, bool rising) {
 // --- TweenManager: time ---------------------------------------------------------------------
 
 void TweenManager::update(float dt) {
-    if (!(dt > 0) || !std::isfinite(dt) || updating_)
+    if (!(dt > 0) || !std::isfinite(dt) || walking_ > 0)
         return;
-    updating_ = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{updating_};
+    drop_stale_order();
+    const Walk walk(walking_);
     const std::uint64_t epoch = ++epoch_;
-    for (std::uint32_t i = 0; i < tweens_.size(); ++i) {
-        const TweenState& t = tweens_[i];
-        if (runs_on_its_own(t) && t.born < epoch)
-            advance({i, t.generation}, dt);
+    // By position: callbacks append to order_ while it is walked.
+    for (std::size_t k = 0; k < order_.size(); ++k) {
+        const TweenHandle h = order_[k];
+        const TweenState* t = get(h);
+        if (t && runs_on_its_own(*t) && t->born < epoch)
+            advance(h, dt);
     }
+}
+
+void TweenManager::drop_stale_order() {
+    order_.erase(std::remove_if(order_.begin(), order_.end(),
+                                [this](TweenHandle h) { return get(h) == nullptr; }),
+                 order_.end());
 }
 
 void TweenManager::advance(TweenHandle h, float dt) {
@@ -862,13 +880,15 @@ template <class Match> int TweenManager::kill_matching(const Match& match, bool 
             return child && match(*child);
         });
     };
+    const Walk walk(walking_);
     const std::uint64_t epoch = ++epoch_;
     int killed = 0;
-    for (std::uint32_t i = 0; i < tweens_.size(); ++i) {
-        const TweenState& t = tweens_[i];
-        if (!t.alive || t.parent != kNoParent || t.born >= epoch || !involves(t))
+    for (std::size_t k = 0; k < order_.size(); ++k) {
+        const TweenHandle h = order_[k];
+        const TweenState* t = get(h);
+        if (!t || t->parent != kNoParent || t->born >= epoch || !involves(*t))
             continue;
-        kill_one({i, t.generation}, complete);
+        kill_one(h, complete);
         ++killed;
     }
     return killed;

@@ -79,7 +79,9 @@ class Tween {
     Tween& delay(float seconds);
     // count: total plays, -1 (any negative) = endless, 0 counts as 1. Yoyo plays every second
     // loop backwards; Restart jumps back to the start values at each new loop. Inside a
-    // sequence an endless tween plays once. A tween of duration 0 plays once.
+    // sequence an endless tween plays once. A tween of duration 0 plays once. One update
+    // longer than three loops of an endless tween skips whole pairs of loops, so its
+    // sequence callbacks in those loops do not run.
     Tween& loops(int count, LoopType type = LoopType::Restart);
     // Keep the tween after it completes (it can then be restarted or played backwards).
     Tween& keep(bool keep_after_completion = true);
@@ -203,9 +205,10 @@ class TweenManager {
     // Every valid tween, those held by sequences and kept ones included.
     [[nodiscard]] int active_count() const;
 
-    // Advances every running tween by `dt` seconds (scaled time); dt <= 0 changes nothing.
-    // Tweens created during the update start advancing at the next update. Called again from
-    // inside a callback, it does nothing. Allocates nothing unless a callback does.
+    // Advances every running tween by `dt` seconds (scaled time), in the order they were
+    // created; dt <= 0 changes nothing. Tweens created during the update start advancing at
+    // the next update. Called from inside a callback, it does nothing. Allocates nothing
+    // unless a callback does.
     void update(float dt);
 
   private:
@@ -233,14 +236,18 @@ class TweenManager {
     void fast_forward(TweenState& t);
     void seek_children(TweenHandle sequence, float to, bool rising);
     void place(Sequence& sequence, Tween child, Placement placement, float at);
+    void drop_stale_order();
 
     Random& random_;
     std::vector<TweenState> tweens_;
     std::vector<std::uint32_t> free_;
+    // Creation order, which is the order of updates (a tween set "at once" runs before the one
+    // made after it to go on from there). Handles of ended tweens stay until the next update.
+    std::vector<TweenHandle> order_;
     // Bumped by each update and each kill pass; a tween born at or after a pass's value is
     // left alone by that pass.
     std::uint64_t epoch_ = 0;
-    bool updating_ = false;
+    int walking_ = 0; // updates and kill passes in progress: order_ must not be compacted
 };
 
 } // namespace engine

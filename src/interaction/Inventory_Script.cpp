@@ -64,7 +64,8 @@ void Inventory_Script::on_created() {
 
 bool Inventory_Script::pointer_gate_open() const {
     const core::Global* g = global();
-    if (!g)
+    // A picture without an item number is logged when pressed and never moves.
+    if (!g || !flag_number(node().name()))
         return false;
     const core::Registry& r = g->registry();
     return !r.menu_open && (dragging || r.mouse_enabled);

@@ -174,11 +174,17 @@ void box_add::i_remove(engine::Node& remove_box) {
     if (!column || remove_box.is_destroying())
         return;
     game().destroy(remove_box);
+    // Older slots go to their place in the shorter column rather than 1.21 up from where they
+    // stand, so removals that overlap in time still leave an even column.
+    const std::size_t n = slot_count(*column);
+    std::size_t i = 0;
     for (const auto& slot : column->children()) {
         if (slot.get() == &remove_box)
             break;
-        if (!slot->is_destroying())
-            game().tweens().move_local_y(*slot, kSlotPitch, kCloseGapTime).relative();
+        if (slot->is_destroying())
+            continue;
+        game().tweens().move_local_y(*slot, -kSlotPitch * float(n - 1 - i), kCloseGapTime);
+        ++i;
     }
 }
 

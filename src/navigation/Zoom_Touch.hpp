@@ -53,7 +53,7 @@ class Zoom_Touch : public engine::Component {
     void condition_fun();
     // Closes the solved close-up of current_zoom_mc and starts its reveal.
     void hide_show_fun();
-    // Delayed calls of the reveal and the ending, run on current_zoom_mc.
+    // The reveal and the ending: delayed calls scheduled on the solved spot, acting on it.
     void hide_show_time_fun();
     void game_complete_fun();
     void congrts_page();

@@ -6,10 +6,20 @@
 #include "puzzles/Pattern_Lock2.hpp"
 #include "puzzles/Symbol_Arrange1.hpp"
 #include "puzzles/click_lock_pz.hpp"
+#include "puzzles/Count_Equal_Swap.hpp"
+#include "puzzles/Move_Row_Col.hpp"
+#include "puzzles/Photo_5_3.hpp"
+#include "puzzles/Photo_5_4.hpp"
+#include "puzzles/Sukoban_Auto1.hpp"
+#include "puzzles/Swap_All_in_One.hpp"
+#include "puzzles/Swap_Move.hpp"
+#include "puzzles/backup_Swap_Puzzle1.hpp"
+#include "puzzles/backup_swap_empty1.hpp"
 #include "puzzles/count_puzzle.hpp"
 #include "puzzles/frame/Property.hpp"
 #include "puzzles/line_texture.hpp"
 #include "puzzles/line_texture1.hpp"
+#include "puzzles/move_puzzle1.hpp"
 #include "puzzles/rot_puzzle.hpp"
 
 namespace puzzles {
@@ -26,6 +36,16 @@ void add_puzzles_classes(engine::ClassRegistry& classes) {
     classes.add<Find_The_Difference>("Find_The_Difference");
     classes.add<FindSame>("FindSame");
     classes.add<count_puzzle>("count_puzzle");
+    classes.add<backup_Swap_Puzzle1>("backup_Swap_Puzzle1");
+    classes.add<Count_Equal_Swap>("Count_Equal_Swap");
+    classes.add<backup_swap_empty1>("backup_swap_empty1");
+    classes.add<Swap_All_in_One>("Swap_All_in_One");
+    classes.add<Swap_Move>("Swap_Move");
+    classes.add<Move_Row_Col>("Move_Row_Col");
+    classes.add<Sukoban_Auto1>("Sukoban_Auto1");
+    classes.add<move_puzzle1>("move_puzzle1");
+    classes.add<Photo_5_3>("Photo_5_3");
+    classes.add<Photo_5_4>("Photo_5_4");
 }
 
 } // namespace puzzles

@@ -180,29 +180,27 @@ const LoopCase kLoopCases[] = {
     {"ZeroCountPlaysOnce", 0, LoopType::Restart, 0.5f, 10, true},
 };
 
-class TweenLoops : public TweenTest, public ::testing::WithParamInterface<LoopCase> {};
+class TweenLoops : public TweenTest, public ::testing::WithParamInterface<LoopCase> {
+  protected:
+    // Plays the case's time in `steps` equal updates; checks the position and completions.
+    void play_in_steps(int steps) {
+        const LoopCase& c = GetParam();
+        int completions = 0;
+        tweens.move_local_x(a, 10, 0.4f).ease(Ease::Linear).loops(c.count, c.type).on_complete([&] {
+            ++completions;
+        });
+        step(c.step / static_cast<float>(steps), steps);
+        EXPECT_NEAR(ax(), c.x, 1e-3f);
+        EXPECT_EQ(completions, c.completed ? 1 : 0);
+    }
+};
 
 TEST_P(TweenLoops, OneLongStep) {
-    const LoopCase& c = GetParam();
-    int completions = 0;
-    tweens.move_local_x(a, 10, 0.4f).ease(Ease::Linear).loops(c.count, c.type).on_complete([&] {
-        ++completions;
-    });
-    step(c.step);
-    EXPECT_NEAR(ax(), c.x, 1e-3f);
-    EXPECT_EQ(completions, c.completed ? 1 : 0);
+    play_in_steps(1);
 }
 
 TEST_P(TweenLoops, ManySmallSteps) {
-    const LoopCase& c = GetParam();
-    int completions = 0;
-    tweens.move_local_x(a, 10, 0.4f).ease(Ease::Linear).loops(c.count, c.type).on_complete([&] {
-        ++completions;
-    });
-    const int steps = static_cast<int>(std::lround(c.step / 0.05f));
-    step(0.05f, steps);
-    EXPECT_NEAR(ax(), c.x, 1e-3f);
-    EXPECT_EQ(completions, c.completed ? 1 : 0);
+    play_in_steps(static_cast<int>(std::lround(GetParam().step / 0.05f)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Tween, TweenLoops, ::testing::ValuesIn(kLoopCases),
@@ -685,6 +683,15 @@ TEST_F(TweenKill, CompletingJumpsToTheEndAndRunsTheCallback) {
     EXPECT_EQ(calls, 1);
     step(3);
     EXPECT_EQ(calls, 1);
+}
+
+TEST_F(TweenKill, TweenMadeByACallbackDuringTheKillSurvivesIt) {
+    Tween next;
+    tweens.move_local_x(a, 10, 1).on_complete([&] { next = tweens.move_local_y(a, 5, 1); });
+    EXPECT_EQ(tweens.kill(a, true), 1);
+    EXPECT_TRUE(next.valid());
+    step(1);
+    EXPECT_EQ(a.local_position(), (Vec3{10, 5, 0}));
 }
 
 TEST_F(TweenKill, CompletingASequenceRunsTheCallbacksNotYetRun) {

@@ -1,6 +1,9 @@
 #include "InteractionGame.hpp"
 #include "interaction/Object_Collect.hpp"
 
+#include <cctype>
+#include <string>
+
 #include <gtest/gtest.h>
 
 namespace interaction::test {
@@ -48,6 +51,7 @@ TEST(CollectTest, TakingAnObjectRecordsItFliesItToTheBarAndGrowsASlotOnTop) {
     g.harness().run(0.3f);
     EXPECT_EQ(r.tween_val, 0);
     EXPECT_TRUE(r.mouse_enabled);
+    EXPECT_FALSE(g.logged_errors()) << g.log_text();
 }
 
 TEST(CollectTest, APressDuringAnotherItemsFlightIsRefused) {
@@ -190,6 +194,35 @@ TEST(CollectTest, WithoutARemovalTextTheConditionsAreNeverRead) {
     EXPECT_EQ(g.registry().inv_arr, (Items{0, 0, 0, 0, 7, 3}));
     EXPECT_FALSE(g.logged(engine::LogLevel::Error, "hint4")) << g.log_text();
 }
+
+// --- names that carry no item number ----------------------------------------------------
+
+class BadCollectableTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(BadCollectableTest, IsNamedInTheLogAndDoesNothing) {
+    InteractionGame g("bad_names.json");
+    const std::string path = std::string("Bg1/") + GetParam();
+    EXPECT_TRUE(g.logged(engine::LogLevel::Error, "Canvas/" + path)) << g.log_text();
+    EXPECT_TRUE(g.shown(path)) << "no entrance hides it";
+    g.harness().tap(path);
+    g.harness().run(1.1f);
+    EXPECT_FALSE(g.is_gone(path));
+    EXPECT_EQ(g.registry().inv_arr, (Items{0, 0, 0, 0}));
+    EXPECT_TRUE(g.registry().mouse_enabled);
+    EXPECT_EQ(g.registry().tween_val, 0);
+    EXPECT_EQ(g.registry().obj_eff_arr1, core::Flags{});
+    EXPECT_EQ(g.registry().obj_arr, core::Flags{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, BadCollectableTest,
+                         ::testing::Values("objX", "obj200", "obj", "obj-3", "obj12 (1)"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });
 
 } // namespace
 } // namespace interaction::test

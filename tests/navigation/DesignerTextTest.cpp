@@ -2,10 +2,10 @@
 
 #include "navigation/DesignerText.hpp"
 
-#include <gtest/gtest.h>
-
 #include <limits>
 #include <optional>
+
+#include <gtest/gtest.h>
 
 namespace navigation {
 namespace {
@@ -17,11 +17,20 @@ TEST(NavigationDesignerText, NumberAfterAPrefix) {
         std::optional<int> number;
     };
     const Case cases[] = {
-        {"zoom12", 4, 12},       {"door7", 4, 7},       {"Bg3", 2, 3},
-        {"btn03", 3, 3},         {"zoom", 4, {}},       {"zoomX", 4, {}},
-        {"zoom1a", 4, {}},       {"zoom-1", 4, {}},     {"zoom 1", 4, {}},
-        {"zo", 4, {}},           {"", 0, {}},           {"zoom2147483647", 4, 2147483647},
-        {"zoom2147483648", 4, {}}, {"zoom99999999999999999999", 4, {}},
+        {"zoom12", 4, 12},
+        {"door7", 4, 7},
+        {"Bg3", 2, 3},
+        {"btn03", 3, 3},
+        {"zoom", 4, {}},
+        {"zoomX", 4, {}},
+        {"zoom1a", 4, {}},
+        {"zoom-1", 4, {}},
+        {"zoom 1", 4, {}},
+        {"zo", 4, {}},
+        {"", 0, {}},
+        {"zoom2147483647", 4, 2147483647},
+        {"zoom2147483648", 4, {}},
+        {"zoom99999999999999999999", 4, {}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DesignerText::number_after(c.name, c.prefix), c.number) << c.name;
@@ -33,9 +42,13 @@ TEST(NavigationDesignerText, IntegersAsThePlatformReadsThem) {
         std::optional<int> number;
     };
     const Case cases[] = {
-        {"17", 17},  {" 8", 8},   {"8 ", 8},    {"-3", -3},           {"+4", 4},
-        {"", {}},    {" ", {}},   {"-", {}},    {"1 2", {}},          {"0x10", {}},
-        {"3.0", {}}, {"a1", {}},  {"--1", {}},  {"-2147483648", std::numeric_limits<int>::min()},
+        {"17", 17},         {" 8", 8},
+        {"8 ", 8},          {"-3", -3},
+        {"+4", 4},          {"", {}},
+        {" ", {}},          {"-", {}},
+        {"1 2", {}},        {"0x10", {}},
+        {"3.0", {}},        {"a1", {}},
+        {"--1", {}},        {"-2147483648", std::numeric_limits<int>::min()},
         {"2147483648", {}},
     };
     for (const Case& c : cases)

@@ -1,9 +1,9 @@
 // Rooms and the buttons between them: arrows set up on every entry, clues and the banner on
 // the first one, the room change with its gate, and room nodes the scene gets wrong.
 
-#include "support/RoomsGame.hpp"
 #include "navigation/Bgmove.hpp"
 #include "platform/SimulatedScreenCapture.hpp"
+#include "support/RoomsGame.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,7 @@ using engine::LogLevel;
 
 TEST(NavigationRooms, EnteringRoomOneSetsUpItsArrowsAndRecordsAGameInProgress) {
     FixtureGame g("navigation", "rooms.json");
-    g.start();
-    g.play();
+    play_rooms(g);
 
     EXPECT_FALSE(g.shown("inventory/left_arw"));
     EXPECT_TRUE(g.shown("inventory/right_arw"));
@@ -33,6 +32,15 @@ TEST(NavigationRooms, EnteringRoomOneSetsUpItsArrowsAndRecordsAGameInProgress) {
     EXPECT_TRUE(g.registry().seen_arr[8]);
 }
 
+TEST(NavigationRooms, InTestModeTheRoomShowsItsCluesOnTheOverlay) {
+    FixtureGame g("navigation", "rooms.json");
+    g.global().testing = true;
+    play_rooms(g);
+    EXPECT_TRUE(g.shown("testing_mc"));
+    EXPECT_EQ(g.node("testing_mc/clue").text()->text, "Hint Showing-7,8");
+    EXPECT_FALSE(g.shown("testing_mc/view"));
+}
+
 TEST(NavigationRooms, ArrowsFollowTheRoomShown) {
     struct Step {
         const char* arrow;
@@ -48,8 +56,7 @@ TEST(NavigationRooms, ArrowsFollowTheRoomShown) {
         {"inventory/left_arw", 1, false, true, 0},
     };
     FixtureGame g("navigation", "rooms.json");
-    g.start();
-    g.play();
+    play_rooms(g);
     int from = 1;
     for (const Step& step : walk) {
         SCOPED_TRACE(std::string(step.arrow) + " to room " + std::to_string(step.room));
@@ -74,8 +81,7 @@ TEST(NavigationRooms, ArrowsFollowTheRoomShown) {
 
 TEST(NavigationRooms, RoomChangeSoundsLogsAndHoldsEveryGateForAFifthOfASecond) {
     FixtureGame g("navigation", "rooms.json");
-    g.start();
-    g.play();
+    play_rooms(g);
     ASSERT_TRUE(g.harness().tap("inventory/right_arw"));
 
     EXPECT_EQ(g.registry().current_bg, 2);
@@ -98,8 +104,7 @@ TEST(NavigationRooms, RoomChangeSoundsLogsAndHoldsEveryGateForAFifthOfASecond) {
 
 TEST(NavigationRooms, PressShrinksTheButtonAndReleaseBringsItBack) {
     FixtureGame g("navigation", "rooms.json");
-    g.start();
-    g.play();
+    play_rooms(g);
     ASSERT_TRUE(g.harness().press("Bg1/btn3"));
     g.harness().run(0.1f);
     EXPECT_TRUE(near(g.node("Bg1/btn3").local_scale(), {0.9f, 0.9f, 1}));
@@ -110,8 +115,7 @@ TEST(NavigationRooms, PressShrinksTheButtonAndReleaseBringsItBack) {
 
 TEST(NavigationRooms, ReleaseAfterARefusedPressChangesNothing) {
     FixtureGame g("navigation", "rooms.json");
-    g.start();
-    g.play();
+    play_rooms(g);
     g.registry().menu_open = true;
     ASSERT_TRUE(g.harness().press("inventory/right_arw"));
     g.registry().menu_open = false;
@@ -126,8 +130,7 @@ TEST(NavigationRooms, ReleaseAfterARefusedPressChangesNothing) {
 
 TEST(NavigationRooms, RoomButtonsLeadToTheRoomTheirNameCarries) {
     FixtureGame g("navigation", "rooms.json");
-    g.start();
-    g.play();
+    play_rooms(g);
     ASSERT_TRUE(g.harness().tap("Bg1/btn3"));
     EXPECT_EQ(g.registry().current_bg, 3);
     EXPECT_TRUE(g.shown("Bg3"));
@@ -138,8 +141,7 @@ TEST(NavigationRooms, RoomButtonsLeadToTheRoomTheirNameCarries) {
 
 TEST(NavigationRooms, ButtonToAMissingRoomLeavesThePlayerWhereTheyAre) {
     FixtureGame g("navigation", "rooms.json");
-    g.start();
-    g.play();
+    play_rooms(g);
     ASSERT_TRUE(g.harness().tap("Bg1/btn9"));
     EXPECT_TRUE(g.log().contains(LogLevel::Error, "no room \"Bg9\""));
     EXPECT_EQ(g.registry().current_bg, 1);
@@ -153,8 +155,7 @@ TEST(NavigationRooms, ButtonToAMissingRoomLeavesThePlayerWhereTheyAre) {
 
 TEST(NavigationRooms, ButtonOfANumberLockChangesTheRoomWithoutThePressAnimation) {
     FixtureGame g("navigation", "rooms.json");
-    g.start();
-    g.play();
+    play_rooms(g);
     g.node("zoom_container/zoom4").set_active(true);
     g.harness().frame();
     engine::Node& button = g.node("zoom_container/zoom4/btn2");
@@ -170,16 +171,17 @@ TEST(NavigationRooms, ButtonOfANumberLockChangesTheRoomWithoutThePressAnimation)
 
 TEST(NavigationRooms, ArrowsAreDrawnAboveTheRoom) {
     FixtureGame g("navigation", "rooms.json");
-    g.start();
-    g.play();
-    for (const char* arrow : {"inventory/left_arw", "inventory/right_arw"})
-        EXPECT_EQ(g.node(arrow).sprite()->sorting_order, 10) << arrow;
+    play_rooms(g);
+    EXPECT_EQ(g.node("inventory/right_arw").sprite()->sorting_order, 10);
+    ASSERT_TRUE(g.harness().tap("inventory/right_arw"));
+    g.harness().frame();
+    EXPECT_EQ(g.node("inventory/left_arw").sprite()->sorting_order, 10)
+        << "an arrow first shown in room 2";
 }
 
 TEST(NavigationRooms, ReturningFromACloseUpRunsTheEntryAgainButNotTheClueMarking) {
     FixtureGame g("navigation", "rooms.json");
-    g.start();
-    g.play();
+    play_rooms(g);
     g.registry().seen_arr[7] = false;
     ASSERT_TRUE(g.harness().tap("Bg1/zoom1"));
     ASSERT_FALSE(g.shown("inventory/right_arw"));
@@ -198,13 +200,12 @@ TEST(NavigationRooms, BannerIsAskedForAtTheFirstEntryOfARunOnAndroidOnly) {
         platform::PlatformKind platform;
         int requests;
     };
-    for (const Case c : {Case{platform::PlatformKind::Android, 1},
-                         Case{platform::PlatformKind::Desktop, 0},
-                         Case{platform::PlatformKind::WebPlayer, 0}}) {
+    for (const Case c :
+         {Case{platform::PlatformKind::Android, 1}, Case{platform::PlatformKind::Desktop, 0},
+          Case{platform::PlatformKind::WebPlayer, 0}}) {
         SCOPED_TRACE(std::string(platform::to_string(c.platform)));
         FixtureGame g("navigation", "rooms.json", c.platform);
-        g.start();
-        g.play();
+        play_rooms(g);
         ASSERT_TRUE(g.harness().tap("inventory/right_arw"));
         g.harness().run(kGateTime);
         ASSERT_TRUE(g.harness().tap("inventory/left_arw"));

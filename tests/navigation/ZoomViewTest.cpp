@@ -1,12 +1,12 @@
 // Spots and their close-ups: opening, end conditions, the reveal after a solution, the ending
 // from the last spot, the close-up backdrop, the inner lists, and spots the scene gets wrong.
 
-#include "support/RoomsGame.hpp"
 #include "core/Custom_Script.hpp"
-
-#include <gtest/gtest.h>
+#include "support/RoomsGame.hpp"
 
 #include <filesystem>
+
+#include <gtest/gtest.h>
 
 namespace navigation::test {
 namespace {
@@ -32,7 +32,8 @@ TEST(NavigationZoom, OpeningACloseUpHidesTheRoomAndShowsTheView) {
     EXPECT_TRUE(g.log().contains(LogLevel::Info, "zoom_num1"));
     for (const char* hidden : {"Menu", "Bg1", "inventory/left_arw", "inventory/right_arw"})
         EXPECT_FALSE(g.shown(hidden)) << hidden;
-    for (const char* view : {"zoom_container/bg", "zoom_container/zoom_close", "zoom_container/zoom1"})
+    for (const char* view :
+         {"zoom_container/bg", "zoom_container/zoom_close", "zoom_container/zoom1"})
         EXPECT_TRUE(g.shown(view)) << view;
     EXPECT_TRUE(near(g.node("zoom_container/bg").local_scale(), {100, 100, 100}))
         << "only Android stretches the backdrop";
@@ -60,8 +61,8 @@ TEST(NavigationZoom, EndConditionsStopTheSpotOnceTheyAllHold) {
         bool door_2_open;
         bool opens;
     };
-    for (const Case c : {Case{false, false, true}, Case{true, false, true},
-                         Case{false, true, true}, Case{true, true, false}}) {
+    for (const Case c : {Case{false, false, true}, Case{true, false, true}, Case{false, true, true},
+                         Case{true, true, false}}) {
         SCOPED_TRACE("obj3 " + std::to_string(c.object_3_taken) + ", door2 " +
                      std::to_string(c.door_2_open));
         FixtureGame g("navigation", "rooms.json");
@@ -73,7 +74,7 @@ TEST(NavigationZoom, EndConditionsStopTheSpotOnceTheyAllHold) {
         EXPECT_EQ(g.registry().zoom, c.opens);
         EXPECT_EQ(g.shown("zoom_container/zoom2"), c.opens);
         EXPECT_EQ(spot(g, 2).solved_zoom, !c.opens);
-        EXPECT_EQ(g.node("Bg1/zoom2").collider()->enabled, c.opens);
+        EXPECT_EQ(takes_taps(g.node("Bg1/zoom2")), c.opens);
         EXPECT_EQ(g.log().contains(LogLevel::Info, "disabledd"), !c.opens);
         EXPECT_TRUE(g.log().contains(LogLevel::Info, "obj3...0...true...3"));
         EXPECT_TRUE(g.log().contains(LogLevel::Info, "door2...1...true...2"));
@@ -149,12 +150,14 @@ TEST(NavigationZoom, SolvingRevealsTheSpotAfterItsDelay) {
 
     EXPECT_TRUE(g.shown("Menu"));
     EXPECT_TRUE(g.shown("Bg1"));
-    for (const char* hidden : {"zoom_container/bg", "zoom_container/zoom_close", "zoom_container/zoom1"})
+    for (const char* hidden :
+         {"zoom_container/bg", "zoom_container/zoom_close", "zoom_container/zoom1"})
         EXPECT_FALSE(g.shown(hidden)) << hidden;
     const engine::ParticleEmitter& effect = *g.node("Custom/open_eff").particles();
     EXPECT_EQ(effect.play_count, 1);
-    EXPECT_TRUE(near(g.node("Custom/open_eff").world_position(), g.node("Bg1/zoom1").world_position()));
-    EXPECT_FALSE(g.node("Bg1/zoom1").collider()->enabled);
+    EXPECT_TRUE(
+        near(g.node("Custom/open_eff").world_position(), g.node("Bg1/zoom1").world_position()));
+    EXPECT_FALSE(takes_taps(g.node("Bg1/zoom1")));
     EXPECT_FALSE(g.shown("Bg1/zoom1/panel")) << "a panel without an animation is hidden";
     EXPECT_FALSE(g.shown("Bg1/zoom1/object")) << "the object waits for hide_show_time";
 
@@ -185,8 +188,9 @@ TEST(NavigationZoom, LastSpotShowsTheCompletionScreenFiveSecondsAfterTheSolution
         const char* screen;
         const char* other;
     };
-    for (const Case c : {Case{platform::PlatformKind::Desktop, "GameComplete", "AndroidComplete"},
-                         Case{platform::PlatformKind::Android, "AndroidComplete", "GameComplete"}}) {
+    for (const Case c :
+         {Case{platform::PlatformKind::Desktop, "GameComplete", "AndroidComplete"},
+          Case{platform::PlatformKind::Android, "AndroidComplete", "GameComplete"}}) {
         SCOPED_TRACE(c.screen);
         FixtureGame g("navigation", "rooms.json", c.platform);
         play_rooms(g);
@@ -247,12 +251,12 @@ TEST(NavigationZoom, SolvedSpotIsShownSolvedInTheNextGame) {
     g.resume();
     EXPECT_TRUE(g.shown("Bg1/zoom1/object"));
     EXPECT_FALSE(g.shown("Bg1/zoom1/panel"));
-    EXPECT_FALSE(g.node("Bg1/zoom1").collider()->enabled);
+    EXPECT_FALSE(takes_taps(g.node("Bg1/zoom1")));
     EXPECT_FALSE(g.shown("Bg1/lamp"));
     EXPECT_TRUE(g.shown("Bg1/key_shadow"));
     EXPECT_TRUE(g.shown("Bg1/zoom2/panel")) << "an unsolved spot shows its panel";
     EXPECT_FALSE(g.shown("Bg1/zoom2/object"));
-    EXPECT_TRUE(g.node("Bg1/zoom2").collider()->enabled);
+    EXPECT_TRUE(takes_taps(g.node("Bg1/zoom2")));
 
     ASSERT_TRUE(g.harness().tap("Bg1/zoom1"));
     EXPECT_FALSE(g.registry().zoom);

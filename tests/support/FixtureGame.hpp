@@ -116,8 +116,8 @@ class FixtureGame {
         options.platform = platform_;
         harness_ = std::make_unique<headless::Harness>(app::game_classes(), options);
         if (!harness_->load(scene_))
-            throw std::runtime_error("the fixture " + scene_.string() + " was refused:" +
-                                     log_text());
+            throw std::runtime_error("the fixture " + scene_.string() +
+                                     " was refused:" + log_text());
     }
 
     std::filesystem::path scene_;

@@ -32,6 +32,11 @@ inline void solve_open_view(FixtureGame& g) {
     r.mouse_enabled = true;
 }
 
+// The node has an enabled collider, so taps reach it.
+inline bool takes_taps(const engine::Node& node) {
+    return node.collider() && node.collider()->enabled;
+}
+
 inline bool near(engine::Vec3 a, engine::Vec3 b) {
     constexpr float kTolerance = 1e-3f;
     return std::abs(a.x - b.x) < kTolerance && std::abs(a.y - b.y) < kTolerance &&

@@ -5,10 +5,10 @@
 #include "backends/desktop/Window.hpp"
 #include "backends/desktop/WindowRun.hpp"
 
+#include <iostream>
+
 #include <SDL.h>
 #include <SDL_image.h>
-
-#include <iostream>
 
 namespace desktop {
 

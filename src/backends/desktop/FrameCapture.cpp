@@ -3,15 +3,15 @@
 #include "backends/desktop/Pictures.hpp"
 #include "engine/Log.hpp"
 
+#include <utility>
+
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <utility>
-
 namespace desktop {
 
-FrameCapture::FrameCapture(SDL_Renderer* renderer, Pictures& pictures,
-                           std::filesystem::path folder, engine::Log& log)
+FrameCapture::FrameCapture(SDL_Renderer* renderer, Pictures& pictures, std::filesystem::path folder,
+                           engine::Log& log)
     : renderer_(renderer), pictures_(pictures), folder_(std::move(folder)), log_(log) {}
 
 FrameCapture::~FrameCapture() {

@@ -4,11 +4,11 @@
 #include "backends/desktop/Texts.hpp"
 #include "engine/Game.hpp"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+#include <SDL.h>
 
 namespace desktop {
 
@@ -61,6 +61,8 @@ engine::Vec2 on_rect_edge(float dx, float dy, engine::Vec2 h) {
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, Pictures& pictures, Texts& texts)
     : renderer_(renderer), pictures_(pictures), texts_(texts) {}
 
+SceneRenderer::~SceneRenderer() = default;
+
 std::uint64_t SceneRenderer::collect(engine::Game& game) {
     game_ = &game;
     items_.clear();
@@ -104,8 +106,7 @@ void SceneRenderer::visit(const engine::Node& n, const engine::Affine& parent, i
         add(Kind::Raw, order);
     if (n.line() && n.line()->enabled && n.line()->points.size() >= 2)
         add(Kind::Line, n.line()->sorting_order);
-    if (n.particles() && n.particles()->playing &&
-        n.particles()->elapsed < n.particles()->lifetime)
+    if (n.particles() && n.particles()->playing && n.particles()->elapsed < n.particles()->lifetime)
         add(Kind::Particles, order);
     if (n.text() && n.text()->enabled && !n.text()->text.empty())
         add(Kind::Text, order);
@@ -234,8 +235,8 @@ void SceneRenderer::clip_to_mask(const Item& item) {
     for (const Mask& m : masks_) {
         if (s.sorting_order <= m.back_order || s.sorting_order > m.front_order)
             continue;
-        const bool contains = centre.x >= m.min_x && centre.x <= m.max_x &&
-                              centre.y >= m.min_y && centre.y <= m.max_y;
+        const bool contains = centre.x >= m.min_x && centre.x <= m.max_x && centre.y >= m.min_y &&
+                              centre.y <= m.max_y;
         if (!chosen || contains)
             chosen = &m;
         if (contains)
@@ -272,9 +273,8 @@ void SceneRenderer::draw_text(const Item& item) {
             draw_rect(pictures_.placeholder(), item.world, t.size, {1, 1, 1, 1});
         return;
     }
-    draw_rect(r.texture, item.world, {static_cast<float>(r.width) / scale,
-                                      static_cast<float>(r.height) / scale},
-              t.color);
+    draw_rect(r.texture, item.world,
+              {static_cast<float>(r.width) / scale, static_cast<float>(r.height) / scale}, t.color);
 }
 
 void SceneRenderer::draw_image(const Item& item) {
@@ -298,10 +298,8 @@ void SceneRenderer::draw_image(const Item& item) {
     const float top = horizontal ? hh : -hh + i.size.y * fill;
     const float u = horizontal ? fill : 1;
     const float v = horizontal ? 0 : 1 - fill;
-    corners_ = {{{-hw, top}, {0, v}},
-                {{right, top}, {u, v}},
-                {{right, -hh}, {u, 1}},
-                {{-hw, -hh}, {0, 1}}};
+    corners_ = {
+        {{-hw, top}, {0, v}}, {{right, top}, {u, v}}, {{right, -hh}, {u, 1}}, {{-hw, -hh}, {0, 1}}};
     draw_polygon(texture, item.world, corners_, i.color);
 }
 
@@ -315,9 +313,10 @@ void SceneRenderer::draw_line(const Item& item) {
     SDL_Texture* texture = picture_or_white(l.texture);
     const std::size_t count = l.points.size();
     const SDL_Color color = to_sdl(l.color);
-    std::vector<SDL_Vertex> vertices;
-    std::vector<int> indices;
-    vertices.reserve(count * 2);
+    std::vector<SDL_Vertex>& vertices = vertices_;
+    std::vector<int>& indices = indices_;
+    vertices.clear();
+    indices.clear();
     for (std::size_t i = 0; i < count; ++i) {
         const engine::Vec3 p = l.points[i];
         const engine::Vec3 prev = l.points[i == 0 ? 0 : i - 1];
@@ -363,16 +362,16 @@ void SceneRenderer::draw_particles(const Item& item) {
     }
 }
 
-void SceneRenderer::draw_rect(SDL_Texture* texture, const engine::Affine& world,
-                              engine::Vec2 size, engine::Color color) {
+void SceneRenderer::draw_rect(SDL_Texture* texture, const engine::Affine& world, engine::Vec2 size,
+                              engine::Color color) {
     const float hw = size.x / 2, hh = size.y / 2;
     corners_ = {{{-hw, hh}, {0, 0}}, {{hw, hh}, {1, 0}}, {{hw, -hh}, {1, 1}}, {{-hw, -hh}, {0, 1}}};
     draw_polygon(texture, world, corners_, color);
 }
 
 // The found-marks fill as a clockwise wipe starting at the bottom.
-void SceneRenderer::draw_fan(SDL_Texture* texture, const engine::Affine& world,
-                             engine::Vec2 size, engine::Color color, float fill) {
+void SceneRenderer::draw_fan(SDL_Texture* texture, const engine::Affine& world, engine::Vec2 size,
+                             engine::Color color, float fill) {
     const engine::Vec2 half{size.x / 2, size.y / 2};
     corners_.clear();
     corners_.push_back({{0, 0}, {0.5f, 0.5f}});
@@ -394,14 +393,15 @@ void SceneRenderer::draw_polygon(SDL_Texture* texture, const engine::Affine& wor
     if (corners.size() < 3)
         return;
     const SDL_Color c = to_sdl(color);
-    std::vector<SDL_Vertex> vertices;
-    vertices.reserve(corners.size());
+    std::vector<SDL_Vertex>& vertices = vertices_;
+    std::vector<int>& indices = indices_;
+    vertices.clear();
+    indices.clear();
     for (const Corner& k : corners) {
-        const engine::Vec2 s = game_->canvas().world_to_screen(world.apply({k.local.x, k.local.y, 0}));
+        const engine::Vec2 s =
+            game_->canvas().world_to_screen(world.apply({k.local.x, k.local.y, 0}));
         vertices.push_back({{s.x, s.y}, c, {k.uv.x, k.uv.y}});
     }
-    std::vector<int> indices;
-    indices.reserve((corners.size() - 2) * 3);
     for (int i = 1; i + 1 < static_cast<int>(corners.size()); ++i)
         indices.insert(indices.end(), {0, i, i + 1});
     SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()),

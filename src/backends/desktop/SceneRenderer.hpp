@@ -14,6 +14,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Vertex;
 
 namespace engine {
 class Game;
@@ -28,6 +29,9 @@ class Texts;
 class SceneRenderer {
   public:
     SceneRenderer(SDL_Renderer* renderer, Pictures& pictures, Texts& texts);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     // Gathers the shown parts in drawing order; returns a signature of the picture they make.
     std::uint64_t collect(engine::Game& game);
@@ -81,7 +85,10 @@ class SceneRenderer {
     std::vector<Item> items_;
     std::vector<Mask> masks_;
     std::uint64_t hash_ = 0;
-    std::vector<Corner> corners_; // reused for every polygon
+    // Reused for every polygon and line, so drawing a frame allocates nothing once warm.
+    std::vector<Corner> corners_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
 };
 
 } // namespace desktop

@@ -2,10 +2,10 @@
 
 #include "engine/Game.hpp"
 
+#include <algorithm>
+
 #include <SDL.h>
 #include <SDL_mixer.h>
-
-#include <algorithm>
 
 namespace desktop {
 

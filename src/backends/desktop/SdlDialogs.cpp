@@ -19,7 +19,8 @@ void SdlDialogs::confirm(const std::string& title, const std::string& message,
 void SdlDialogs::three_button(const std::string& title, const std::string& message,
                               platform::DialogButton accept, platform::DialogButton neutral,
                               platform::DialogButton decline) {
-    pending_.push_back({title, message, {std::move(accept), std::move(neutral), std::move(decline)}});
+    pending_.push_back(
+        {title, message, {std::move(accept), std::move(neutral), std::move(decline)}});
 }
 
 void SdlDialogs::show_pending() {
@@ -41,9 +42,13 @@ void SdlDialogs::show(Pending& dialog) {
             flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
         buttons.push_back({flags, i, dialog.buttons[static_cast<std::size_t>(i)].label.c_str()});
     }
-    const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, parent_, dialog.title.c_str(),
-                                 dialog.message.c_str(), static_cast<int>(buttons.size()),
-                                 buttons.data(), nullptr};
+    const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION,
+                                 parent_,
+                                 dialog.title.c_str(),
+                                 dialog.message.c_str(),
+                                 static_cast<int>(buttons.size()),
+                                 buttons.data(),
+                                 nullptr};
     int pressed = -1;
     if (SDL_ShowMessageBox(&box, &pressed) != 0) {
         log_.warning("dialog \"" + dialog.title + "\" could not be shown: " + SDL_GetError());

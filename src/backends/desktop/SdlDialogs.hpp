@@ -23,8 +23,8 @@ class SdlDialogs : public platform::Dialogs {
 
     void info(const std::string& title, const std::string& message,
               platform::DialogButton button) override;
-    void confirm(const std::string& title, const std::string& message,
-                 platform::DialogButton yes, platform::DialogButton no) override;
+    void confirm(const std::string& title, const std::string& message, platform::DialogButton yes,
+                 platform::DialogButton no) override;
     void three_button(const std::string& title, const std::string& message,
                       platform::DialogButton accept, platform::DialogButton neutral,
                       platform::DialogButton decline) override;

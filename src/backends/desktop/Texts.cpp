@@ -50,8 +50,8 @@ Texts::Rendered Texts::get(const std::string& text, int pixel_size, int wrap_wid
     }
     Rendered r;
     if (TTF_Font* f = font(pixel_size)) {
-        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255},
-                                                        static_cast<Uint32>(wrap_width));
+        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(
+            f, text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrap_width));
         if (s) {
             r = {SDL_CreateTextureFromSurface(renderer_, s), s->w, s->h};
             SDL_FreeSurface(s);

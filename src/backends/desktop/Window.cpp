@@ -10,6 +10,15 @@ std::unique_ptr<Window> Window::open(const std::string& title, engine::Vec2 logi
         error = std::string("cannot open a display: ") + SDL_GetError();
         return nullptr;
     }
+    // Without a display SDL falls back to drawing nowhere; only a run that asks for that gets it.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool invisible =
+        driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+    if (invisible && !SDL_getenv("SDL_VIDEODRIVER")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        error = "cannot open a display";
+        return nullptr;
+    }
     std::unique_ptr<Window> w(new Window());
     const int width = static_cast<int>(logical_size.x);
     const int height = static_cast<int>(logical_size.y);
@@ -19,8 +28,8 @@ std::unique_ptr<Window> Window::open(const std::string& title, engine::Vec2 logi
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
-    w->renderer_ = SDL_CreateRenderer(w->window_, -1,
-                                      SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    w->renderer_ =
+        SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!w->renderer_)
         w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!w->renderer_) {

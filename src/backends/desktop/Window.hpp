@@ -16,9 +16,8 @@ namespace desktop {
 class Window {
   public:
     // Nothing, and the reason in `error`, when no display can be opened.
-    [[nodiscard]] static std::unique_ptr<Window> open(const std::string& title,
-                                                      engine::Vec2 logical_size,
-                                                      std::string& error);
+    [[nodiscard]] static std::unique_ptr<Window>
+    open(const std::string& title, engine::Vec2 logical_size, std::string& error);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

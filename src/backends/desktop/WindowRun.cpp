@@ -3,11 +3,11 @@
 #include "backends/desktop/Window.hpp"
 #include "backends/headless/Harness.hpp"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <optional>
+
+#include <SDL.h>
+#include <SDL_image.h>
 
 namespace desktop {
 
@@ -51,8 +51,7 @@ std::optional<engine::Key> key_for(SDL_Keycode code) {
 WindowRun::WindowRun(headless::Harness& harness, Window& window,
                      const std::filesystem::path& game_folder,
                      const std::filesystem::path& data_folder)
-    : harness_(harness), window_(window),
-      pictures_(window.renderer(), game_folder, harness.log()),
+    : harness_(harness), window_(window), pictures_(window.renderer(), game_folder, harness.log()),
       texts_(window.renderer(), font_for(game_folder), harness.log()),
       renderer_(window.renderer(), pictures_, texts_), audio_(game_folder, harness.log()) {
     platform::Services& services = harness.game().services();
@@ -130,8 +129,8 @@ void WindowRun::handle(const SDL_Event& event) {
         break;
     case SDL_MOUSEMOTION:
         if (event.motion.which != SDL_TOUCH_MOUSEID)
-            input.push_pointer_move({static_cast<float>(event.motion.x),
-                                     static_cast<float>(event.motion.y)});
+            input.push_pointer_move(
+                {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -222,7 +221,8 @@ void WindowRun::draw_if_changed(double now) {
 // Sleeps out the rest of the frame, so an idle screen costs next to nothing.
 void WindowRun::keep_pace() {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frame_began_) / frequency;
+    const double spent =
+        static_cast<double>(SDL_GetPerformanceCounter() - frame_began_) / frequency;
     if (spent < kFrameSeconds)
         SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
     frame_began_ = SDL_GetPerformanceCounter();

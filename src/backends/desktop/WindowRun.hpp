@@ -56,8 +56,8 @@ class WindowRun {
     Texts texts_;
     SceneRenderer renderer_;
     SdlAudio audio_;
-    SdlDialogs* dialogs_;     // owned by the game's services
-    FrameCapture* capture_;   // owned by the game's services
+    SdlDialogs* dialogs_;   // owned by the game's services
+    FrameCapture* capture_; // owned by the game's services
     std::uint64_t last_signature_ = 0;
     unsigned shown_generation_ = 0;
     bool redraw_ = true;

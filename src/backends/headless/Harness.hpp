@@ -41,7 +41,9 @@ public:
 
     void frame();
     // Runs after every frame the harness steps: the window run draws there.
-    void set_after_frame(std::function<void()> after_frame) { after_frame_ = std::move(after_frame); }
+    void set_after_frame(std::function<void()> after_frame) {
+        after_frame_ = std::move(after_frame);
+    }
     void frames(int count);
     // Runs whole frames until at least `seconds` of frame time have passed.
     void run(float seconds);

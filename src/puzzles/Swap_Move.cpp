@@ -1,0 +1,168 @@
+#include "puzzles/Swap_Move.hpp"
+
+#include "core/Global.hpp"
+#include "engine/Game.hpp"
+#include "puzzles/frame/Pieces.hpp"
+#include "puzzles/frame/Property.hpp"
+#include "puzzles/frame/PuzzleReport.hpp"
+
+namespace puzzles {
+
+namespace {
+
+constexpr const char* kEmpty = "empty";
+
+} // namespace
+
+void Swap_Move::describe(engine::Describe<Swap_Move>& d) {
+    d.operation("move_fun", &Swap_Move::move_fun);
+    describe_board(d);
+}
+
+const NeighbourTable& Swap_Move::main_arr() {
+    static const NeighbourTable table{
+        {0}, {}, {8}, {}, {}, {}, {12}, {}, {2}, {}, {}, {}, {6}, {4, 5, 6}, {4, 5, 6}, {4, 5, 6},
+    };
+    return table;
+}
+
+const std::array<std::array<int, 6>, Swap_Move::total_buttons + 1>& Swap_Move::main_move_arr() {
+    static const std::array<std::array<int, 6>, total_buttons + 1> cycles{{
+        {0, 0, 0, 0, 0, 0},
+        {0, 1, 2, 3, 4, 1},
+        {0, 5, 6, 7, 8, 5},
+        {0, 9, 10, 11, 12, 9},
+        {0, 3, 4, 10, 9, 3},
+    }};
+    return cycles;
+}
+
+void Swap_Move::start() {
+    SwapBoard::start();
+    for (int b = 1; b <= total_buttons; ++b)
+        if (engine::Node* button = node().child(numbered("btn", b))) {
+            ensure_collider(*button);
+            ensure_property(*button).val = b;
+        }
+}
+
+void Swap_Move::prepare_piece(Property& piece, int k) {
+    if (k > total_objects - how_many_empty)
+        piece.id = kEmpty;
+}
+
+bool Swap_Move::is_empty(const engine::Node* piece) {
+    const Property* p = property_of(piece);
+    return p && p->id == kEmpty;
+}
+
+void Swap_Move::tap(engine::Node& target) {
+    if (target.name() == "skip") {
+        skip_tapped();
+        return;
+    }
+    if (target.name().find("btn") != std::string::npos) {
+        start_turn(target);
+        return;
+    }
+    if (target.name() == "view") {
+        if (mclip1)
+            show_neighbours();
+        return;
+    }
+    if (property_of(&target))
+        piece_step(target);
+}
+
+void Swap_Move::piece_step(engine::Node& tapped) {
+    if (!mclip1 && !is_empty(&tapped) && !neighbours_of(cell_of(&tapped)).empty()) {
+        select(tapped, tapped.local_scale());
+        return;
+    }
+    if (mclip1 && is_empty(&tapped)) {
+        mclip2 = &tapped;
+        stop_pulse();
+        restore_scale(mclip1);
+        temp_arr = neighbours_of(cell_of(mclip1));
+        if (reaches(cell_of(mclip1), cell_of(mclip2))) {
+            play("move_btn_snd");
+            move = false;
+            run_move(move_style().exchange_time);
+            invoke("check_fun", move_style().exchange_check);
+            return;
+        }
+    }
+    refuse();
+    drop_selection();
+}
+
+void Swap_Move::drop_selection() {
+    stop_pulse();
+    restore_scale(mclip1);
+    lower(mclip1);
+    lower(mclip2);
+    mclip1 = nullptr;
+    mclip2 = nullptr;
+}
+
+void Swap_Move::start_turn(const engine::Node& button) {
+    const std::optional<int> b = number_after(button.name(), 3);
+    if (!b || *b < 1 || *b > total_buttons) {
+        log().error(button.path() + ": Swap_Move: the button names no cycle 1 to " +
+                    std::to_string(total_buttons));
+        return;
+    }
+    turning = *b;
+    count1 = 1;
+    play("clk_snd");
+    for (int k = 1; k <= total_objects; ++k)
+        if (Property* p = property_of(piece(k)))
+            p->pro = 1;
+    move_fun();
+}
+
+engine::Node* Swap_Move::piece_to_move(int cell) const {
+    for (int k = 1; k <= total_objects; ++k) {
+        engine::Node* b = piece(k);
+        const Property* p = property_of(b);
+        if (p && p->val == cell && p->pro == 1)
+            return b;
+    }
+    return nullptr;
+}
+
+void Swap_Move::move_fun() {
+    const auto& cycle = main_move_arr()[static_cast<std::size_t>(turning)];
+    constexpr int kLast = static_cast<int>(std::tuple_size_v<std::decay_t<decltype(cycle)>>) - 1;
+    while (count1 < kLast) {
+        move = false;
+        engine::Node* b = piece_to_move(cycle[static_cast<std::size_t>(count1)]);
+        if (!b)
+            break; // a missing piece (reported at start): the turn ends short
+        ++count1;
+        const int to = cycle[static_cast<std::size_t>(count1)];
+        Property& p = *property_of(b);
+        p.val = to;
+        p.pro = 2;
+        const Property* place = property_of(piece(to));
+        const engine::Vec3 at = place ? place->position : b->local_position();
+        game().tweens().move_local(*b, {at.x, at.y, 0}, kStepTime);
+    }
+    invoke("check_fun", kStepTime);
+}
+
+void Swap_Move::complete_move() {
+    if (mclip1 && mclip2)
+        SwapBoard::complete_move();
+}
+
+bool Swap_Move::board_solved() {
+    return count_on_answer(ans_arr, kCheckedPieces, "") >= kCheckedPieces;
+}
+
+void Swap_Move::validate(PuzzleReport& report) const {
+    validate_pieces(report);
+    require_numbered_children(report, node(), "btn", 1, total_buttons, "buttons");
+}
+
+} // namespace puzzles

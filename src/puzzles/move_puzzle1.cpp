@@ -1,0 +1,201 @@
+#include "puzzles/move_puzzle1.hpp"
+
+#include "core/Global.hpp"
+#include "engine/Game.hpp"
+#include "puzzles/frame/Pieces.hpp"
+#include "puzzles/frame/Property.hpp"
+#include "puzzles/frame/PuzzleReport.hpp"
+
+namespace puzzles {
+
+namespace {
+
+constexpr const char* kPieceId = "b_num";
+
+} // namespace
+
+void move_puzzle1::describe(engine::Describe<move_puzzle1>& d) {
+    d.field("Skip", &move_puzzle1::Skip)
+        .operation("chk_fun", &move_puzzle1::chk_fun)
+        .operation("move_fun", &move_puzzle1::move_fun);
+    describe_frame(d);
+}
+
+const std::vector<std::vector<int>>& move_puzzle1::main_arr() {
+    static const std::vector<std::vector<int>> cycles{
+        {},
+        {7, 8, 9, 12, 11, 10, 7},
+        {10, 13, 6, 14, 10},
+        {15, 11, 3, 7, 15},
+        {4, 12, 16, 8, 4},
+        {2, 14, 2},
+        {13, 7, 13},
+        {11, 8, 11},
+        {8, 5, 6, 7, 8},
+        {9, 10, 11, 12, 9},
+        {10, 11, 12, 9, 10},
+        {11, 12, 9, 10, 11},
+        {12, 9, 10, 11, 12},
+        {13, 14, 15, 16, 13},
+        {14, 15, 16, 13, 14},
+        {15, 16, 13, 14, 15},
+        {16, 13, 14, 15, 16},
+    };
+    return cycles;
+}
+
+engine::Node* move_puzzle1::piece(int k) const {
+    return node().child(numbered("b", k));
+}
+
+void move_puzzle1::start() {
+    PuzzleFrame::start();
+    for (int k = 1; k <= kCells; ++k)
+        if (engine::Node* b = piece(k)) {
+            Property& p = ensure_property(*b);
+            if (!p.has_started())
+                p.record_start_state();
+            p.id = kPieceId;
+            p.val = k;
+            p.pro = 1;
+        }
+    for (int k = 1; k <= total_buttons; ++k)
+        if (engine::Node* button = node().child(numbered("btn", k))) {
+            Property& p = ensure_property(*button);
+            p.val = k;
+            p.pro = 1;
+            ensure_collider(*button);
+        }
+}
+
+void move_puzzle1::update() {
+    engine::Node* target = pressed_target();
+    if (target && (property_of(target) || target->name() == "skip")) {
+        current_target = target;
+        on_clk(*target);
+    }
+}
+
+void move_puzzle1::on_clk(engine::Node& target) {
+    if (target.name() == "skip") {
+        move = false;
+        skip_val = true;
+        skip_fun();
+        return;
+    }
+    if (property_of(&target)->id == kPieceId)
+        return;
+    if (target.name().find("btn") != std::string::npos)
+        apply_cycle(target);
+}
+
+void move_puzzle1::apply_cycle(engine::Node& button) {
+    const std::optional<int> k = number_after(button.name(), 3);
+    if (!k || *k < 1 || *k >= static_cast<int>(main_arr().size())) {
+        log().error(button.path() + ": move_puzzle1: the button names no cycle 1 to " +
+                    std::to_string(main_arr().size() - 1));
+        return;
+    }
+    count1 = 1;
+    move = false;
+    if (core::Global* g = global())
+        g->Play_Sound("clk_snd");
+    st = *k;
+    for (int i = 1; i <= kCells; ++i)
+        if (Property* p = property_of(piece(i)))
+            p->pro = 1;
+    pulse(button);
+    move_fun();
+}
+
+void move_puzzle1::pulse(engine::Node& button) {
+    const Property* p = property_of(&button);
+    const engine::Vec3 base = p->has_started() ? p->scale : button.local_scale();
+    engine::TweenManager& tweens = game().tweens();
+    scale_Sequence.kill();
+    scale_Sequence = tweens.sequence();
+    scale_Sequence.append(tweens.scale(button, {base.x * 1.2f, base.y * 1.2f, base.z}, 0.2f))
+        .append(tweens.scale(button, base, 0.2f))
+        .target(button)
+        .keep();
+}
+
+engine::Node* move_puzzle1::piece_to_move(int cell) const {
+    for (int k = 1; k <= kCells; ++k) {
+        engine::Node* b = piece(k);
+        const Property* p = property_of(b);
+        if (p && p->val == cell && p->pro == 1)
+            return b;
+    }
+    return nullptr;
+}
+
+void move_puzzle1::move_fun() {
+    const std::vector<int>& cycle = main_arr()[static_cast<std::size_t>(st)];
+    while (!press) {
+        if (count1 >= static_cast<int>(cycle.size())) {
+            end_turn();
+            return;
+        }
+        engine::Node* b = piece_to_move(cycle[static_cast<std::size_t>(count1 - 1)]);
+        if (!b) {
+            end_turn(); // a cell without a piece: the turn ends short, input comes back
+            return;
+        }
+        const int to = cycle[static_cast<std::size_t>(count1)];
+        ++count1;
+        Property& p = *property_of(b);
+        p.val = to;
+        p.pro = 2;
+        const Property* place = property_of(piece(to));
+        const engine::Vec3 at = place ? place->position : b->local_position();
+        game().tweens().move_local(*b, {at.x, at.y, 0}, kGlideTime);
+    }
+}
+
+void move_puzzle1::end_turn() {
+    press = true;
+    invoke("chk_fun", kGlideTime);
+}
+
+void move_puzzle1::chk_fun() {
+    int right = 0;
+    for (int i = 1; i <= total_objects; ++i) {
+        const Property* p = property_of(piece(i));
+        if (p && p->val == ans_arr[static_cast<std::size_t>(i - 1)])
+            ++right;
+    }
+    if (skip_val || (right >= total_objects && solvable())) {
+        succeed();
+        return;
+    }
+    move = true;
+    press = false;
+}
+
+void move_puzzle1::skip_visible() {
+    core::Global* g = global();
+    engine::Node* container = g ? g->zoom_container : nullptr;
+    const engine::Node* view =
+        container ? container->child(numbered("zoom", current_zoom())) : nullptr;
+    if (view && view->active_self())
+        show_skip();
+}
+
+void move_puzzle1::reset_board() {
+    for (int k = 1; k <= kCells; ++k)
+        if (engine::Node* b = piece(k); b && property_of(b)) {
+            game().tweens().kill(*b);
+            Property& p = *property_of(b);
+            p.restore_position_and_scale();
+            p.val = k;
+            p.pro = 1;
+        }
+}
+
+void move_puzzle1::validate(PuzzleReport& report) const {
+    require_numbered_children(report, node(), "b", 1, kCells, "pieces");
+    require_numbered_children(report, node(), "btn", 1, total_buttons, "buttons");
+}
+
+} // namespace puzzles

@@ -1,0 +1,181 @@
+#include "puzzles/swap/PhotoBoard.hpp"
+
+#include "core/Global.hpp"
+#include "engine/Game.hpp"
+#include "puzzles/frame/Pieces.hpp"
+#include "puzzles/frame/Property.hpp"
+#include "puzzles/frame/PuzzleReport.hpp"
+
+#include <numeric>
+
+namespace puzzles {
+
+namespace {
+
+constexpr float kPulseScale = 1.15f;
+constexpr float kPulseHalf = 0.5f;
+constexpr float kExchangeTime = 0.2f;
+constexpr float kCheckDelay = 0.3f;
+constexpr float kPlaceDelay = 0.01f;
+
+std::vector<int> one_to(int n) {
+    std::vector<int> v(static_cast<std::size_t>(n));
+    std::iota(v.begin(), v.end(), 1);
+    return v;
+}
+
+} // namespace
+
+PhotoBoard::PhotoBoard(int tiles)
+    : PuzzleFrame(kFrameRules), total_objects(tiles), change_arr(one_to(tiles)),
+      ans_arr(one_to(tiles)) {}
+
+engine::Node* PhotoBoard::tile(int i) const {
+    return node().child(numbered("b", i));
+}
+
+void PhotoBoard::start() {
+    PuzzleFrame::start();
+    if (core::Global* g = global())
+        g->Shuffle_int_Array(change_arr);
+    for (int i = 1; i <= total_objects; ++i) {
+        engine::Node* t = tile(i);
+        if (!t)
+            continue;
+        Property& p = ensure_property(*t);
+        ensure_collider(*t);
+        p.val = change_arr[static_cast<std::size_t>(i - 1)];
+        engine::Node* bg = t->child("bg");
+        if (bg && bg->sprite() && !swap_image.empty())
+            bg->sprite()->picture = swap_image;
+        p.pos = t->sprite_mask() ? t->sprite_mask()->front_order : 0;
+    }
+    // After every tile's Property has recorded where it starts.
+    invoke("pos_fun", kPlaceDelay);
+}
+
+void PhotoBoard::pos_fun() {
+    for (int i = 1; i <= total_objects; ++i) {
+        engine::Node* t = tile(i);
+        const Property* slot = property_of(tile(change_arr[static_cast<std::size_t>(i - 1)]));
+        if (t && slot)
+            t->set_local_position(slot->position);
+    }
+}
+
+void PhotoBoard::update() {
+    engine::Node* target = pressed_target();
+    if (target && (property_of(target) || target->name() == "skip")) {
+        current_target = target;
+        click_fun(*target);
+    }
+}
+
+void PhotoBoard::draw_at(engine::Node* t, int order) {
+    if (!t)
+        return;
+    if (engine::SpriteMask* mask = t->sprite_mask()) {
+        mask->front_order = order;
+        mask->back_order = order - 1;
+    }
+    if (engine::Node* bg = t->child("bg"); bg && bg->sprite())
+        bg->sprite()->sorting_order = order;
+}
+
+void PhotoBoard::draw_at_rest(engine::Node* t) {
+    if (const Property* p = property_of(t))
+        draw_at(t, p->pos);
+}
+
+void PhotoBoard::click_fun(engine::Node& target) {
+    if (target.name() == "skip") {
+        move = false;
+        skip_val = true;
+        skip_fun();
+        return;
+    }
+    if (!property_of(&target) || &target == mclip1)
+        return;
+    if (!mclip1)
+        select(target);
+    else
+        exchange_with(target);
+}
+
+void PhotoBoard::select(engine::Node& t) {
+    if (core::Global* g = global())
+        g->Play_Sound("clk_snd");
+    mclip1 = &t;
+    engine::TweenManager& tweens = game().tweens();
+    const engine::Vec3 base = t.local_scale();
+    scale_Sequence = tweens.sequence();
+    scale_Sequence
+        .append(tweens.scale(t, {base.x * kPulseScale, base.y * kPulseScale, base.z}, kPulseHalf))
+        .append(tweens.scale(t, base, kPulseHalf))
+        .target(t);
+    scale_Sequence.loops(-1, engine::LoopType::Yoyo).keep().owner(*this);
+    draw_at(&t, property_of(&t)->pos + kRaised);
+}
+
+void PhotoBoard::exchange_with(engine::Node& t) {
+    mclip2 = &t;
+    scale_Sequence.kill();
+    mclip1->set_local_scale(property_of(mclip1)->scale);
+    if (core::Global* g = global())
+        g->Play_Sound("move_btn_snd");
+    move = false;
+    const engine::Vec3 a = mclip1->local_position();
+    const engine::Vec3 b = mclip2->local_position();
+    engine::TweenManager& tweens = game().tweens();
+    tweens.move_local(*mclip1, {b.x, b.y, 0}, kExchangeTime);
+    tweens.move_local(*mclip2, {a.x, a.y, 0}, kExchangeTime);
+    draw_at(mclip2, property_of(mclip2)->pos + kRaised);
+    invoke("check_fun", kCheckDelay);
+}
+
+void PhotoBoard::check_fun() {
+    if (!skip_val) {
+        Property* a = property_of(mclip1);
+        Property* b = property_of(mclip2);
+        if (a && b)
+            std::swap(a->val, b->val);
+        drop_selection();
+        int home = 0;
+        for (int i = 1; i <= total_objects; ++i) {
+            const Property* p = property_of(tile(i));
+            if (p && p->val == ans_arr[static_cast<std::size_t>(i - 1)])
+                ++home;
+        }
+        if (home < total_objects || !solvable()) {
+            move = true;
+            return;
+        }
+    }
+    succeed();
+}
+
+void PhotoBoard::drop_selection() {
+    draw_at_rest(mclip1);
+    draw_at_rest(mclip2);
+    mclip1 = nullptr;
+    mclip2 = nullptr;
+}
+
+void PhotoBoard::reset_board() {
+    // The tiles keep their places; only a selection is undone.
+    scale_Sequence.kill();
+    if (const Property* p = property_of(mclip1))
+        mclip1->set_local_scale(p->scale);
+    drop_selection();
+}
+
+void PhotoBoard::validate(PuzzleReport& report) const {
+    require_numbered_children(report, node(), "b", 1, total_objects, "tiles");
+    for (int i = 1; i <= total_objects; ++i)
+        if (const engine::Node* t = tile(i); t && !t->child("bg"))
+            report.warning(*t, "bg", "has no child \"bg\" to show the photo");
+    if (swap_image.empty())
+        report.warning(node(), "swap_image", "is empty: the tiles show no photo");
+}
+
+} // namespace puzzles

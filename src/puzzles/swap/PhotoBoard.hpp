@@ -1,0 +1,67 @@
+#pragma once
+
+// A photo cut into tiles "b1" .. "bN", scrambled once on the puzzle's first frame: tap a tile
+// (it pulses), then any other, and the two change places. Solved when every tile is back in
+// its home slot (tile i in slot i, where the designer placed it). Each tile is a sprite mask
+// with a child "bg" showing the whole photo; its Property keeps the slot in `val` and the base
+// sorting order in `pos`. The photo boards differ only in their tile count.
+
+#include "engine/Tween.hpp"
+#include "puzzles/frame/PuzzleFrame.hpp"
+
+#include <string>
+#include <vector>
+
+namespace puzzles {
+
+class PhotoBoard : public PuzzleFrame {
+  public:
+    static constexpr FrameRules kFrameRules{
+        .skip = SkipOffer::AfterDelayQuiet,
+        .clue = ClueRule::None,
+        .open_delay = 1.5f,
+    };
+    static constexpr int kRaised = 100; // sorting above the board while selected or moving
+
+    const int total_objects;
+    std::vector<int> change_arr; // slot of each tile, shuffled once
+    std::vector<int> ans_arr;    // tile i belongs in slot i
+
+    // Designer fields.
+    std::string swap_image; // the photo every tile shows
+
+    // Code fields.
+    engine::Node* mclip1 = nullptr;
+    engine::Node* mclip2 = nullptr;
+    engine::Sequence scale_Sequence;
+    engine::Node* current_target = nullptr;
+
+    void start() override;
+    void update() override;
+    void validate(PuzzleReport& report) const override;
+
+    void pos_fun();
+    void click_fun(engine::Node& target);
+    void check_fun();
+
+  protected:
+    explicit PhotoBoard(int tiles);
+    template <class T> static void describe_board(engine::Describe<T>& d) {
+        d.field("swap_image", &PhotoBoard::swap_image)
+            .field("Skip", &PhotoBoard::Skip)
+            .operation("pos_fun", &PhotoBoard::pos_fun)
+            .operation("check_fun", &PhotoBoard::check_fun);
+        describe_frame(d);
+    }
+
+  private:
+    void reset_board() override;
+    [[nodiscard]] engine::Node* tile(int i) const;
+    void draw_at(engine::Node* t, int order);
+    void draw_at_rest(engine::Node* t);
+    void select(engine::Node& t);
+    void exchange_with(engine::Node& t);
+    void drop_selection();
+};
+
+} // namespace puzzles

@@ -1,0 +1,52 @@
+#include "app/CommandLine.hpp"
+
+#include <gtest/gtest.h>
+
+namespace app {
+namespace {
+
+TEST(CommandLineRun, ReplayScreenshotAndPlatform) {
+    std::string error;
+    const auto cl = parse_command_line(
+        {"--replay", "walk.txt", "--screenshot", "out.png", "--platform", "android"}, error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_EQ(cl->command, Command::Run);
+    EXPECT_FALSE(cl->run.headless);
+    EXPECT_EQ(cl->run.replay, "walk.txt");
+    EXPECT_EQ(cl->run.screenshot, "out.png");
+    EXPECT_EQ(cl->run.platform, platform::PlatformKind::Android);
+}
+
+TEST(CommandLineRun, AHeadlessReplay) {
+    std::string error;
+    const auto cl = parse_command_line({"--headless", "--replay", "walk.txt"}, error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_TRUE(cl->run.headless);
+    EXPECT_EQ(cl->run.replay, "walk.txt");
+    EXPECT_TRUE(cl->run.screenshot.empty());
+}
+
+struct BadArguments {
+    std::vector<std::string> args;
+    const char* error;
+};
+
+class CommandLineRefused : public ::testing::TestWithParam<BadArguments> {};
+
+TEST_P(CommandLineRefused, WithAClearReason) {
+    std::string error;
+    EXPECT_FALSE(parse_command_line(GetParam().args, error));
+    EXPECT_EQ(error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, CommandLineRefused,
+    ::testing::Values(BadArguments{{"--replay"}, "--replay needs a value"},
+                      BadArguments{{"--screenshot"}, "--screenshot needs a value"},
+                      BadArguments{{"--headless", "--screenshot", "a.png"},
+                                   "--screenshot captures the window: leave out --headless"},
+                      BadArguments{{"--platform", "amiga"},
+                                   "--platform must be android, web, ios or desktop, not amiga"}));
+
+} // namespace
+} // namespace app

@@ -1,0 +1,163 @@
+#ifdef FW_HAS_DESKTOP
+
+#include "backends/desktop/FrameCapture.hpp"
+
+#include "app/GameClasses.hpp"
+#include "backends/desktop/Pictures.hpp"
+#include "backends/desktop/SceneRenderer.hpp"
+#include "backends/desktop/Texts.hpp"
+#include "backends/headless/Harness.hpp"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+namespace desktop {
+namespace {
+
+// A software renderer on SDL's dummy display, a game on the window test's title screen, and
+// the pieces of the window that draw it and capture it.
+class Drawing : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        window_ = SDL_CreateWindow("test", 0, 0, 1280, 720, 0);
+        ASSERT_NE(window_, nullptr) << SDL_GetError();
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        ASSERT_NE(renderer_, nullptr) << SDL_GetError();
+        SDL_RenderSetLogicalSize(renderer_, 1280, 720);
+        headless::Harness::Options o;
+        o.data_folder = std::filesystem::temp_directory_path() / "fw_frame_capture_test";
+        std::filesystem::remove_all(o.data_folder);
+        std::filesystem::create_directories(o.data_folder);
+        harness_ = std::make_unique<headless::Harness>(app::game_classes(), o);
+        const auto folder = std::filesystem::path(FW_FIXTURES) / "desktop";
+        ASSERT_TRUE(harness_->load(folder / "title.json"));
+        harness_->frame();
+        pictures_ = std::make_unique<Pictures>(renderer_, folder, harness_->log());
+        texts_ = std::make_unique<Texts>(
+            renderer_, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", harness_->log());
+        scene_ = std::make_unique<SceneRenderer>(renderer_, *pictures_, *texts_);
+        capture_ =
+            std::make_unique<FrameCapture>(renderer_, *pictures_, o.data_folder, harness_->log());
+    }
+    void TearDown() override {
+        capture_.reset();
+        scene_.reset();
+        texts_.reset();
+        pictures_.reset();
+        if (renderer_)
+            SDL_DestroyRenderer(renderer_);
+        if (window_)
+            SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    void draw() {
+        scene_->collect(harness_->game());
+        scene_->draw(harness_->game());
+    }
+    void ask(int& answers, int& height) {
+        capture_->capture([&](const platform::CapturedFrame& frame) {
+            ++answers;
+            height = frame.height;
+        });
+    }
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<headless::Harness> harness_;
+    std::unique_ptr<Pictures> pictures_;
+    std::unique_ptr<Texts> texts_;
+    std::unique_ptr<SceneRenderer> scene_;
+    std::unique_ptr<FrameCapture> capture_;
+};
+
+TEST_F(Drawing, TheSignatureChangesOnlyWhenTheSceneLooksDifferent) {
+    const auto first = scene_->collect(harness_->game());
+    harness_->frames(5);
+    EXPECT_EQ(scene_->collect(harness_->game()), first) << "an idle title screen is not redrawn";
+    engine::Node* mark = harness_->find("Title/found_mark");
+    ASSERT_NE(mark, nullptr);
+    mark->image()->fill_amount = 0.75f;
+    const auto filled = scene_->collect(harness_->game());
+    EXPECT_NE(filled, first);
+    mark->set_local_position({10, 0, 0});
+    EXPECT_NE(scene_->collect(harness_->game()), filled);
+    mark->set_active(false);
+    EXPECT_NE(scene_->collect(harness_->game()), filled);
+}
+
+TEST_F(Drawing, ACaptureReadsTheFrameOnceAndReusesItWhileNothingChanged) {
+    constexpr double kRead = 10; // seconds on the run's clock of the first read
+    constexpr double kFrame = 1.0 / 60;
+    int answers = 0, height = 0;
+    EXPECT_FALSE(capture_->wants_read_back(kRead)) << "nothing asked";
+    ask(answers, height);
+    ASSERT_TRUE(capture_->wants_read_back(kRead));
+    draw();
+    capture_->read_back(kRead);
+    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(height, 720);
+    EXPECT_EQ(capture_->generation(), 1u);
+
+    // Asked every frame of an unchanged screen, long after: answered from the kept frame.
+    for (int frame = 1; frame <= 3; ++frame) {
+        ask(answers, height);
+        EXPECT_FALSE(capture_->wants_read_back(kRead + frame));
+        capture_->answer_from_kept(kRead + frame);
+    }
+    EXPECT_EQ(answers, 4);
+    EXPECT_EQ(capture_->generation(), 1u);
+
+    // A change is read anew, but not sooner than the interval after the last read.
+    draw();
+    capture_->read_back(kRead + 4);
+    capture_->scene_changed();
+    ask(answers, height);
+    const double soon = kRead + 4 + kFrame;
+    EXPECT_FALSE(capture_->wants_read_back(soon));
+    capture_->answer_from_kept(soon);
+    EXPECT_EQ(answers, 5);
+    capture_->scene_changed();
+    ask(answers, height);
+    const double later = kRead + 4 + FrameCapture::kMinReadInterval + kFrame;
+    EXPECT_TRUE(capture_->wants_read_back(later));
+    capture_->answer_from_kept(later);
+    EXPECT_EQ(answers, 5) << "a read is due: the request waits for it";
+    draw();
+    capture_->read_back(later);
+    EXPECT_EQ(answers, 6);
+    EXPECT_EQ(capture_->generation(), 3u);
+}
+
+TEST_F(Drawing, TheCapturedFrameHoldsWhatWasDrawn) {
+    draw();
+    SDL_Surface* frame = FrameCapture::read_frame(renderer_);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(frame->w, 1280);
+    const auto pixel = [&](int x, int y) {
+        Uint8 r = 0, g = 0, b = 0, a = 0;
+        const auto* row = static_cast<const Uint8*>(frame->pixels) + y * frame->pitch;
+        SDL_GetRGBA(*reinterpret_cast<const Uint32*>(row + x * 4), frame->format, &r, &g, &b, &a);
+        return std::vector<int>{r, g, b};
+    };
+    EXPECT_EQ(pixel(300, 300), (std::vector<int>{192, 48, 32})) << "the title panel";
+    EXPECT_EQ(pixel(1040, 510), (std::vector<int>{255, 0, 255})) << "the missing picture";
+    SDL_FreeSurface(frame);
+}
+
+TEST_F(Drawing, AFileCaptureIsWrittenWithTheNextRead) {
+    capture_->capture_to_file("SomeLevel");
+    ASSERT_TRUE(capture_->wants_read_back(0));
+    draw();
+    capture_->read_back(0);
+    const auto file =
+        std::filesystem::temp_directory_path() / "fw_frame_capture_test" / "SomeLevel";
+    EXPECT_GT(std::filesystem::file_size(file), 0u);
+    EXPECT_FALSE(capture_->wants_read_back(1));
+}
+
+} // namespace
+} // namespace desktop
+
+#endif
