@@ -20,10 +20,13 @@ constexpr int kFirstHeldItem = 40; // the bar holds items 40.. ; the room's obje
 constexpr int kHeldItems = 36;
 constexpr int kStepsEachWay = 3;
 
+bool have_zoom_touch() {
+    return app::game_classes().find("Zoom_Touch") != nullptr;
+}
+
 std::string spot(int n) {
-    const bool zoom_touch = app::game_classes().find("Zoom_Touch") != nullptr;
     const std::string component =
-        zoom_touch ? R"(, "components": [{"type": "Zoom_Touch"}])" : std::string();
+        have_zoom_touch() ? R"(, "components": [{"type": "Zoom_Touch"}])" : std::string();
     return R"({"name": "zoom)" + std::to_string(n) + R"(", "position": [)" +
            std::to_string(-60 + 6 * n) + R"(, 20], "collider": {"size": [4, 4]})" + component + "}";
 }
@@ -123,6 +126,7 @@ void BM_InteractionRoom_frame(benchmark::State& state) {
     // Proof that the frame did the work it claims: the drag crossed the target, the bar moved.
     state.counters["target_crossings"] = target_crossings;
     state.counters["column_moving_frames"] = column_moves;
+    state.counters["spots_are_zoom_touch"] = have_zoom_touch() ? 1 : 0;
     state.counters["slots"] = static_cast<double>(boxes->child_count());
     state.counters["log_lines"] = static_cast<double>(h.log().lines().size());
 }

@@ -40,7 +40,8 @@ cmake_language(DEFER CALL fw_add_window_test)
 # The backend's own tests (tests/desktop/) draw with SDL's dummy video driver.
 function(fw_link_desktop_tests)
     if(TARGET test_desktop)
-        target_link_libraries(test_desktop PRIVATE fw_desktop SDL2::SDL2 SDL2_image::SDL2_image)
+        target_link_libraries(test_desktop PRIVATE fw_desktop SDL2::SDL2 SDL2_image::SDL2_image
+                                                   SDL2_mixer::SDL2_mixer)
     endif()
 endfunction()
 cmake_language(DEFER CALL fw_link_desktop_tests)

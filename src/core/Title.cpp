@@ -98,7 +98,10 @@ void Title::alert_cancel_fun() {
 }
 
 void Title::MouseDown() {
-    log().info("MouseDown: no screen capture to \"SomeLevel\" in this build yet");
+    if (platform::ScreenCapture* capture = game().services().screen_capture.get())
+        capture->capture_to_file("SomeLevel");
+    else
+        log().info("MouseDown: this platform captures no screen for \"SomeLevel\"");
 }
 
 } // namespace core

@@ -32,7 +32,10 @@
 //
 // The full frame order is written down in Game.hpp.
 
+#include "engine/SceneProblem.hpp"
+
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -69,6 +72,11 @@ public:
     virtual void on_pointer_exit() {}
     virtual void on_trigger_enter(Node& /*other*/) {}
     virtual void on_trigger_exit(Node& /*other*/) {}
+
+    // Problems of the designer data that the scene linter reports (node path, field,
+    // message; the linter fills in the file). Called on a built scene in which no hook has
+    // run. The default finds none.
+    [[nodiscard]] virtual std::vector<SceneProblem> lint_problems() const { return {}; }
 
     // Calls the named operation of this component now. Returns false (and logs an error)
     // when the class has no such operation.

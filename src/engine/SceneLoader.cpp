@@ -88,11 +88,31 @@ std::vector<SceneProblem> lint_scene(const ClassRegistry& classes,
     return lint_scene_text(classes, *text, file.string());
 }
 
+namespace {
+
+// What each component finds wrong with its own designer data, in tree order.
+void add_component_problems(const Node& node, const std::string& file_name,
+                            std::vector<SceneProblem>& out) {
+    for (const auto& component : node.components()) {
+        for (SceneProblem& p : component->lint_problems()) {
+            p.file = file_name;
+            out.push_back(std::move(p));
+        }
+    }
+    for (const auto& child : node.children())
+        add_component_problems(*child, file_name, out);
+}
+
+} // namespace
+
 std::vector<SceneProblem> lint_scene_text(const ClassRegistry& classes, std::string_view text,
                                           const std::string& file_name) {
     // The tree is built for a game that never runs, so no hook and no service is reached.
     Game scratch(classes, platform::Services{});
-    return build_scene(scratch, text, file_name).problems;
+    BuiltScene built = build_scene(scratch, text, file_name);
+    if (built.root && !has_errors(built.problems))
+        add_component_problems(*built.root, file_name, built.problems);
+    return built.problems;
 }
 
 int lint_command(const ClassRegistry& classes, const std::filesystem::path& file,

@@ -8,8 +8,8 @@
 #include "interaction/box_add.hpp"
 
 #include <algorithm>
-#include <array>
 #include <deque>
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -163,9 +163,15 @@ void Inventory::box_change_fun(core::Global& global) {
             "box_change_fun: Global has no Custom_Script; the slots keep their skin");
         return;
     }
-    const std::array<const std::string*, 6> skins{&custom->box_sprite1, &custom->box_sprite2,
-                                                  &custom->box_sprite3, &custom->box_sprite4,
-                                                  &custom->box_sprite5, &custom->box_sprite6};
+    // Skins left empty are not drawn: an empty one would leave every slot without a picture.
+    std::vector<const std::string*> skins;
+    for (const std::string* skin :
+         {&custom->box_sprite1, &custom->box_sprite2, &custom->box_sprite3, &custom->box_sprite4,
+          &custom->box_sprite5, &custom->box_sprite6})
+        if (!skin->empty())
+            skins.push_back(skin);
+    if (skins.empty())
+        return;
     const std::string& skin =
         *skins[static_cast<std::size_t>(global.game().random().range(0, int(skins.size())))];
     set_skin(global.canvas_find("Box"), skin);

@@ -32,8 +32,8 @@ class box_add : public engine::Component {
     void add_btn();
     void add_fun();
     void clk_enab_fun();
-    // Destroys the slot and moves the older slots up one pitch; the caller then removes the
-    // slot's entry from inv_arr.
+    // Destroys the slot and moves the older slots up into their places in the shorter column;
+    // the caller then removes the slot's entry from inv_arr.
     void i_remove(engine::Node& remove_box);
 
     // The slot of inv_arr[index]: the index-th child of Boxes that is not being destroyed

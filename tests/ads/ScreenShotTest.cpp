@@ -95,5 +95,12 @@ TEST(CaptureExport, SavingExportsThroughTheCaptureService) {
     EXPECT_EQ(g.capture().exports(), 1);
 }
 
+TEST(TitleCapture, MouseDownOnTheTitleWritesACaptureNamedSomeLevel) {
+    AdsGame g;
+    g.start();
+    g.call("Title", "Title", "MouseDown");
+    EXPECT_EQ(g.capture().files, std::vector<std::string>{"SomeLevel"});
+}
+
 } // namespace
 } // namespace ads::test

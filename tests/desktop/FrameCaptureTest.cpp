@@ -7,6 +7,7 @@
 #include "backends/desktop/SceneRenderer.hpp"
 #include "backends/desktop/Texts.hpp"
 #include "backends/headless/Harness.hpp"
+#include "desktop/TestFolder.hpp"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -27,9 +28,7 @@ class Drawing : public ::testing::Test {
         ASSERT_NE(renderer_, nullptr) << SDL_GetError();
         SDL_RenderSetLogicalSize(renderer_, 1280, 720);
         headless::Harness::Options o;
-        o.data_folder = std::filesystem::temp_directory_path() / "fw_frame_capture_test";
-        std::filesystem::remove_all(o.data_folder);
-        std::filesystem::create_directories(o.data_folder);
+        o.data_folder = desktop_test::test_folder();
         harness_ = std::make_unique<headless::Harness>(app::game_classes(), o);
         const auto folder = std::filesystem::path(FW_FIXTURES) / "desktop";
         ASSERT_TRUE(harness_->load(folder / "title.json"));
@@ -151,8 +150,7 @@ TEST_F(Drawing, AFileCaptureIsWrittenWithTheNextRead) {
     ASSERT_TRUE(capture_->wants_read_back(0));
     draw();
     capture_->read_back(0);
-    const auto file =
-        std::filesystem::temp_directory_path() / "fw_frame_capture_test" / "SomeLevel";
+    const auto file = harness_->app().data_folder() / "SomeLevel";
     EXPECT_GT(std::filesystem::file_size(file), 0u);
     EXPECT_FALSE(capture_->wants_read_back(1));
 }

@@ -73,9 +73,9 @@ struct Refusal {
     void (*close_gate)(core::Registry&);
 };
 
-class CollectRefusalTest : public ::testing::TestWithParam<Refusal> {};
+class CollectTestRefusal : public ::testing::TestWithParam<Refusal> {};
 
-TEST_P(CollectRefusalTest, APressIsIgnoredWhileInputIsClosed) {
+TEST_P(CollectTestRefusal, APressIsIgnoredWhileInputIsClosed) {
     InteractionGame g;
     g.play();
     GetParam().close_gate(g.registry());
@@ -88,7 +88,7 @@ TEST_P(CollectRefusalTest, APressIsIgnoredWhileInputIsClosed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Gates, CollectRefusalTest,
+    Gates, CollectTestRefusal,
     ::testing::Values(Refusal{"menu_open", [](core::Registry& r) { r.menu_open = true; }},
                       Refusal{"mouse_disabled", [](core::Registry& r) { r.mouse_enabled = false; }},
                       Refusal{"item_flying", [](core::Registry& r) { r.tween_val = 5; }}),
@@ -197,9 +197,9 @@ TEST(CollectTest, WithoutARemovalTextTheConditionsAreNeverRead) {
 
 // --- names that carry no item number ----------------------------------------------------
 
-class BadCollectableTest : public ::testing::TestWithParam<const char*> {};
+class CollectTestBadName : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(BadCollectableTest, IsNamedInTheLogAndDoesNothing) {
+TEST_P(CollectTestBadName, IsNamedInTheLogAndDoesNothing) {
     InteractionGame g("bad_names.json");
     const std::string path = std::string("Bg1/") + GetParam();
     EXPECT_TRUE(g.logged(engine::LogLevel::Error, "Canvas/" + path)) << g.log_text();
@@ -214,7 +214,7 @@ TEST_P(BadCollectableTest, IsNamedInTheLogAndDoesNothing) {
     EXPECT_EQ(g.registry().obj_arr, core::Flags{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, BadCollectableTest,
+INSTANTIATE_TEST_SUITE_P(Names, CollectTestBadName,
                          ::testing::Values("objX", "obj200", "obj", "obj-3", "obj12 (1)"),
                          [](const auto& info) {
                              std::string name = info.param;

@@ -73,9 +73,9 @@ struct Completed {
     bool panel_stays;
 };
 
-class CompletedMultiTargetTest : public ::testing::TestWithParam<Completed> {};
+class HitTargetTestCompleted : public ::testing::TestWithParam<Completed> {};
 
-TEST_P(CompletedMultiTargetTest, ACompleteTargetShowsItsContentAndKeepsThePanelOnlyWhenAsked) {
+TEST_P(HitTargetTestCompleted, ACompleteTargetShowsItsContentAndKeepsThePanelOnlyWhenAsked) {
     const Completed& c = GetParam();
     InteractionGame g;
     g.registry().hit_arr[static_cast<std::size_t>(c.first)] = true;
@@ -89,7 +89,7 @@ TEST_P(CompletedMultiTargetTest, ACompleteTargetShowsItsContentAndKeepsThePanelO
         EXPECT_TRUE(sprite_shown(g, board + "/panel/" + std::to_string(slot))) << slot;
 }
 
-INSTANTIATE_TEST_SUITE_P(Panels, CompletedMultiTargetTest,
+INSTANTIATE_TEST_SUITE_P(Panels, HitTargetTestCompleted,
                          ::testing::Values(Completed{"panel_active", "Bg1/board3", 10, 11, true},
                                            Completed{"panel_leaves", "Bg1/board2", 4, 5, false}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -126,9 +126,9 @@ struct Placement {
     engine::Vec3 start;
 };
 
-class PlacementAnimationTest : public ::testing::TestWithParam<Placement> {};
+class HitTargetTestPlacement : public ::testing::TestWithParam<Placement> {};
 
-TEST_P(PlacementAnimationTest, APieceStartsOneSpriteSizeAwayOnItsSide) {
+TEST_P(HitTargetTestPlacement, APieceStartsOneSpriteSizeAwayOnItsSide) {
     const Placement& c = GetParam();
     InteractionGame g;
     g.resume();
@@ -145,7 +145,7 @@ TEST_P(PlacementAnimationTest, APieceStartsOneSpriteSizeAwayOnItsSide) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Sides, PlacementAnimationTest,
+    Sides, HitTargetTestPlacement,
     ::testing::Values(Placement{"top", HitScript::MyEnum::Top, {1, 0.6f, 0}},
                       Placement{"bottom", HitScript::MyEnum::Bottom, {1, -0.6f, 0}},
                       Placement{"left", HitScript::MyEnum::Left, {0.2f, 0, 0}},
@@ -162,24 +162,24 @@ TEST(HitTargetTest, NoPlacementAnimationLeavesThePieceAlone) {
 
 // --- scene data that breaks the contract -----------------------------------------------
 
-class BadTargetTest : public ::testing::Test {
+class HitTargetTestBadData : public ::testing::Test {
   protected:
     InteractionGame g{"bad_names.json"};
 };
 
-TEST_F(BadTargetTest, ABoardWithoutItsNumberIsNamedInTheLogAndTakesNoDrops) {
+TEST_F(HitTargetTestBadData, ABoardWithoutItsNumberIsNamedInTheLogAndTakesNoDrops) {
     g.harness().frame();
     EXPECT_TRUE(g.logged(engine::LogLevel::Error, "Canvas/Bg1/boardX")) << g.log_text();
     EXPECT_NE(g.node("Bg1/boardX").tag(), "Finish");
 }
 
-TEST_F(BadTargetTest, AListOutsideTheFlagArraysIsNamedInTheLog) {
+TEST_F(HitTargetTestBadData, AListOutsideTheFlagArraysIsNamedInTheLog) {
     g.harness().frame();
     EXPECT_TRUE(g.logged(engine::LogLevel::Error, "Canvas/Bg1/board4: hit_arr")) << g.log_text();
     EXPECT_NE(g.node("Bg1/board4").tag(), "Finish");
 }
 
-TEST_F(BadTargetTest, MissingSlotsAndPanelsAreReported) {
+TEST_F(HitTargetTestBadData, MissingSlotsAndPanelsAreReported) {
     g.harness().frame();
     EXPECT_TRUE(g.logged(engine::LogLevel::Error, "Board5..hit_object..6...missing"))
         << g.log_text();
@@ -187,7 +187,7 @@ TEST_F(BadTargetTest, MissingSlotsAndPanelsAreReported) {
     EXPECT_EQ(g.node("Bg1/board5/panel/7").tag(), "Finish") << "the slot that is there still works";
 }
 
-TEST_F(BadTargetTest, AnItemDroppedOnABrokenBoardGoesBack) {
+TEST_F(HitTargetTestBadData, AnItemDroppedOnABrokenBoardGoesBack) {
     g.registry().inv_arr = {0, 0, 0, 0, 3};
     g.node("inventory").set_active(true);
     g.harness().frame();

@@ -4,10 +4,11 @@
 // the bar's slots by index, items dragged by the pointer onto targets, and collectables
 // tapped. Slot i is the i-th live child of inventory/Boxes and shows item inv_arr[i].
 
-#include "../support/FixtureGame.hpp"
 #include "core/Registry.hpp"
 #include "interaction/box_add.hpp"
+#include "support/FixtureGame.hpp"
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -1,5 +1,5 @@
 #include "InteractionGame.hpp"
-#include "interaction/Inventory_Script.hpp"
+#include "core/Custom_Script.hpp"
 
 #include <set>
 #include <string>
@@ -121,6 +121,21 @@ TEST(InventoryBarTest, EverySkinIsDrawnOverManyRuns) {
     EXPECT_EQ(seen.size(), 6u);
 }
 
+TEST(InventoryBarTest, EmptySkinsAreNeverDrawn) {
+    InteractionGame g;
+    auto& custom = g.component<core::Custom_Script>("Custom");
+    custom.box_sprite1 = custom.box_sprite3 = custom.box_sprite4 = custom.box_sprite5 = "";
+    custom.box_sprite6 = "";
+    for (int run = 0; run < 20; ++run) {
+        g.global().box_change_fun();
+        EXPECT_EQ(g.node("iBox").sprite()->picture, "slots/2.png");
+    }
+    custom.box_sprite2 = "";
+    g.node("iBox").sprite()->picture = "slots/plain.png";
+    g.global().box_change_fun();
+    EXPECT_EQ(g.node("iBox").sprite()->picture, "slots/plain.png");
+}
+
 // --- scrolling -------------------------------------------------------------------------
 
 struct Scroll {
@@ -130,9 +145,9 @@ struct Scroll {
     float column_shift; // expected move of Boxes' local y (0: refused)
 };
 
-class InventoryScrollTest : public ::testing::TestWithParam<Scroll> {};
+class InventoryBarTestScroll : public ::testing::TestWithParam<Scroll> {};
 
-TEST_P(InventoryScrollTest, AnArrowMovesTheColumnOnePitchOnlyWhileThereIsMoreToSee) {
+TEST_P(InventoryBarTestScroll, AnArrowMovesTheColumnOnePitchOnlyWhileThereIsMoreToSee) {
     const Scroll& c = GetParam();
     InteractionGame g;
     g.play_holding({0, 0, 0, 0, 3, 7, 5}); // slot 0 at world y -7.26, the newest at 0
@@ -149,7 +164,7 @@ TEST_P(InventoryScrollTest, AnArrowMovesTheColumnOnePitchOnlyWhileThereIsMoreToS
     EXPECT_TRUE(g.registry().i_box_move);
 }
 
-INSTANTIATE_TEST_SUITE_P(Arrows, InventoryScrollTest,
+INSTANTIATE_TEST_SUITE_P(Arrows, InventoryBarTestScroll,
                          ::testing::Values(Scroll{"down_with_oldest_under_it", true, -6, kPitch},
                                            Scroll{"down_level_with_oldest", true, -7.26f, kPitch},
                                            Scroll{"down_with_oldest_above_it", true, -8, 0},
@@ -179,9 +194,9 @@ struct Homing {
     bool returns;
 };
 
-class InventoryHomingTest : public ::testing::TestWithParam<Homing> {};
+class InventoryBarTestHoming : public ::testing::TestWithParam<Homing> {};
 
-TEST_P(InventoryHomingTest, TakingAnObjectBringsAScrolledColumnHome) {
+TEST_P(InventoryBarTestHoming, TakingAnObjectBringsAScrolledColumnHome) {
     const Homing& c = GetParam();
     InteractionGame g;
     g.play();
@@ -191,7 +206,7 @@ TEST_P(InventoryHomingTest, TakingAnObjectBringsAScrolledColumnHome) {
     EXPECT_FLOAT_EQ(g.boxes().local_position().y, c.returns ? 0 : c.boxes_world_y);
 }
 
-INSTANTIATE_TEST_SUITE_P(Column, InventoryHomingTest,
+INSTANTIATE_TEST_SUITE_P(Column, InventoryBarTestHoming,
                          ::testing::Values(Homing{"scrolled_up", 1.21f, true},
                                            Homing{"at_the_threshold", 1.0f, true},
                                            Homing{"just_below", 0.99f, false}),

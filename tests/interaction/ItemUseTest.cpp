@@ -48,9 +48,9 @@ struct Miss {
     const char* target; // null: released over empty space
 };
 
-class ItemMissTest : public ::testing::TestWithParam<Miss> {};
+class ItemUseTestMiss : public ::testing::TestWithParam<Miss> {};
 
-TEST_P(ItemMissTest, AnItemNotTakenGoesBackToItsSlotAndChangesNothing) {
+TEST_P(ItemUseTestMiss, AnItemNotTakenGoesBackToItsSlotAndChangesNothing) {
     const Miss& c = GetParam();
     InteractionGame g;
     g.play_holding({0, 0, 0, 0, 3, 7, 4});
@@ -65,7 +65,7 @@ TEST_P(ItemMissTest, AnItemNotTakenGoesBackToItsSlotAndChangesNothing) {
     EXPECT_EQ(g.plays("Dooropen_snd") + g.plays("Objhit_snd"), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Drops, ItemMissTest,
+INSTANTIATE_TEST_SUITE_P(Drops, ItemUseTestMiss,
                          ::testing::Values(Miss{"wrong_item_on_single_target", 7, "Bg1/board1"},
                                            Miss{"item_outside_a_multi_range", 3,
                                                 "Bg1/board2/panel/4"},
@@ -185,9 +185,9 @@ struct KeyOrder {
     float comes_back_after;
 };
 
-class KeyHoleTest : public ::testing::TestWithParam<KeyOrder> {};
+class ItemUseTestKeyHoles : public ::testing::TestWithParam<KeyOrder> {};
 
-TEST_P(KeyHoleTest, TheKeyComesBackAfterItsFirstTurnAndIsUsedUpByTheSecond) {
+TEST_P(ItemUseTestKeyHoles, TheKeyComesBackAfterItsFirstTurnAndIsUsedUpByTheSecond) {
     const KeyOrder& c = GetParam();
     InteractionGame g;
     g.play_holding({0, 0, 0, 0, 6});
@@ -210,7 +210,7 @@ TEST_P(KeyHoleTest, TheKeyComesBackAfterItsFirstTurnAndIsUsedUpByTheSecond) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Orders, KeyHoleTest,
+    Orders, ItemUseTestKeyHoles,
     ::testing::Values(KeyOrder{"first_hole_first", "Bg1/key_hit1", "Bg1/key_hit2", 2.2f},
                       KeyOrder{"second_hole_first", "Bg1/key_hit2", "Bg1/key_hit1", 2.5f}),
     [](const auto& info) { return std::string(info.param.name); });

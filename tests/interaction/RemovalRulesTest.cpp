@@ -40,9 +40,9 @@ void seen12(core::Registry& r) {
     r.seen_arr[12] = true;
 }
 
-class RemovalConditionTest : public ::testing::TestWithParam<Condition> {};
+class RemovalRulesTestCondition : public ::testing::TestWithParam<Condition> {};
 
-TEST_P(RemovalConditionTest, EveryTermMustNameASetFlag) {
+TEST_P(RemovalRulesTestCondition, EveryTermMustNameASetFlag) {
     const Condition& c = GetParam();
     InteractionGame g;
     c.set_flags(g.registry());
@@ -57,7 +57,7 @@ TEST_P(RemovalConditionTest, EveryTermMustNameASetFlag) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Texts, RemovalConditionTest,
+    Texts, RemovalRulesTestCondition,
     ::testing::Values(
         Condition{"empty", "", none, true, nullptr}, Condition{"zero", "0", none, true, nullptr},
         Condition{"both_set", "obj12,seen3", obj12_seen3, true, nullptr},
@@ -110,9 +110,9 @@ struct NoRemoval {
     const char* error; // fragment of the error line, or null
 };
 
-class NoRemovalTest : public ::testing::TestWithParam<NoRemoval> {};
+class RemovalRulesTestNoRemoval : public ::testing::TestWithParam<NoRemoval> {};
 
-TEST_P(NoRemovalTest, NothingLeavesTheBar) {
+TEST_P(RemovalRulesTestNoRemoval, NothingLeavesTheBar) {
     const NoRemoval& c = GetParam();
     InteractionGame g;
     g.play_holding({0, 0, 0, 0, 7, 9});
@@ -126,7 +126,7 @@ TEST_P(NoRemovalTest, NothingLeavesTheBar) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rules, NoRemovalTest,
+INSTANTIATE_TEST_SUITE_P(Rules, RemovalRulesTestNoRemoval,
                          ::testing::Values(NoRemoval{"removal_zero", "obj12", "0", nullptr},
                                            NoRemoval{"removal_empty", "", "", nullptr},
                                            NoRemoval{"unmet_condition", "seen3", "7", nullptr},

@@ -7,7 +7,8 @@
 #include "puzzles/Find_The_Difference.hpp"
 #include "puzzles/NumberLock.hpp"
 #include "puzzles/Pattern_Lock2.hpp"
-#include "puzzles/frame/PuzzleLint.hpp"
+#include "app/GameClasses.hpp"
+#include "engine/SceneLoader.hpp"
 #include "puzzles/rot_puzzle.hpp"
 
 #include <vector>
@@ -67,9 +68,9 @@ TEST(BadDesignerDataTest, EachFaultIsAnErrorNamingNodeAndFieldWhenThePuzzleStart
 }
 
 TEST(BadDesignerDataTest, TheLinterReportsTheSameFaultsBeforeAnyPuzzleStarts) {
-    PuzzleGame game{"bad.json"};
+    const auto file = std::filesystem::path(FW_FIXTURES) / "puzzles" / "bad.json";
     const std::vector<engine::SceneProblem> problems =
-        lint_puzzles(*game.game().root(), "bad.json");
+        engine::lint_scene(app::game_classes(), file);
     for (const BadCase& c : bad_cases()) {
         bool found = false;
         for (const engine::SceneProblem& p : problems)
@@ -77,13 +78,13 @@ TEST(BadDesignerDataTest, TheLinterReportsTheSameFaultsBeforeAnyPuzzleStarts) {
         EXPECT_TRUE(found) << expected_line(c) << c.message_part;
     }
     for (const engine::SceneProblem& p : problems)
-        EXPECT_EQ(p.file, "bad.json");
+        EXPECT_EQ(p.file, file.string());
 }
 
 TEST(BadDesignerDataTest, GoodFixturesLintClean) {
     for (const char* fixture : {"locks.json", "pattern.json", "symbols.json", "observation.json"}) {
-        PuzzleGame game{fixture};
-        const auto problems = lint_puzzles(*game.game().root(), fixture);
+        const auto problems = engine::lint_scene(
+            app::game_classes(), std::filesystem::path(FW_FIXTURES) / "puzzles" / fixture);
         for (const engine::SceneProblem& p : problems)
             ADD_FAILURE() << fixture << ": " << engine::to_string(p);
     }

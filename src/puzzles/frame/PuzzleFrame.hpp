@@ -34,7 +34,7 @@
 //                 (start() — override and call PuzzleFrame::start() first): each problem is a
 //                 log line naming the node and the field; after an error solvable() is false,
 //                 so the class's win test must fail and only the skip can solve the puzzle.
-//                 The scene linter runs the same check through lint_problems() (PuzzleLint.hpp).
+//                 The scene linter runs the same check through lint_problems().
 //
 // Designer fields: each class declares in its describe() those of the frame fields below that
 // the designer sets; the others keep the value the class gives them. describe_frame() adds the
@@ -86,7 +86,7 @@ class PuzzleFrame : public engine::Component {
     virtual void validate(PuzzleReport& report) const;
     // validate() as the scene linter reports it: every problem, with the node path and the
     // field ("NumberLock.answer"); the file is left for the caller to fill in.
-    [[nodiscard]] std::vector<engine::SceneProblem> lint_problems() const;
+    [[nodiscard]] std::vector<engine::SceneProblem> lint_problems() const override;
     // False once validate() found an error at start: the puzzle can then only be skipped.
     [[nodiscard]] bool solvable() const { return solvable_; }
 

@@ -3,7 +3,7 @@
 // Problems with a puzzle's designer data, found by the puzzle's `validate` (PuzzleFrame.hpp).
 // The same check runs twice: when the puzzle starts (each problem becomes an error line in the
 // log and the puzzle can then be solved only by its skip) and in the scene linter, before the
-// game runs (lint_puzzles in PuzzleLint.hpp).
+// game runs (Component::lint_problems).
 
 #include "engine/SceneProblem.hpp"
 
