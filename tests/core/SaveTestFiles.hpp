@@ -16,12 +16,12 @@
 
 namespace core::test {
 
-inline std::filesystem::path shared_dir() {
-    return FW_SHARED_DIR;
+inline std::filesystem::path reference_dir() {
+    return FW_REFERENCE_DIR;
 }
 
 inline std::filesystem::path save_fixture(std::string_view name) {
-    return shared_dir() / "fixtures" / "save" / name;
+    return reference_dir() / "fixtures" / "save" / name;
 }
 
 inline std::vector<std::uint8_t> read_bytes(const std::filesystem::path& path) {
