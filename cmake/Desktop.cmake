@@ -45,3 +45,11 @@ function(fw_link_desktop_tests)
     endif()
 endfunction()
 cmake_language(DEFER CALL fw_link_desktop_tests)
+
+# The drawing benchmarks (bench/DesktopDrawBench.cpp) need the backend too.
+function(fw_link_desktop_bench)
+    if(TARGET fernwick_bench)
+        target_link_libraries(fernwick_bench PRIVATE fw_desktop SDL2::SDL2)
+    endif()
+endfunction()
+cmake_language(DEFER CALL fw_link_desktop_bench)

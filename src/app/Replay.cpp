@@ -121,6 +121,14 @@ bool reachable(headless::Harness& h, const std::string& path, std::string& why) 
     return node && node->active_in_hierarchy();
 }
 
+// Frame by frame, so a game that quits (its window closed) stops waiting at once.
+// Whole frames as the harness counts them: the slack keeps 0.1 s at 60 fps at 6 frames.
+void wait(headless::Harness& h, float seconds) {
+    const int frames = static_cast<int>(std::ceil(seconds / h.frame_time() - 1e-3f));
+    for (int i = 0; i < frames && !h.app().quit_requested(); ++i)
+        h.frame();
+}
+
 bool play_step(headless::Harness& h, const ReplayStep& step, std::string& why) {
     switch (step.kind) {
     case ReplayStep::Kind::Tap:
@@ -132,7 +140,7 @@ bool play_step(headless::Harness& h, const ReplayStep& step, std::string& why) {
         h.key(step.key);
         return true;
     case ReplayStep::Kind::Wait:
-        h.run(step.seconds);
+        wait(h, step.seconds);
         return true;
     case ReplayStep::Kind::Expect: {
         engine::Node* node = h.find(step.path);

@@ -21,8 +21,8 @@ constexpr std::array<std::array<int, 3>, 6> kLines{{
 
 const NeighbourTable& Count_Equal_Swap::main_arr() {
     static const NeighbourTable table{
-        {0}, {2, 4}, {3, 5, 1}, {2, 6}, {1, 7, 5}, {2, 4, 6, 8}, {3, 5, 9}, {4, 8}, {7, 5, 9},
-        {8, 6},
+        {0},          {2, 4},    {3, 5, 1}, {2, 6},    {1, 7, 5},
+        {2, 4, 6, 8}, {3, 5, 9}, {4, 8},    {7, 5, 9}, {8, 6},
     };
     return table;
 }

@@ -6,6 +6,7 @@
 #include "puzzles/frame/Property.hpp"
 #include "puzzles/frame/PuzzleReport.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <string_view>
@@ -133,9 +134,11 @@ void Swap_All_in_One::leave_trail() {
         sprite.sorting_order = from->sorting_order - 1;
         sprite.color.a = 0.5f;
     }
-    game().tweens().fade_sprite(*ghost, 0, life).on_complete([this, ghost] {
-        game().destroy(*ghost);
-    }).owner(*this);
+    game()
+        .tweens()
+        .fade_sprite(*ghost, 0, life)
+        .on_complete([this, ghost] { game().destroy(*ghost); })
+        .owner(*this);
 }
 
 void Swap_All_in_One::tap(engine::Node& target) {

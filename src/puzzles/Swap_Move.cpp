@@ -6,6 +6,10 @@
 #include "puzzles/frame/Property.hpp"
 #include "puzzles/frame/PuzzleReport.hpp"
 
+#include <optional>
+#include <tuple>
+#include <type_traits>
+
 namespace puzzles {
 
 namespace {

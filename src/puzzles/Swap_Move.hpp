@@ -28,8 +28,8 @@ class Swap_Move : public SwapBoard {
     const std::vector<int> ans_arr{6, 8, 7, 5, 9, 11, 12, 10, 2, 3, 4, 1};
 
     // Code fields.
-    int count1 = 1;    // the step reached in the cycle being turned
-    int turning = 0;   // the button whose cycle is being turned
+    int count1 = 1;  // the step reached in the cycle being turned
+    int turning = 0; // the button whose cycle is being turned
 
     Swap_Move() : SwapBoard(kFrameRules) {}
     static void describe(engine::Describe<Swap_Move>& d);

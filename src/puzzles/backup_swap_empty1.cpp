@@ -8,8 +8,8 @@ namespace puzzles {
 const NeighbourTable& backup_swap_empty1::main_arr() {
     // Eighteen cells; with four pieces only cells 1 to 4 are ever reached.
     static const NeighbourTable table{
-        {0},        {2, 3, 4},  {1, 3, 4},   {2, 1, 4}, {1, 2, 3},    {7},       {16, 10},
-        {5, 8},     {14, 7},    {10},        {9, 6},    {4, 12},      {11, 18},  {18, 14},
+        {0},         {2, 3, 4}, {1, 3, 4},   {2, 1, 4},   {1, 2, 3},    {7},      {16, 10},
+        {5, 8},      {14, 7},   {10},        {9, 6},      {4, 12},      {11, 18}, {18, 14},
         {13, 15, 8}, {14, 16},  {15, 17, 6}, {1, 16, 18}, {12, 13, 17},
     };
     return table;

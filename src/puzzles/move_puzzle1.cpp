@@ -6,6 +6,9 @@
 #include "puzzles/frame/Property.hpp"
 #include "puzzles/frame/PuzzleReport.hpp"
 
+#include <algorithm>
+#include <optional>
+
 namespace puzzles {
 
 namespace {
@@ -42,6 +45,13 @@ const std::vector<std::vector<int>>& move_puzzle1::main_arr() {
         {16, 13, 14, 15, 16},
     };
     return cycles;
+}
+
+bool move_puzzle1::on_a_cycle(int cell) {
+    for (const std::vector<int>& cycle : main_arr())
+        if (std::find(cycle.begin(), cycle.end(), cell) != cycle.end())
+            return true;
+    return false;
 }
 
 engine::Node* move_puzzle1::piece(int k) const {
@@ -160,12 +170,16 @@ void move_puzzle1::end_turn() {
 
 void move_puzzle1::chk_fun() {
     int right = 0;
+    int counted = 0;
     for (int i = 1; i <= total_objects; ++i) {
+        if (!on_a_cycle(i))
+            continue; // a piece that can never move
+        ++counted;
         const Property* p = property_of(piece(i));
         if (p && p->val == ans_arr[static_cast<std::size_t>(i - 1)])
             ++right;
     }
-    if (skip_val || (right >= total_objects && solvable())) {
+    if (skip_val || (right >= counted && solvable())) {
         succeed();
         return;
     }

@@ -9,6 +9,10 @@
 // are filler pieces: they start on their own cells and move with the cycles like any piece,
 // but the check does not count them. A turn that still finds no piece on a cell (a missing
 // node, reported at start) ends there and gives input back after the usual 0.5 s.
+//
+// No cycle names cell 1, so piece 1 can never leave it, while its answer is cell 10: the check
+// leaves out the counted pieces whose cell no cycle names, and is met when all the others
+// stand right.
 
 #include "engine/Tween.hpp"
 #include "puzzles/frame/PuzzleFrame.hpp"
@@ -30,8 +34,8 @@ class move_puzzle1 : public PuzzleFrame {
     static constexpr int kCells = 16;        // pieces moving, fillers included
     static constexpr int total_buttons = 1;
     static constexpr float kGlideTime = 0.5f;
-    static constexpr std::array<int, kCells> ans_arr{10, 14, 13, 6, 4, 12, 8, 16,
-                                                     15, 7,  3,  11, 2, 9, 5, 1};
+    static constexpr std::array<int, kCells> ans_arr{10, 14, 13, 6,  4, 12, 8, 16,
+                                                     15, 7,  3,  11, 2, 9,  5, 1};
 
     // Code fields.
     int st = 1;     // the cycle being applied
@@ -44,6 +48,8 @@ class move_puzzle1 : public PuzzleFrame {
     static void describe(engine::Describe<move_puzzle1>& d);
     // Entry k: the cells of button k's cycle, the first one again at the end.
     static const std::vector<std::vector<int>>& main_arr();
+    // Whether some cycle names the cell (a piece there can move).
+    [[nodiscard]] static bool on_a_cycle(int cell);
 
     void start() override;
     void update() override;

@@ -24,7 +24,7 @@ TEST(CoreDemoScene, ReachesTheTitle) {
     EXPECT_FALSE(g.shown("Title/Play_Page/Resume"));
     EXPECT_EQ(g.node("Title/version").text()->text, g.registry().current_version);
     EXPECT_TRUE(g.save_file().exists());
-    EXPECT_FALSE(g.logged_errors()) << g.all_log_lines();
+    EXPECT_FALSE(g.logged_errors()) << g.log_text();
 }
 
 } // namespace

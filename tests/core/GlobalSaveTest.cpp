@@ -65,7 +65,7 @@ TEST_P(CoreUnreadableSave, IsKeptAsideAndTheGameStartsAfresh) {
     g.start();
 
     EXPECT_TRUE(g.log().contains(engine::LogLevel::Error, (folder / kSaveName).string()))
-        << g.all_log_lines();
+        << g.log_text();
     const auto aside = folder / (std::string(kSaveName) + ".unreadable-1");
     ASSERT_TRUE(std::filesystem::exists(aside));
     EXPECT_EQ(read_bytes(aside), content);
@@ -124,7 +124,7 @@ TEST_P(CoreGameName, ThatLeavesTheDataFolderIsRefused) {
     g.registry().game_name = GetParam();
     g.start();
 
-    EXPECT_TRUE(g.log().contains(engine::LogLevel::Error, "game_name")) << g.all_log_lines();
+    EXPECT_TRUE(g.log().contains(engine::LogLevel::Error, "game_name")) << g.log_text();
     EXPECT_TRUE(std::filesystem::exists(inner / kSaveName));
     std::size_t files = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path()))
@@ -142,7 +142,7 @@ TEST(CoreGameName, AnOrdinaryNameNamesTheFile) {
     g.registry().game_name = "fernwick_lodge";
     g.start();
     EXPECT_TRUE(std::filesystem::exists(folder / "fernwick_lodge.txt"));
-    EXPECT_FALSE(g.logged_errors()) << g.all_log_lines();
+    EXPECT_FALSE(g.logged_errors()) << g.log_text();
 }
 
 int sync_calls(CoreGame& g) {

@@ -29,7 +29,7 @@ TEST(CoreStartup, FirstStartWritesAFreshSaveAndOffersNoResume) {
     EXPECT_EQ(g.save_file().read(), SaveData{});
     EXPECT_TRUE(g.shown("Title"));
     EXPECT_FALSE(g.shown("Title/Play_Page/Resume"));
-    EXPECT_FALSE(g.logged_errors()) << g.all_log_lines();
+    EXPECT_FALSE(g.logged_errors()) << g.log_text();
 
     // No game to lose: the new-game button goes straight to the instruction page.
     g.component<Title>("Title").inst_fun();
@@ -163,7 +163,7 @@ TEST(CoreStartup, ReadsASaveThePlatformWrote) {
     g.start();
     EXPECT_EQ(g.registry().inv_arr, (std::vector<int>{0, 0, 0, 0, 3, 7}));
     EXPECT_TRUE(g.log().contains("load game"));
-    EXPECT_FALSE(g.logged_errors()) << g.all_log_lines();
+    EXPECT_FALSE(g.logged_errors()) << g.log_text();
 }
 
 struct PlatformCase {

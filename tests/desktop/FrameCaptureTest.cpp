@@ -145,6 +145,36 @@ TEST_F(Drawing, TheCapturedFrameHoldsWhatWasDrawn) {
     SDL_FreeSurface(frame);
 }
 
+// A panel sprite with a sorting order, then an image and a sprite in later siblings: the image
+// has no order of its own and stays on the panel drawn before it; a sprite of a lower order
+// goes under the panel whatever its place in the tree.
+TEST_F(Drawing, PartsWithoutAnOrderStayOnThePanelBeforeThem) {
+    engine::Game& game = harness_->game();
+    engine::Node& group = game.create_node("group", *game.root());
+    engine::Node& panel = game.create_node("panel", group);
+    panel.add_sprite().sorting_order = 50;
+    panel.sprite()->size = {200, 200};
+    engine::Node& mark = game.create_node("mark", group);
+    mark.set_local_position({-50, 0, 0});
+    mark.add_image().color = {0, 1, 0, 1};
+    engine::Node& under = game.create_node("under", group);
+    under.set_local_position({50, 0, 0});
+    under.add_sprite().color = {1, 0, 0, 1};
+    under.sprite()->sorting_order = 49;
+    draw();
+    SDL_Surface* frame = FrameCapture::read_frame(renderer_);
+    ASSERT_NE(frame, nullptr);
+    const auto pixel = [&](int x, int y) {
+        Uint8 r = 0, g = 0, b = 0, a = 0;
+        const auto* row = static_cast<const Uint8*>(frame->pixels) + y * frame->pitch;
+        SDL_GetRGBA(*reinterpret_cast<const Uint32*>(row + x * 4), frame->format, &r, &g, &b, &a);
+        return std::vector<int>{r, g, b};
+    };
+    EXPECT_EQ(pixel(640 - 50, 360), (std::vector<int>{0, 255, 0})) << "the image on the panel";
+    EXPECT_EQ(pixel(640 + 75, 360), (std::vector<int>{255, 255, 255})) << "the sprite under it";
+    SDL_FreeSurface(frame);
+}
+
 TEST_F(Drawing, AFileCaptureIsWrittenWithTheNextRead) {
     capture_->capture_to_file("SomeLevel");
     ASSERT_TRUE(capture_->wants_read_back(0));

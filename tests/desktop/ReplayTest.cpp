@@ -151,6 +151,18 @@ INSTANTIATE_TEST_SUITE_P(
                                   "line 1: no node at \"Nowhere\""},
                       FailingStep{"expect Nowhere active\n", "line 1: no node at \"Nowhere\""}));
 
+TEST_F(ReplayPlay, AWaitEndsAsSoonAsTheGameQuits) {
+    int frames = 0;
+    harness_.set_after_frame([&] {
+        if (++frames == 5)
+            harness_.app().quit();
+    });
+    std::string error;
+    EXPECT_FALSE(play("wait 1\nwait 1\n", error));
+    EXPECT_EQ(error, "line 2: the game has quit");
+    EXPECT_EQ(frames, 5);
+}
+
 TEST_F(ReplayPlay, AStepAfterTheGameQuitFails) {
     std::string error;
     harness_.frame();

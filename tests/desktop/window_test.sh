@@ -71,27 +71,38 @@ done <<'PLACES'
 100 600 background 0,0,0
 PLACES
 
-# The exit dialog as a native message box, answered as a player would: Escape means "No".
+# The exit dialog as a native message box, answered as a player would: Escape means "No"
+# and the game goes on; Return means "Yes" and the game ends.
+answer_exit_box() { # KEY
+    for _ in $(seq 200); do
+        box=$(xwininfo -root -tree 2>/dev/null | awk '/"Exit Game"/{print $1; exit}')
+        if [ -n "$box" ]; then
+            sleep 0.3
+            xdotool key --window "$box" "$1"
+            return 0
+        fi
+        sleep 0.05
+    done
+}
 if [ "$video" = x11 ]; then
-    (
-        for _ in $(seq 200); do
-            box=$(xwininfo -root -tree 2>/dev/null | awk '/"Exit Game"/{print $1; exit}')
-            if [ -n "$box" ]; then
-                sleep 0.3
-                xdotool key --window "$box" Escape
-                exit 0
-            fi
-            sleep 0.05
-        done
-    ) &
+    answer_exit_box Escape &
     answerer=$!
     timeout -s KILL 60 "$fernwick" --scene "$fixtures/title.json" \
         --replay "$fixtures/exit_replay.txt" --data-dir "$work/data" >"$work/exit.log" 2>&1
     status=$?
     wait "$answerer"
-    check "the exit box was answered and the game went on" test "$status" -eq 0
+    check "the exit box was declined and the game went on" test "$status" -eq 0
     check "declining the exit box is logged" grep -q "No Button pressed" "$work/exit.log"
     [ "$status" -eq 0 ] || cat "$work/exit.log"
+
+    printf 'wait 0.2\nkey escape\nwait 30\n' >"$work/quit_replay.txt"
+    answer_exit_box Return &
+    answerer=$!
+    timeout -s KILL 60 "$fernwick" --scene "$fixtures/title.json" \
+        --replay "$work/quit_replay.txt" --data-dir "$work/data" >"$work/quit.log" 2>&1
+    wait "$answerer"
+    check "Yes in the exit box ends the game" grep -q "Yes Button pressed" "$work/quit.log"
+    check "the game ended during the wait" grep -q "line 3: the game has quit" "$work/quit.log"
 fi
 
 echo "$passed passed, $failed failed"

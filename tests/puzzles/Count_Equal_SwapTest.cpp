@@ -1,5 +1,6 @@
-#include "PuzzleGame.hpp"
 #include "puzzles/Count_Equal_Swap.hpp"
+
+#include "PuzzleGame.hpp"
 #include "support/BoardPlayer.hpp"
 #include "support/BoardSearch.hpp"
 

@@ -1,7 +1,9 @@
-#include "PuzzleGame.hpp"
 #include "puzzles/Swap_All_in_One.hpp"
+
+#include "PuzzleGame.hpp"
 #include "support/BoardPlayer.hpp"
 
+#include <algorithm>
 #include <map>
 
 namespace puzzles::test {
@@ -37,7 +39,7 @@ struct WinCase {
 TEST_F(SwapAllInOneTest, WinTestKnowsGroupsIgnoredPiecesAndPartialChecks) {
     const std::vector<WinCase> cases{
         {"plain answer", "3,2,1,4,5,6,7,8,9", {}, 0, {{1, 3}}, true, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
-        {"one piece wrong", "3,2,1,4,5,6,7,8,9", {}, 0, {{1, 2}}, false, {3, 4, 5, 6, 7, 8, 9}},
+        {"three pieces wrong", "3,2,1,4,5,6,7,8,9", {}, 0, {{1, 2}}, false, {4, 5, 6, 7, 8, 9}},
         {"a group on each other's cells",
          "1,2,3,4,5,6,7,8,9",
          {{1, "t"}, {3, "t"}},
@@ -52,7 +54,12 @@ TEST_F(SwapAllInOneTest, WinTestKnowsGroupsIgnoredPiecesAndPartialChecks) {
          {{1, 3}},
          true,
          {2, 4, 5, 6, 7, 8, 9}},
-        {"\"0\" is no group", "1,2,3,4,5,6,7,8,9", {{1, "0"}, {3, "0"}}, 0, {{1, 3}}, false,
+        {"\"0\" is no group",
+         "1,2,3,4,5,6,7,8,9",
+         {{1, "0"}, {3, "0"}},
+         0,
+         {{1, 3}},
+         false,
          {2, 4, 5, 6, 7, 8, 9}},
         {"only the first three are tested", "3,2,1,9,9,9,9,9,9", {}, 3, {{1, 3}}, true, {1, 2, 3}},
     };
@@ -82,14 +89,14 @@ TEST_F(SwapAllInOneTest, GroupGlowsAreThoseOfThePiecesOnTheAnswerCells) {
     test_support::BoardPlayer board{game, kExchangeView};
     puzzle(kExchangeView).answer = "3,2,1,4,5,6,7,8,9";
     puzzle(kExchangeView).path_available = false;
-    puzzle(kExchangeView).check_value_only = 1;
     game.open_view(kExchangeView);
     board.property("b1").id = "t";
     board.property("b2").id = "t";
-    board.pair(2, 3, 0.5f); // b2 now stands on piece 1's answer cell
-    EXPECT_TRUE(game.solved(kExchangeView));
-    EXPECT_TRUE(glow(board, 2));
+    board.pair(2, 3, 0.5f); // b2 now stands on piece 1's answer cell, b3 on piece 2's
+    EXPECT_FALSE(game.solved(kExchangeView));
+    EXPECT_TRUE(glow(board, 2)) << "piece 1 counts through b2, whose glow lights";
     EXPECT_FALSE(glow(board, 1));
+    EXPECT_TRUE(game.log().contains("cnt...7"));
 }
 
 TEST_F(SwapAllInOneTest, WithoutTheClueARightBoardStaysOpenUntilTheClueIsSeen) {
@@ -97,9 +104,11 @@ TEST_F(SwapAllInOneTest, WithoutTheClueARightBoardStaysOpenUntilTheClueIsSeen) {
     game.open_view(kExchangeView, /*clue_seen=*/false);
     board.property("b4").id = "g";
     board.property("b5").id = "g";
-    board.pair(1, 2, 0.5f); // the answer is 3,2,1,..: cell 1 to 2 and 2 to 3 next
+    board.pair(1, 2, 0.5f); // the answer 3,2,1,.. in three exchanges of neighbours
     board.pair(1, 3, 0.5f);
+    board.pair(2, 3, 0.5f);
     ASSERT_EQ(board.cell(1), 3);
+    ASSERT_EQ(board.cell(3), 1);
     EXPECT_FALSE(game.solved(kExchangeView));
     EXPECT_TRUE(game.log().contains(engine::LogLevel::Error, "Please Watch Hint....23"));
     EXPECT_FALSE(glow(board, 1)) << "no glow without the clue";
@@ -114,13 +123,29 @@ TEST_F(SwapAllInOneTest, WithoutTheClueARightBoardStaysOpenUntilTheClueIsSeen) {
     EXPECT_TRUE(glow(board, 1));
 }
 
-TEST_F(SwapAllInOneTest, SelfPuzzleNeedsNoClue) {
+TEST(SwapAllInOneAndroidTest, OpeningAsksForTheMidGameAdOnAndroidOnly) {
+    for (auto platform : {platform::PlatformKind::Android, platform::PlatformKind::Desktop}) {
+        PuzzleGame game{"tile_swap.json", platform};
+        test_support::BoardPlayer board{game, kExchangeView};
+        game.component<Swap_All_in_One>("zoom_container/zoom23").path_available = false;
+        game.open_view(kExchangeView);
+        board.pair(1, 3, 0.5f);
+        game.harness().run(0.4f);
+        EXPECT_TRUE(game.solved(kExchangeView));
+        EXPECT_EQ(game.log().contains("ita_mid_call"), platform == platform::PlatformKind::Android);
+    }
+}
+
+TEST_F(SwapAllInOneTest, SelfPuzzleNeedsNoClueAndSolvingUnlocksAnotherHint) {
     test_support::BoardPlayer board{game, kExchangeView};
     puzzle(kExchangeView).self_puzzle = true;
     puzzle(kExchangeView).path_available = false;
+    puzzle(kExchangeView).saw_another_hint = 40;
     game.open_view(kExchangeView, /*clue_seen=*/false);
     board.pair(1, 3, 0.5f);
     EXPECT_TRUE(game.solved(kExchangeView));
+    EXPECT_TRUE(game.saved().code_arr[kExchangeView]);
+    EXPECT_TRUE(game.saved().seen_arr[40]) << "the other hint is unlocked and saved";
 }
 
 TEST_F(SwapAllInOneTest, NeighbourListsRefuseFarPiecesAndMovesSpinAndLeaveATrail) {
@@ -222,7 +247,7 @@ struct BadText {
 };
 
 TEST_F(SwapAllInOneTest, BadTextsAreReportedAndLeaveOnlyTheSkip) {
-    const std::vector<std::string> grid{"2,4",   "1,3,5", "2,6", "1,5,7", "2,4,6,8",
+    const std::vector<std::string> grid{"2,4",   "1,3,5", "2,6",   "1,5,7", "2,4,6,8",
                                         "3,5,9", "4,8",   "5,7,9", "6,8"};
     std::vector<std::string> far = grid;
     far[2] = "2,12";
@@ -241,7 +266,6 @@ TEST_F(SwapAllInOneTest, BadTextsAreReportedAndLeaveOnlyTheSkip) {
         auto& p = fresh.component<Swap_All_in_One>("zoom_container/zoom23");
         p.path_arr = c.path_arr;
         p.answer = c.answer;
-        p.path_available = false;
         const auto lint = p.lint_problems(); // what the scene linter reports for it
         const bool linted = std::any_of(lint.begin(), lint.end(), [&](const auto& problem) {
             return problem.field == std::string("Swap_All_in_One.") + c.field &&
@@ -252,7 +276,7 @@ TEST_F(SwapAllInOneTest, BadTextsAreReportedAndLeaveOnlyTheSkip) {
         EXPECT_TRUE(fresh.log().contains(engine::LogLevel::Error, c.field)) << c.what;
         EXPECT_TRUE(fresh.log().contains(engine::LogLevel::Error, "zoom23")) << c.what;
         EXPECT_FALSE(p.solvable()) << c.what;
-        board.pair(1, 3, 0.5f); // the right board for the well-formed cases
+        board.pair(1, 2, 0.5f);
         EXPECT_FALSE(fresh.solved(kExchangeView)) << c.what;
         fresh.harness().run(10);
         ASSERT_TRUE(fresh.harness().tap("zoom_container/skip")) << c.what;

@@ -1,5 +1,6 @@
-#include "PuzzleGame.hpp"
 #include "puzzles/backup_Swap_Puzzle1.hpp"
+
+#include "PuzzleGame.hpp"
 #include "support/BoardPlayer.hpp"
 #include "support/BoardSearch.hpp"
 
@@ -91,6 +92,36 @@ TEST_F(BackupSwapPuzzleTest, TappingTheSelectedPieceAgainChangesNothing) {
     EXPECT_EQ(board.cell(2), 1);
 }
 
+TEST_F(BackupSwapPuzzleTest, TheNeighbourDisplayTurnsThePiecesTheSelectionMayReach) {
+    game.open_view(kView); // the fixture's Global has `testing` set
+    board.tap_piece(5);    // cell 5 lists 4, 6, 7 and 12
+    board.run(0.15f);      // three quarters of the first half turn
+    for (int k : {4, 6, 7, 12})
+        EXPECT_GT(board.node("b" + std::to_string(k)).local_euler().z, 90.0f) << k;
+    for (int k : {1, 2, 3, 8, 9, 10, 11})
+        EXPECT_EQ(board.node("b" + std::to_string(k)).local_euler().z, 0.0f) << k;
+    board.run(0.6f);
+    EXPECT_NEAR(board.node("b4").local_euler().z, 0.0f, 0.01f) << "and back";
+    board.tap("view"); // again, on demand
+    board.run(0.15f);
+    EXPECT_GT(board.node("b12").local_euler().z, 90.0f);
+    EXPECT_EQ(board.node("b1").local_euler().z, 0.0f);
+}
+
+TEST_F(BackupSwapPuzzleTest, ViewWithNothingSelectedShowsNothing) {
+    game.global().testing = false;
+    game.open_view(kView);
+    board.tap_piece(5);
+    board.run(0.2f);
+    EXPECT_EQ(board.node("b4").local_euler().z, 0.0f) << "no display unless testing";
+    board.tap_piece(5);
+    board.tap_piece(1); // refused: the selection is dropped
+    board.tap("view");
+    board.run(0.2f);
+    for (int k = 1; k <= kPieces; ++k)
+        EXPECT_EQ(board.node("b" + std::to_string(k)).local_euler().z, 0.0f) << k;
+}
+
 TEST_F(BackupSwapPuzzleTest, LeavingResetsTheBoardButAnInnerViewKeepsIt) {
     game.open_view(kView);
     board.pair(2, 1, 0.4f);
@@ -114,6 +145,7 @@ TEST_F(BackupSwapPuzzleTest, SkipIsOfferedAfterTenSecondsAndSolves) {
     EXPECT_FALSE(game.shown("zoom_container/skip"));
     game.harness().run(0.6f);
     ASSERT_TRUE(game.shown("zoom_container/skip"));
+    EXPECT_TRUE(game.log().contains("skip_ad_alert_show")) << "with the skip notice";
     ASSERT_TRUE(game.harness().tap("zoom_container/skip"));
     game.harness().run(0.2f);
     EXPECT_TRUE(game.solved(kView));

@@ -1,5 +1,6 @@
-#include "PuzzleGame.hpp"
 #include "puzzles/backup_swap_empty1.hpp"
+
+#include "PuzzleGame.hpp"
 #include "support/BoardPlayer.hpp"
 #include "support/BoardSearch.hpp"
 
@@ -40,8 +41,8 @@ std::vector<std::pair<int, Cells>> token_moves(const Cells& cells) {
 
 TEST_F(BackupSwapEmptyTest, TheAnswerIsReachedByTwoTokenMoves) {
     const Cells answer = puzzle().ans_arr;
-    const auto plan = test_support::shortest_solution(
-        Cells{1, 2, 3, 4}, token_moves, [&](const Cells& c) { return c == answer; });
+    const auto plan = test_support::shortest_solution(Cells{1, 2, 3, 4}, token_moves,
+                                                      [&](const Cells& c) { return c == answer; });
     ASSERT_TRUE(plan.has_value());
     EXPECT_EQ(plan->size(), 2u);
 

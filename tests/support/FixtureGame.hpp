@@ -1,8 +1,9 @@
 #pragma once
 
 // A game on a fixture scene (tests/fixtures/<area>/<file>), played through the harness with a
-// data folder of its own per test. `restart()` starts a new game from the same folder, as the
-// next launch of the app would: fresh class-wide state, the save file kept.
+// data folder of its own per test, or on any scene with a data folder the test owns.
+// `restart()` starts a new game from the same folder, as the next launch of the app would:
+// fresh class-wide state, the save file kept.
 
 #include "app/GameClasses.hpp"
 #include "backends/headless/Harness.hpp"
@@ -14,24 +15,31 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <gtest/gtest.h>
 
 namespace testing_support {
 
+// A scene file and the data folder its game saves in.
+struct GamePlace {
+    std::filesystem::path scene;
+    std::filesystem::path data_folder;
+};
+
 class FixtureGame {
   public:
+    // Loads the scene; the game has not run a frame yet, so a test may still change Global's
+    // designer fields or the registry's settings before start-up.
     FixtureGame(std::string_view area, std::string_view file,
                 platform::PlatformKind platform = platform::PlatformKind::Desktop)
-        : scene_(std::filesystem::path(FW_FIXTURES) / area / file), platform_(platform) {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : name)
-            if (c == '/')
-                c = '_';
-        data_folder_ = std::filesystem::temp_directory_path() / "fw_fixture_games" / name;
-        std::filesystem::remove_all(data_folder_);
-        std::filesystem::create_directories(data_folder_);
+        : FixtureGame(GamePlace{std::filesystem::path(FW_FIXTURES) / area / file,
+                                fresh_folder_for_this_test()},
+                      platform) {}
+    explicit FixtureGame(GamePlace place,
+                         platform::PlatformKind platform = platform::PlatformKind::Desktop)
+        : scene_(std::move(place.scene)), platform_(platform),
+          data_folder_(std::move(place.data_folder)) {
         load();
     }
 
@@ -110,6 +118,19 @@ class FixtureGame {
     }
 
   private:
+    // An empty folder named after the running test, so that tests never share a save.
+    static std::filesystem::path fresh_folder_for_this_test() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+        for (char& c : name)
+            if (c == '/')
+                c = '_';
+        auto folder = std::filesystem::temp_directory_path() / "fw_fixture_games" / name;
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        return folder;
+    }
+
     void load() {
         headless::Harness::Options options;
         options.data_folder = data_folder_;

@@ -5,8 +5,6 @@
 #include "backends/desktop/Window.hpp"
 #include "backends/desktop/WindowRun.hpp"
 
-#include <iostream>
-
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -36,6 +34,7 @@ std::optional<int> run_window(const app::RunOptions& options, std::string& error
     WindowRun run(harness, *window, scene.parent_path(), harness_options.data_folder);
     if (!app::load_run_scene(harness, options))
         return 1;
+    run.fit_canvas();
     harness.set_after_frame([&run] { run.after_frame(); });
     int status = app::play_run(harness, options, options.frames);
     harness.set_after_frame(nullptr);

@@ -87,8 +87,9 @@ std::uint64_t SceneRenderer::collect(engine::Game& game) {
     return hash_;
 }
 
-// Parts other than sprites and lines draw in the sorting order of the nearest sprite above
-// them (their own node's included), so a caption stays on the panel it belongs to.
+// Parts other than sprites and lines have no sorting order of their own: they take that of
+// the last sprite before them among their node, its ancestors and their earlier siblings, so
+// a caption stays on the panel drawn just before it.
 void SceneRenderer::visit(const engine::Node& n, const engine::Affine& parent, int parent_order,
                           int& index) {
     if (!n.active_in_hierarchy() || n.is_destroying())
@@ -112,8 +113,12 @@ void SceneRenderer::visit(const engine::Node& n, const engine::Affine& parent, i
         add(Kind::Text, order);
     if (n.sprite_mask() && n.sprite_mask()->enabled)
         add_mask(n, world);
-    for (const auto& child : n.children())
-        visit(*child, world, order, index);
+    int running = order;
+    for (const auto& child : n.children()) {
+        visit(*child, world, running, index);
+        if (child->sprite() && child->active_in_hierarchy())
+            running = child->sprite()->sorting_order;
+    }
 }
 
 void SceneRenderer::add_mask(const engine::Node& n, const engine::Affine& world) {

@@ -37,6 +37,7 @@ TTF_Font* Texts::font(int pixel_size) {
                      TTF_GetError() + "); text is drawn as magenta boxes");
         return nullptr;
     }
+    TTF_SetFontWrappedAlign(f, TTF_WRAPPED_ALIGN_CENTER); // labels are centred in their box
     fonts_[pixel_size] = f;
     return f;
 }

@@ -36,13 +36,14 @@ class WindowRun {
     WindowRun& operator=(const WindowRun&) = delete;
 
     void after_frame();
+    // Fits the canvas to the renderer's letterboxed area; after loading and every frame.
+    void fit_canvas();
     // Draws the scene as it is now and writes it as a PNG; false (logged) when it cannot.
     bool write_screenshot(const std::filesystem::path& file);
 
     [[nodiscard]] std::uint64_t frames_drawn() const { return frames_drawn_; }
 
   private:
-    void fit_canvas();
     void pump_events();
     void handle(const SDL_Event& event);
     void update_cursor();

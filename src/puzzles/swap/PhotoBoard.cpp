@@ -7,6 +7,7 @@
 #include "puzzles/frame/PuzzleReport.hpp"
 
 #include <numeric>
+#include <utility>
 
 namespace puzzles {
 

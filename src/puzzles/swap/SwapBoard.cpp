@@ -5,6 +5,8 @@
 #include "puzzles/frame/Pieces.hpp"
 #include "puzzles/frame/Property.hpp"
 
+#include <utility>
+
 namespace puzzles {
 
 namespace {

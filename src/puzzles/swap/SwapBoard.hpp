@@ -24,10 +24,10 @@ using NeighbourTable = std::vector<std::vector<int>>;
 
 // Durations and effects of a member's moves.
 struct MoveStyle {
-    float exchange_time = 0.2f;     // an exchange tween
-    float exchange_check = 0.3f;    // from its start to check_fun
-    float token_time = 0.4f;        // a token moving into an empty spot
-    float token_check = 0.5f;       // from its start to check_fun
+    float exchange_time = 0.2f;      // an exchange tween
+    float exchange_check = 0.3f;     // from its start to check_fun
+    float token_time = 0.4f;         // a token moving into an empty spot
+    float token_check = 0.5f;        // from its start to check_fun
     float refused_token_wait = 0.5f; // input off after a refused token move
     engine::Ease ease = engine::kDefaultEase;
     bool spin = false;              // both pieces spin once while moving
@@ -80,7 +80,8 @@ class SwapBoard : public PuzzleFrame {
     }
     // Per-piece roles set while building (pro, id).
     virtual void prepare_piece(Property& /*piece*/, int /*k*/) {}
-    // After a move: the vals are exchanged here; the member says what stays selected.
+    // After a move: the two pieces exchange their vals and go back to their sorting orders,
+    // and both selections are cleared; a member that keeps a selection says so.
     virtual void complete_move();
     // The check's verdict; the default is the frame's success path and `move` back.
     virtual void on_checked(bool solved);

@@ -1,0 +1,223 @@
+// The demo game, Fernwick Lodge Escape: its scene lints clean and names only files that
+// exist, its walkthrough plays from the title to the completion screen and leaves a finished
+// save, and the ending it does not use (from the last close-up) works in a fixture of its own.
+
+#include "app/GameClasses.hpp"
+#include "app/GameRun.hpp"
+#include "app/Replay.hpp"
+#include "backends/headless/Harness.hpp"
+#include "core/AudioManager.hpp"
+#include "core/Custom_Script.hpp"
+#include "core/Registry.hpp"
+#include "core/SaveFile.hpp"
+#include "core/Sound.hpp"
+#include "engine/SceneLoader.hpp"
+#include "support/FixtureGame.hpp"
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::filesystem::path kGameFolder =
+    std::filesystem::path(FW_SOURCE_DIR) / "games" / "fernwick";
+
+std::filesystem::path fresh_data_folder(const std::string& name) {
+    const auto folder = std::filesystem::temp_directory_path() / "fw_demo_tests" / name;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+std::string errors_of(engine::Log& log) {
+    std::string out;
+    for (const auto& line : log.lines())
+        if (line.level == engine::LogLevel::Error)
+            out += "\n  " + line.text;
+    return out;
+}
+
+void for_each_node(const engine::Node& node,
+                   const std::function<void(const engine::Node&)>& visit) {
+    visit(node);
+    for (const auto& child : node.children())
+        for_each_node(*child, visit);
+}
+
+// Every file the loaded scene names: pictures of every part, sound clips, cursors and skins.
+std::set<std::string> named_files(engine::Game& game) {
+    std::set<std::string> files;
+    const auto add = [&files](const std::string& f) {
+        if (!f.empty())
+            files.insert(f);
+    };
+    for_each_node(*game.root(), [&](const engine::Node& n) {
+        if (n.sprite())
+            add(n.sprite()->picture);
+        if (n.image())
+            add(n.image()->picture);
+        if (n.raw_image())
+            add(n.raw_image()->picture);
+        if (n.particles())
+            add(n.particles()->picture);
+        if (const auto* sound = n.get_component<core::Sound>())
+            add(sound->clip);
+        if (const auto* custom = n.get_component<core::Custom_Script>()) {
+            for (const auto& cursor : custom->cursor_arr)
+                add(cursor);
+            for (const auto* skin :
+                 {&custom->box_sprite1, &custom->box_sprite2, &custom->box_sprite3,
+                  &custom->box_sprite4, &custom->box_sprite5, &custom->box_sprite6})
+                add(*skin);
+        }
+    });
+    return files;
+}
+
+TEST(DemoScene, LintsWithoutAnyProblem) {
+    const auto problems = engine::lint_scene(app::game_classes(), kGameFolder / "scene.json");
+    std::string listed;
+    for (const auto& p : problems)
+        listed += "\n  " + engine::to_string(p);
+    EXPECT_TRUE(problems.empty()) << listed;
+}
+
+TEST(DemoScene, EveryPictureAndSoundItNamesIsInTheRepository) {
+    headless::Harness h(app::game_classes(), {fresh_data_folder("files")});
+    ASSERT_TRUE(h.load(kGameFolder / "scene.json")) << errors_of(h.log());
+    const auto files = named_files(h.game());
+    ASSERT_GT(files.size(), 100u); // rooms, furniture, items, pieces, buttons, banner, sounds
+    for (const auto& f : files)
+        EXPECT_TRUE(std::filesystem::is_regular_file(kGameFolder / f)) << f << " is missing";
+}
+
+TEST(DemoScene, DefinesEverySoundTheGamePlaysWithTheMusicLooping) {
+    headless::Harness h(app::game_classes(), {fresh_data_folder("sounds")});
+    ASSERT_TRUE(h.load(kGameFolder / "scene.json")) << errors_of(h.log());
+    const engine::Node* manager = h.find("AudioManager");
+    ASSERT_NE(manager, nullptr);
+    const auto* audio = manager->get_component<core::AudioManager>();
+    ASSERT_NE(audio, nullptr);
+    const auto find = [&](const std::string& name) -> const core::Sound* {
+        for (const core::Sound* s : audio->sounds)
+            if (s && s->name == name)
+                return s;
+        return nullptr;
+    };
+    for (const char* name :
+         {"Bg_snd", "Bgmove_snd", "Clk_snd", "clk_snd", "move_btn_snd", "wrong_clk_snd",
+          "Dooropen_snd", "objtake_snd", "Objhit_snd", "iobj_remove_snd", "Gameover_snd"}) {
+        const core::Sound* s = find(name);
+        ASSERT_NE(s, nullptr) << name << " is not defined";
+        EXPECT_EQ(s->loop, std::string(name) == "Bg_snd") << name;
+    }
+}
+
+// The whole solution, played as the command line plays it: the title, every room, every
+// close-up, every item, and the completion screen.
+class DemoWalkthrough : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ = fresh_data_folder("walkthrough");
+        harness_ = std::make_unique<headless::Harness>(app::game_classes(),
+                                                       headless::Harness::Options{folder_});
+        ASSERT_TRUE(harness_->load(app::default_scene())) << errors_of(harness_->log());
+        std::string error;
+        const auto steps = app::load_replay(kGameFolder / "walkthrough.replay", error);
+        ASSERT_TRUE(steps) << error;
+        passed_ = app::play_replay(*harness_, *steps, error);
+        error_ = error;
+    }
+
+    [[nodiscard]] core::SaveData save() const {
+        return core::SaveFile::in_folder(folder_, core::Registry::kDefaultGameName).read();
+    }
+    static int count(const core::SaveData::Flags& flags) {
+        return static_cast<int>(std::count(flags.begin(), flags.end(), true));
+    }
+
+    std::filesystem::path folder_;
+    std::unique_ptr<headless::Harness> harness_;
+    bool passed_ = false;
+    std::string error_;
+};
+
+TEST_F(DemoWalkthrough, PlaysFromTheTitleToTheCompletionScreenWithoutErrors) {
+    ASSERT_TRUE(passed_) << error_;
+    EXPECT_TRUE(harness_->find("GameComplete")->active_in_hierarchy());
+    EXPECT_EQ(errors_of(harness_->log()), "");
+}
+
+TEST_F(DemoWalkthrough, LeavesAFinishedSaveWithEveryCloseUpSolved) {
+    ASSERT_TRUE(passed_) << error_;
+    const core::SaveData data = save();
+    EXPECT_FALSE(data.resume);
+    EXPECT_GE(count(data.code_arr), 12);
+    EXPECT_EQ(count(data.obj_arr), 8);  // every item of the lodge taken
+    EXPECT_EQ(count(data.hit_arr), 7);  // padlock, two candles, three books, front door
+    EXPECT_EQ(count(data.door_arr), 3); // the loop curtain is never recorded
+}
+
+TEST_F(DemoWalkthrough, TheNextStartOffersNoResume) {
+    ASSERT_TRUE(passed_) << error_;
+    headless::Harness next(app::game_classes(), headless::Harness::Options{folder_});
+    ASSERT_TRUE(next.load(app::default_scene()));
+    next.frames(2);
+    EXPECT_TRUE(next.find("Title")->active_in_hierarchy());
+    EXPECT_FALSE(next.find("Title/Play_Page/Resume")->active_self());
+}
+
+// The ending from the last close-up: solving its lock closes the view, the figure grows and
+// the banner flies in, and the completion screen follows 5 s after the solution, with the
+// music still playing (only the ending from a target stops it).
+TEST(DemoCloseUpEnding, SolvingTheLastSpotShowsTheCompletionScreen) {
+    testing_support::FixtureGame g("demo", "closeup_ending.json");
+    g.start();
+    g.harness().tap("Title/Play_Page/Play");
+    g.harness().tap("Title/inst/Start");
+    g.harness().run(0.5f);
+    ASSERT_TRUE(g.shown("Bg1"));
+    g.harness().tap("Bg1/zoom1");
+    g.harness().run(0.3f);
+    ASSERT_TRUE(g.shown("zoom_container/zoom1"));
+    g.harness().tap("zoom_container/zoom1/b1");
+    g.harness().run(1.0f); // the lock's test and opening
+    EXPECT_FALSE(g.shown("zoom_container/zoom1"));
+    EXPECT_FALSE(g.shown("GameComplete"));
+    g.harness().run(3.0f); // the ending starts 3 s after the view closed
+    EXPECT_TRUE(g.shown("complete"));
+    EXPECT_TRUE(g.shown("Bg1/zoom1/char"));
+    EXPECT_EQ(g.plays("Gameover_snd"), 1);
+    g.harness().run(2.5f);
+    EXPECT_TRUE(g.shown("GameComplete"));
+    EXPECT_FALSE(g.shown("Bg1"));
+    EXPECT_FALSE(g.shown("complete"));
+    EXPECT_EQ(g.node("GameComplete/Score").text()->text, std::to_string(g.registry().Score));
+    EXPECT_FALSE(g.registry().resume);
+    EXPECT_TRUE(g.node("AudioManager/Bg_snd").audio()->playing);
+}
+
+// A spot that is not the last ends nothing.
+TEST(DemoCloseUpEnding, AnOrdinarySpotClosesWithoutEnding) {
+    testing_support::FixtureGame g("demo", "closeup_ending.json");
+    g.start();
+    g.play();
+    g.harness().run(0.3f);
+    g.harness().tap("Bg1/zoom2");
+    g.harness().run(0.3f);
+    g.harness().tap("zoom_container/zoom2/b1");
+    g.harness().run(7.0f);
+    EXPECT_FALSE(g.shown("zoom_container/zoom2"));
+    EXPECT_TRUE(g.shown("Bg1"));
+    EXPECT_FALSE(g.shown("complete"));
+    EXPECT_FALSE(g.shown("GameComplete"));
+    EXPECT_TRUE(g.registry().code_arr[2]);
+}
+
+} // namespace
