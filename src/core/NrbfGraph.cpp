@@ -127,6 +127,18 @@ struct Slot {
     std::int32_t count = 1;
 };
 
+bool is_array_record(std::uint8_t type) {
+    switch (static_cast<RecordType>(type)) {
+    case RecordType::BinaryArray:
+    case RecordType::ArraySinglePrimitive:
+    case RecordType::ArraySingleObject:
+    case RecordType::ArraySingleString:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool is_object_record(std::uint8_t type) {
     switch (static_cast<RecordType>(type)) {
     case RecordType::ClassWithId:
@@ -135,13 +147,9 @@ bool is_object_record(std::uint8_t type) {
     case RecordType::SystemClassWithMembersAndTypes:
     case RecordType::ClassWithMembersAndTypes:
     case RecordType::BinaryObjectString:
-    case RecordType::BinaryArray:
-    case RecordType::ArraySinglePrimitive:
-    case RecordType::ArraySingleObject:
-    case RecordType::ArraySingleString:
         return true;
     default:
-        return false;
+        return is_array_record(type);
     }
 }
 
@@ -191,18 +199,6 @@ bool is_signed(NrbfPrimitive type) {
 bool keeps_value(NrbfPrimitive type) {
     return type != NrbfPrimitive::Single && type != NrbfPrimitive::Double &&
            type != NrbfPrimitive::TimeSpan && type != NrbfPrimitive::DateTime;
-}
-
-bool is_array_record(std::uint8_t type) {
-    switch (static_cast<RecordType>(type)) {
-    case RecordType::BinaryArray:
-    case RecordType::ArraySinglePrimitive:
-    case RecordType::ArraySingleObject:
-    case RecordType::ArraySingleString:
-        return true;
-    default:
-        return false;
-    }
 }
 
 class Parser {

@@ -17,22 +17,12 @@ class Node;
 
 namespace core {
 
-inline constexpr int kFlagCount = 105;
-using Flags = std::array<bool, kFlagCount>;
+inline constexpr int kFlagCount = static_cast<int>(SaveData::flag_count);
+using Flags = SaveData::Flags;
 
-struct Registry {
-    // Progress, saved.
-    Flags hit_arr{};
-    Flags obj_arr{};
-    Flags obj_eff_arr1{};
-    Flags seen_arr{};
-    Flags code_arr{};
-    Flags door_arr{};
-    std::vector<int> inv_arr{0, 0, 0, 0};
-    bool resume = false;
-    // Length of inv_arr's item array in the save file, kept so a rewrite matches (SaveData).
-    std::size_t inv_arr_capacity = 4;
-
+// The progress (saved) is the SaveData part: the flag arrays, inv_arr, resume and the save
+// file's inventory capacity.
+struct Registry : SaveData {
     // View state, never saved.
     int current_bg = 1;
     int left_bg_num = 0;

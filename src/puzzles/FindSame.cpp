@@ -67,9 +67,7 @@ engine::Sequence FindSame::turn(engine::Node& c, float face_scale) {
 
 void FindSame::click_fun(engine::Node& target) {
     if (target.name() == "skip") {
-        move = false;
-        skip_val = true;
-        skip_fun();
+        skip_tapped();
         return;
     }
     const Property* p = property_of(&target);

@@ -52,9 +52,7 @@ void Find_The_Difference::update() {
 
 void Find_The_Difference::click_fun(engine::Node& target) {
     if (target.name() == "skip") {
-        move = false;
-        skip_val = true;
-        skip_fun();
+        skip_tapped();
         return;
     }
     const std::string k = target.name().substr(1);

@@ -143,6 +143,11 @@ void PuzzleFrame::skip_fun() {
     call_after(rules_.check_operation, rules_.skip_test_delay);
 }
 
+void PuzzleFrame::skip_tapped() {
+    move = false;
+    skip_fun();
+}
+
 bool PuzzleFrame::succeed() {
     if (!clue_holds()) {
         log().info("hint_false");

@@ -77,6 +77,8 @@ class PuzzleFrame : public engine::Component {
     void on_deactivated() override;
 
     void skip_fun();
+    // The player tapped the skip button: input stops while the skip runs.
+    void skip_tapped();
     virtual void skip_visible();
     virtual void move_enab_fun() { move = true; }
     void open_fun();
