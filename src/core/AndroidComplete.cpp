@@ -14,12 +14,8 @@ void AndroidComplete::start() {
     Global* global = shared<AndroidCompleteShared>().Global = Global::find(game());
     if (!global)
         return;
-    global->write_score(node());
-    global->hide("Menu");
     global->hide("inventory");
-    global->registry().resume = false;
-    global->SaveGame();
-    global->invoke("popup_open", kPopupDelay);
+    global->end_game_on(node(), kPopupDelay);
 }
 
 void AndroidComplete::RequestRating() {

@@ -15,12 +15,8 @@ void GameComplete::start() {
     Global* found = shared<GameCompleteShared>().Global = Global::find(game());
     if (!found)
         return;
-    found->write_score(node());
-    found->registry().resume = false;
-    found->SaveGame();
     read_completion_feed();
-    found->hide("Menu");
-    found->invoke("popup_open", kPopupDelay);
+    found->end_game_on(node(), kPopupDelay);
 }
 
 void GameComplete::read_completion_feed() {

@@ -91,6 +91,14 @@ void Global::write_score(engine::Node& screen) const {
     label->text()->text = std::to_string(registry().Score);
 }
 
+void Global::end_game_on(engine::Node& screen, float popup_delay) {
+    write_score(screen);
+    registry().resume = false;
+    SaveGame();
+    hide("Menu");
+    invoke("popup_open", popup_delay);
+}
+
 namespace {
 
 // The address as a script string literal: nothing in it can end the literal or the script.

@@ -65,6 +65,9 @@ class Global : public engine::Component {
     bool hide(std::string_view path) const { return show(path, false); }
     // Writes Score in decimal into the text label of the screen's child `Score`.
     void write_score(engine::Node& screen) const;
+    // A completion screen ends the game in progress: its score, no Resume from the save, the
+    // menu hidden, and the games popup after `popup_delay`.
+    void end_game_on(engine::Node& screen, float popup_delay);
     // Web build: opens the address in a new window of the host page (a page script).
     void open_in_new_window(const std::string& url);
 

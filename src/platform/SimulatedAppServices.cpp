@@ -21,6 +21,12 @@ SimulatedAppServices::SimulatedAppServices(PlatformKind kind, std::filesystem::p
             granted_.insert(line);
 }
 
+void SimulatedAppServices::open_url(const std::string& url) {
+    opened_urls.push_back(url);
+    if (url_opener)
+        url_opener(url);
+}
+
 bool SimulatedAppServices::has_permission(const std::string& permission) const {
     return granted_.count(permission) > 0;
 }

@@ -19,7 +19,8 @@ public:
     [[nodiscard]] PlatformKind platform() const override { return kind_; }
     [[nodiscard]] std::filesystem::path data_folder() const override { return data_folder_; }
     [[nodiscard]] std::string application_id() const override { return application_id_; }
-    void open_url(const std::string& url) override { opened_urls.push_back(url); }
+    // Recorded; also handed to `url_opener` when one is set (the desktop opens a browser).
+    void open_url(const std::string& url) override;
     void quit() override { quit_requested_ = true; }
     [[nodiscard]] bool quit_requested() const override { return quit_requested_; }
     void page_script(const std::string& script) override { page_scripts.push_back(script); }
@@ -36,6 +37,7 @@ public:
     std::vector<std::string> page_calls;
     std::vector<std::string> permission_requests;
     int vibrations = 0;
+    std::function<void(const std::string&)> url_opener;
     bool grant_permissions = true;
 
 private:

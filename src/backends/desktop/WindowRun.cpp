@@ -62,6 +62,16 @@ WindowRun::WindowRun(headless::Harness& harness, Window& window,
         std::make_unique<FrameCapture>(window.renderer(), pictures_, data_folder, harness.log());
     capture_ = capture.get();
     services.screen_capture = std::move(capture);
+    // Only web addresses reach the system browser: feeds and scene data name them, and any
+    // other scheme could start a program.
+    harness.app().url_opener = [&log = harness.log()](const std::string& url) {
+        if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
+            log.warning("not opening \"" + url + "\": only http and https addresses open");
+            return;
+        }
+        if (SDL_OpenURL(url.c_str()) != 0)
+            log.warning("could not open " + url + ": " + SDL_GetError());
+    };
     frame_began_ = SDL_GetPerformanceCounter();
 }
 
@@ -70,6 +80,7 @@ WindowRun::~WindowRun() {
     platform::Services& services = harness_.game().services();
     services.screen_capture.reset();
     services.dialogs.reset();
+    harness_.app().url_opener = nullptr;
     SDL_SetCursor(SDL_GetDefaultCursor());
     if (cursor_)
         SDL_FreeCursor(cursor_);
