@@ -66,10 +66,13 @@ bool read_step(const std::vector<std::string>& w, ReplayStep& step, std::string&
         step.path = w[1];
     } else if (verb == "drag") {
         step.kind = ReplayStep::Kind::Drag;
-        if (!arity(2, "two node paths"))
+        if (w.size() < 3) {
+            why = "\"drag\" takes two or more node paths";
             return false;
+        }
         step.path = w[1];
-        step.target = w[2];
+        step.via.assign(w.begin() + 2, w.end() - 1);
+        step.target = w.back();
     } else if (verb == "key") {
         step.kind = ReplayStep::Kind::Key;
         if (!arity(1, "one key name"))
@@ -129,13 +132,24 @@ void wait(headless::Harness& h, float seconds) {
         h.frame();
 }
 
+// Press on the first node, move onto each node on the way in turn, release on the last.
+bool drag_through(headless::Harness& h, const ReplayStep& step, std::string& why) {
+    if (!reachable(h, step.path, why) || !h.press(step.path))
+        return false;
+    for (const std::string& node : step.via)
+        if (!reachable(h, node, why) || !h.move_to(node))
+            return false;
+    return reachable(h, step.target, why) && h.release(step.target);
+}
+
 bool play_step(headless::Harness& h, const ReplayStep& step, std::string& why) {
     switch (step.kind) {
     case ReplayStep::Kind::Tap:
         return reachable(h, step.path, why) && h.tap(step.path);
     case ReplayStep::Kind::Drag:
-        return reachable(h, step.path, why) && reachable(h, step.target, why) &&
-               h.drag(step.path, step.target);
+        return step.via.empty() ? reachable(h, step.path, why) && reachable(h, step.target, why) &&
+                                      h.drag(step.path, step.target)
+                                : drag_through(h, step, why);
     case ReplayStep::Kind::Key:
         h.key(step.key);
         return true;

@@ -3,6 +3,7 @@
 // A replay: one step a line, played on a game as a player would.
 //   tap PATH               tap the node (a path below the canvas root)
 //   drag PATH PATH         press on the first node, move to the second, release there
+//   drag PATH PATH PATH... the same through every node between, in order (a drawn path)
 //   key NAME               press and release a key: left right up down escape enter space
 //   wait SECONDS           let the game run
 //   expect PATH active|inactive
@@ -26,8 +27,9 @@ struct ReplayStep {
     enum class Kind { Tap, Drag, Key, Wait, Expect };
     Kind kind = Kind::Tap;
     int line = 0;
-    std::string path;   // tap, drag (from), expect
-    std::string target; // drag (to)
+    std::string path;             // tap, drag (from), expect
+    std::string target;           // drag (to)
+    std::vector<std::string> via; // drag: the nodes passed on the way, in order
     engine::Key key = engine::Key::Count;
     float seconds = 0;
     bool active = true; // expect

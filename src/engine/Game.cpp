@@ -187,6 +187,7 @@ void Game::rebuild_order() {
     if (!root_)
         return;
     for_each_node(*root_, [this](Node& n) {
+        n.tree_index_ = nodes_in_order_.size();
         nodes_in_order_.push_back(&n);
         for (auto& c : n.components_)
             components_in_order_.push_back(c.get());
@@ -405,22 +406,41 @@ void Game::run_trigger_stage() {
     };
     std::sort(contacts_next_.begin(), contacts_next_.end(), less);
     contacts_.swap(contacts_next_);
-    // contacts_ now holds this frame, contacts_next_ the last one.
+    // contacts_ now holds this frame, contacts_next_ the last one. The changes are gathered
+    // first and delivered in tree order, so the order of events never depends on addresses.
+    trigger_events_.clear();
     std::size_t i = 0, j = 0;
     while (i < contacts_.size() || j < contacts_next_.size()) {
-        if (j == contacts_next_.size() || (i < contacts_.size() && less(contacts_[i], contacts_next_[j]))) {
-            const Contact c = contacts_[i++];
-            deliver(c.a, [&](Component& comp) { comp.on_trigger_enter(*c.b); });
-            deliver(c.b, [&](Component& comp) { comp.on_trigger_enter(*c.a); });
+        if (j == contacts_next_.size() ||
+            (i < contacts_.size() && less(contacts_[i], contacts_next_[j]))) {
+            trigger_events_.push_back({contacts_[i++], true});
         } else if (i == contacts_.size() || less(contacts_next_[j], contacts_[i])) {
             const Contact c = contacts_next_[j++];
-            if (c.a->is_destroying() || c.b->is_destroying())
-                continue; // a destroyed node takes no part in events any more
-            deliver(c.a, [&](Component& comp) { comp.on_trigger_exit(*c.b); });
-            deliver(c.b, [&](Component& comp) { comp.on_trigger_exit(*c.a); });
+            // A destroyed node takes no part in events any more.
+            if (!c.a->is_destroying() && !c.b->is_destroying())
+                trigger_events_.push_back({c, false});
         } else {
             ++i;
             ++j;
+        }
+    }
+    for (TriggerEvent& e : trigger_events_)
+        if (e.contact.b->tree_index_ < e.contact.a->tree_index_)
+            std::swap(e.contact.a, e.contact.b);
+    std::sort(trigger_events_.begin(), trigger_events_.end(),
+              [](const TriggerEvent& x, const TriggerEvent& y) {
+                  if (x.contact.a->tree_index_ != y.contact.a->tree_index_)
+                      return x.contact.a->tree_index_ < y.contact.a->tree_index_;
+                  return x.contact.b->tree_index_ < y.contact.b->tree_index_;
+              });
+    for (const TriggerEvent& e : trigger_events_) {
+        const Contact c = e.contact;
+        if (e.entered) {
+            deliver(c.a, [&](Component& comp) { comp.on_trigger_enter(*c.b); });
+            deliver(c.b, [&](Component& comp) { comp.on_trigger_enter(*c.a); });
+        } else {
+            deliver(c.a, [&](Component& comp) { comp.on_trigger_exit(*c.b); });
+            deliver(c.b, [&](Component& comp) { comp.on_trigger_exit(*c.a); });
         }
     }
 }

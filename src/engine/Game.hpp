@@ -176,6 +176,11 @@ private:
     Node* pressed_ = nullptr;
     Node* hovered_ = nullptr;
     std::vector<Contact> contacts_, contacts_next_;
+    struct TriggerEvent {
+        Contact contact;
+        bool entered;
+    };
+    std::vector<TriggerEvent> trigger_events_;
     std::vector<ColliderBox> boxes_; // world boxes of collider_nodes_, this frame
 };
 

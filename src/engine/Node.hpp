@@ -149,6 +149,7 @@ private:
     bool active_self_ = true;
     bool active_in_hierarchy_ = false;
     bool destroying_ = false;
+    std::size_t tree_index_ = 0; // position in tree order at the game's last rebuild
     Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
     Vec3 position_;
