@@ -67,7 +67,7 @@ bool read_step(const std::vector<std::string>& w, ReplayStep& step, std::string&
     } else if (verb == "drag") {
         step.kind = ReplayStep::Kind::Drag;
         if (w.size() < 3) {
-            why = "\"drag\" takes two or more node paths";
+            why = "\"drag\" takes two node paths"; // or more, for a drawn path
             return false;
         }
         step.path = w[1];

@@ -173,6 +173,42 @@ TEST_F(DemoWalkthrough, TheNextStartOffersNoResume) {
     EXPECT_FALSE(next.find("Title/Play_Page/Resume")->active_self());
 }
 
+// A game in progress: the next start offers Resume, and Play warns once before it replaces
+// the progress.
+TEST(DemoTitle, WarnsOnceBeforeANewGameReplacesTheOneInProgress) {
+    const auto folder = fresh_data_folder("title");
+    {
+        headless::Harness first(app::game_classes(), headless::Harness::Options{folder});
+        ASSERT_TRUE(first.load(app::default_scene()));
+        first.frames(2);
+        first.tap("Title/Play_Page/Play");
+        first.tap("Title/inst/Start");
+        first.run(4);
+        first.tap("Bg1/obj5"); // some progress to lose
+        first.run(1.5f);
+    }
+    ASSERT_TRUE(
+        core::SaveFile::in_folder(folder, core::Registry::kDefaultGameName).read().obj_arr[5]);
+
+    headless::Harness h(app::game_classes(), headless::Harness::Options{folder});
+    ASSERT_TRUE(h.load(app::default_scene()));
+    h.frames(2);
+    const auto shown = [&](const char* path) { return h.find(path)->active_in_hierarchy(); };
+    EXPECT_TRUE(shown("Title/Play_Page/Resume"));
+    h.tap("Title/Play_Page/Play");
+    EXPECT_TRUE(shown("Title/Play_Page/Alert"));
+    EXPECT_FALSE(shown("Title/inst"));
+    h.tap("Title/Play_Page/Alert/Cancel");
+    EXPECT_FALSE(shown("Title/Play_Page/Alert"));
+    h.tap("Title/Play_Page/Play"); // warned already: straight to the instructions
+    EXPECT_TRUE(shown("Title/inst"));
+    h.tap("Title/inst/Start");
+    h.run(0.5f);
+    EXPECT_TRUE(shown("Bg1"));
+    EXPECT_FALSE(
+        core::SaveFile::in_folder(folder, core::Registry::kDefaultGameName).read().obj_arr[5]);
+}
+
 // The ending from the last close-up: solving its lock closes the view, the figure grows and
 // the banner flies in, and the completion screen follows 5 s after the solution, with the
 // music still playing (only the ending from a target stops it).
