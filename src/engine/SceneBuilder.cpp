@@ -39,46 +39,46 @@ struct RepeatSpec {
 };
 
 // The name pattern keeps its "{n}": it is filled per node, with this repeat's number.
-bool read_repeat_name(SceneObject& spec, const SceneValueReader& values, std::string& out) {
-    const SceneValue* name = spec.take("name");
+bool read_repeat_name(SceneObject& plan, const SceneValueReader& values, std::string& out) {
+    const SceneValue* name = plan.take("name");
     std::string problem = "missing; it names the nodes, with {n} for the number";
     if (name && !name->is_string())
         problem = "expected a string, found " + name->describe();
     else if (name)
         problem = name_problem(name->as_string());
     if (!problem.empty()) {
-        if (spec.is_object())
-            values.report().error(spec.where("name"), problem);
+        if (plan.is_object())
+            values.report().error(plan.where("name"), problem);
         return false;
     }
     out = std::string(name->as_string());
     return true;
 }
 
-bool read_repeat_spec(SceneObject& spec, const SceneValueReader& values, RepeatSpec& out) {
-    const bool named = read_repeat_name(spec, values, out.name);
-    const bool from = spec.read_required("from", out.from, "the first number");
-    const bool to = spec.read_required("to", out.to, "the last number");
-    spec.read("columns", out.columns);
-    spec.read("step", out.step);
+bool read_repeat_spec(SceneObject& plan, const SceneValueReader& values, RepeatSpec& out) {
+    const bool named = read_repeat_name(plan, values, out.name);
+    const bool from = plan.read_required("from", out.from, "the first number");
+    const bool to = plan.read_required("to", out.to, "the last number");
+    plan.read("columns", out.columns);
+    plan.read("step", out.step);
     bool ok = named && from && to;
     if (from && to && out.to < out.from) {
-        values.report().error(spec.where("to"), "is below \"from\"; nothing would be made");
+        values.report().error(plan.where("to"), "is below \"from\"; nothing would be made");
         ok = false;
     }
     if (out.columns < 0) {
-        values.report().error(spec.where("columns"), "cannot be negative");
+        values.report().error(plan.where("columns"), "cannot be negative");
         ok = false;
     }
-    spec.report_unknown_keys();
-    return ok && spec.is_object();
+    plan.report_unknown_keys();
+    return ok && plan.is_object();
 }
 
 // The offset of item `i` of a repeat: along the row, then down the columns.
-Vec3 repeat_offset(const RepeatSpec& spec, int i) {
-    const int col = spec.columns > 0 ? i % spec.columns : i;
-    const int row = spec.columns > 0 ? i / spec.columns : 0;
-    return {static_cast<float>(col) * spec.step.x, static_cast<float>(row) * spec.step.y, 0};
+Vec3 repeat_offset(const RepeatSpec& plan, int i) {
+    const int col = plan.columns > 0 ? i % plan.columns : i;
+    const int row = plan.columns > 0 ? i / plan.columns : 0;
+    return {static_cast<float>(col) * plan.step.x, static_cast<float>(row) * plan.step.y, 0};
 }
 
 } // namespace
@@ -230,20 +230,20 @@ void SceneBuilder::expand_repeat(const SceneValue& entry, Node& parent_node, con
     const SceneValue* spec_value = object.take("repeat");
     const SceneValue* node_template = object.take("node");
     SceneObject spec_object(values_, *spec_value, object.where("repeat"));
-    RepeatSpec spec;
-    const bool spec_ok = read_repeat_spec(spec_object, values_, spec);
+    RepeatSpec plan;
+    const bool spec_ok = read_repeat_spec(spec_object, values_, plan);
     if (!node_template)
         values_.report().error(object.where("node"), "missing; the template of the nodes");
     object.report_unknown_keys();
     if (!spec_ok || !node_template)
         return;
     const std::optional<int> outer = values_.number();
-    const long long count = static_cast<long long>(spec.to) - spec.from + 1;
+    const long long count = static_cast<long long>(plan.to) - plan.from + 1;
     for (long long i = 0; i < count && node_count_ <= kMaxNodes; ++i) {
-        values_.set_number(static_cast<int>(spec.from + i));
-        if (auto child = build_node(*node_template, parent, &spec.name, placeholder)) {
+        values_.set_number(static_cast<int>(plan.from + i));
+        if (auto child = build_node(*node_template, parent, &plan.name, placeholder)) {
             child->set_local_position(child->local_position() +
-                                      repeat_offset(spec, static_cast<int>(i)));
+                                      repeat_offset(plan, static_cast<int>(i)));
             parent_node.add_child(std::move(child));
         }
     }
