@@ -13,6 +13,7 @@
 #include "core/Sound.hpp"
 #include "engine/SceneLoader.hpp"
 #include "support/FixtureGame.hpp"
+#include "support/TestFolder.hpp"
 
 #include <algorithm>
 #include <filesystem>
@@ -29,10 +30,7 @@ const std::filesystem::path kGameFolder =
     std::filesystem::path(FW_SOURCE_DIR) / "games" / "fernwick";
 
 std::filesystem::path fresh_data_folder(const std::string& name) {
-    const auto folder = std::filesystem::temp_directory_path() / "fw_demo_tests" / name;
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder;
+    return testing_support::fresh_test_folder("fw_demo_" + name);
 }
 
 std::string errors_of(engine::Log& log) {

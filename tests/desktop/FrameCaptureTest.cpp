@@ -7,7 +7,7 @@
 #include "backends/desktop/SceneRenderer.hpp"
 #include "backends/desktop/Texts.hpp"
 #include "backends/headless/Harness.hpp"
-#include "desktop/TestFolder.hpp"
+#include "support/TestFolder.hpp"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@ class Drawing : public ::testing::Test {
         ASSERT_NE(renderer_, nullptr) << SDL_GetError();
         SDL_RenderSetLogicalSize(renderer_, 1280, 720);
         headless::Harness::Options o;
-        o.data_folder = desktop_test::test_folder();
+        o.data_folder = testing_support::fresh_test_folder();
         harness_ = std::make_unique<headless::Harness>(app::game_classes(), o);
         const auto folder = std::filesystem::path(FW_FIXTURES) / "desktop";
         ASSERT_TRUE(harness_->load(folder / "title.json"));

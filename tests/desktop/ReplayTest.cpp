@@ -2,7 +2,7 @@
 
 #include "app/GameClasses.hpp"
 #include "backends/headless/Harness.hpp"
-#include "desktop/TestFolder.hpp"
+#include "support/TestFolder.hpp"
 
 #include <filesystem>
 #include <fstream>
@@ -92,7 +92,7 @@ TEST(ReplayLoad, AnUnreadableFileIsNamed) {
 }
 
 TEST(ReplayLoad, AParseErrorNamesTheFileAndLine) {
-    const auto file = desktop_test::test_folder() / "bad_replay.txt";
+    const auto file = testing_support::fresh_test_folder() / "bad_replay.txt";
     std::ofstream(file) << "wait 1\nwiggle\n";
     std::string error;
     EXPECT_FALSE(load_replay(file, error));
@@ -109,7 +109,7 @@ class ReplayPlay : public ::testing::Test {
     }
     static headless::Harness::Options options() {
         headless::Harness::Options o;
-        o.data_folder = desktop_test::test_folder();
+        o.data_folder = testing_support::fresh_test_folder();
         return o;
     }
     bool play(const std::string& text, std::string& error) {

@@ -3,7 +3,7 @@
 #include "backends/desktop/SdlAudio.hpp"
 
 #include "app/GameClasses.hpp"
-#include "desktop/TestFolder.hpp"
+#include "support/TestFolder.hpp"
 #include "support/TestGame.hpp"
 
 #include <cstdint>
@@ -43,7 +43,7 @@ class Audio : public ::testing::Test {
     void SetUp() override {
         SDL_SetHint("SDL_AUDIODRIVER", "dummy");
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-        folder_ = desktop_test::test_folder();
+        folder_ = testing_support::fresh_test_folder();
         write_wav(folder_ / "beep.wav", 22050 * 5);
         game_ = testing_support::make_game(app::game_classes());
         audio_ = std::make_unique<SdlAudio>(folder_, game_->log());

@@ -9,6 +9,7 @@
 #include "backends/headless/Harness.hpp"
 #include "core/Global.hpp"
 #include "engine/ClassInfo.hpp"
+#include "support/TestFolder.hpp"
 
 #include <filesystem>
 #include <memory>
@@ -34,7 +35,7 @@ class FixtureGame {
     FixtureGame(std::string_view area, std::string_view file,
                 platform::PlatformKind platform = platform::PlatformKind::Desktop)
         : FixtureGame(GamePlace{std::filesystem::path(FW_FIXTURES) / area / file,
-                                fresh_folder_for_this_test()},
+                                testing_support::fresh_test_folder("fw_fixture")},
                       platform) {}
     explicit FixtureGame(GamePlace place,
                          platform::PlatformKind platform = platform::PlatformKind::Desktop)
@@ -118,19 +119,6 @@ class FixtureGame {
     }
 
   private:
-    // An empty folder named after the running test, so that tests never share a save.
-    static std::filesystem::path fresh_folder_for_this_test() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : name)
-            if (c == '/')
-                c = '_';
-        auto folder = std::filesystem::temp_directory_path() / "fw_fixture_games" / name;
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        return folder;
-    }
-
     void load() {
         headless::Harness::Options options;
         options.data_folder = data_folder_;
