@@ -105,7 +105,8 @@ const char* usage() {
            "           [--replay FILE] [--screenshot FILE]\n"
            "  fernwick lint FILE...\n"
            "  fernwick save dump FILE\n"
-           "  fernwick save write JSON OUT\n";
+           "  fernwick save write JSON OUT\n"
+           "A replay without --data-dir plays in a new empty folder, never in the player's.\n";
 }
 
 } // namespace app

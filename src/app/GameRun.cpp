@@ -44,9 +44,30 @@ int play_replay_file(headless::Harness& harness, const std::filesystem::path& fi
 
 } // namespace
 
+// A replay plays from a new game and must never touch the player's own save: without
+// --data-dir it gets an empty folder of its own.
+std::filesystem::path replay_data_folder() {
+    const auto base = std::filesystem::temp_directory_path() / "fernwick-replays";
+    std::error_code ec;
+    std::filesystem::create_directories(base, ec);
+    for (unsigned n = 0;; ++n) {
+        const auto folder =
+            base /
+            ("run-" + std::to_string(std::chrono::system_clock::now().time_since_epoch().count()) +
+             "-" + std::to_string(n));
+        if (std::filesystem::create_directory(folder, ec))
+            return folder;
+        if (ec)
+            return base;
+    }
+}
+
 headless::Harness::Options harness_options(const RunOptions& options) {
     headless::Harness::Options ho;
-    ho.data_folder = options.data_folder.empty() ? default_data_folder() : options.data_folder;
+    if (!options.data_folder.empty())
+        ho.data_folder = options.data_folder;
+    else
+        ho.data_folder = options.replay.empty() ? default_data_folder() : replay_data_folder();
     std::error_code ec;
     std::filesystem::create_directories(ho.data_folder, ec);
     ho.platform = options.platform;
