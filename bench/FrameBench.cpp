@@ -9,7 +9,7 @@
 namespace {
 
 class Spinner : public engine::Component {
-public:
+  public:
     void update() override { ticks += 1; }
     int ticks = 0;
 };

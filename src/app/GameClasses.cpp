@@ -3,8 +3,8 @@
 #include "ads/AdsClasses.hpp"
 #include "core/CoreClasses.hpp"
 #include "engine/Button.hpp"
-#include "navigation/NavigationClasses.hpp"
 #include "interaction/InteractionClasses.hpp"
+#include "navigation/NavigationClasses.hpp"
 #include "puzzles/PuzzleClasses.hpp"
 
 namespace app {

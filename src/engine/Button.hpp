@@ -13,7 +13,7 @@
 namespace engine {
 
 class Button : public Component {
-public:
+  public:
     Node* target = nullptr; // none: the button's own node
     std::string operation;
     float argument = 0;

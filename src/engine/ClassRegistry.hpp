@@ -14,7 +14,7 @@ namespace engine {
 // Every component class a game may use, by its scene-file name. Built once at start-up and
 // read-only afterwards; it holds metadata only, never game state.
 class ClassRegistry {
-public:
+  public:
     // Registers T under `name`; T's static describe(Describe<T>&), when present, adds its
     // designer fields and named operations. Registering a name twice replaces the first.
     template <class T> ClassRegistry& add(std::string name) {
@@ -33,7 +33,7 @@ public:
     [[nodiscard]] const ClassInfo* find(std::type_index type) const;
     [[nodiscard]] std::vector<std::string> names() const;
 
-private:
+  private:
     void insert(std::unique_ptr<ClassInfo> info);
 
     std::map<std::string, std::unique_ptr<ClassInfo>, std::less<>> by_name_;

@@ -6,9 +6,13 @@
 
 namespace engine {
 
-Game& Component::game() const { return node_->game(); }
+Game& Component::game() const {
+    return node_->game();
+}
 
-Log& Component::log() const { return node_->game().log(); }
+Log& Component::log() const {
+    return node_->game().log();
+}
 
 bool Component::call(std::string_view operation, float argument) {
     const OperationInfo* op = info_->operation(operation);
@@ -35,7 +39,9 @@ void Component::invoke_repeating(std::string_view operation, float delay, float 
     game().schedule(*this, *op, delay, interval);
 }
 
-void Component::cancel_invoke(std::string_view operation) { game().cancel(*this, operation); }
+void Component::cancel_invoke(std::string_view operation) {
+    game().cancel(*this, operation);
+}
 
 bool Component::is_invoking(std::string_view operation) const {
     return game().is_scheduled(*this, operation);

@@ -45,7 +45,7 @@ class Node;
 struct ClassInfo;
 
 class Component {
-public:
+  public:
     Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
@@ -95,7 +95,7 @@ public:
     // Defined in Game.hpp.
     template <class S> [[nodiscard]] S& shared() const;
 
-private:
+  private:
     friend class Game;
     friend class Node;
     Node* node_ = nullptr;

@@ -25,38 +25,24 @@ namespace detail {
 
 template <class M> struct FieldTraits;
 
-template <> struct FieldTraits<bool> {
-    static constexpr FieldKind kind = FieldKind::Bool;
-};
-template <> struct FieldTraits<int> {
-    static constexpr FieldKind kind = FieldKind::Int;
-};
-template <> struct FieldTraits<float> {
-    static constexpr FieldKind kind = FieldKind::Float;
-};
+template <> struct FieldTraits<bool> { static constexpr FieldKind kind = FieldKind::Bool; };
+template <> struct FieldTraits<int> { static constexpr FieldKind kind = FieldKind::Int; };
+template <> struct FieldTraits<float> { static constexpr FieldKind kind = FieldKind::Float; };
 template <> struct FieldTraits<std::string> {
     static constexpr FieldKind kind = FieldKind::String;
 };
-template <> struct FieldTraits<Vec2> {
-    static constexpr FieldKind kind = FieldKind::Vec2;
-};
-template <> struct FieldTraits<Vec3> {
-    static constexpr FieldKind kind = FieldKind::Vec3;
-};
-template <> struct FieldTraits<Color> {
-    static constexpr FieldKind kind = FieldKind::Color;
-};
-template <> struct FieldTraits<Node*> {
-    static constexpr FieldKind kind = FieldKind::NodeRef;
-};
+template <> struct FieldTraits<Vec2> { static constexpr FieldKind kind = FieldKind::Vec2; };
+template <> struct FieldTraits<Vec3> { static constexpr FieldKind kind = FieldKind::Vec3; };
+template <> struct FieldTraits<Color> { static constexpr FieldKind kind = FieldKind::Color; };
+template <> struct FieldTraits<Node*> { static constexpr FieldKind kind = FieldKind::NodeRef; };
 template <class C>
-    requires std::is_base_of_v<Component, C>
+requires std::is_base_of_v<Component, C>
 struct FieldTraits<C*> {
     static constexpr FieldKind kind = FieldKind::ComponentRef;
 };
 
 template <class C>
-    requires std::is_base_of_v<Component, C>
+requires std::is_base_of_v<Component, C>
 void fill_component_ref_for(FieldInfo& f) {
     f.component_type = typeid(C);
     f.find_on = [](Node& n) -> Component* { return n.template get_component<C>(); };
@@ -82,7 +68,7 @@ template <class E> struct ElementOf<std::vector<E>> {
 } // namespace detail
 
 template <class T> class Describe {
-public:
+  public:
     explicit Describe(ClassInfo& info) : info_(info) {}
 
     template <class M, class C> Describe& field(std::string name, M C::*member) {
@@ -126,7 +112,7 @@ public:
         return *this;
     }
 
-private:
+  private:
     ClassInfo& info_;
 };
 

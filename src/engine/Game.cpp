@@ -164,7 +164,9 @@ void Game::destroy(Node& node) {
     destroy_queue_.push_back(&node);
 }
 
-Node* Game::find(std::string_view path) const { return root_ ? root_->find(path) : nullptr; }
+Node* Game::find(std::string_view path) const {
+    return root_ ? root_->find(path) : nullptr;
+}
 
 Node* Game::find_with_tag(std::string_view tag) const {
     return root_ ? root_->find_with_tag(tag) : nullptr;
@@ -355,8 +357,8 @@ ColliderBox world_box(const Node& n) {
     const Affine m = n.local_to_world();
     const float hx = c.size.x / 2, hy = c.size.y / 2;
     ColliderBox b{1e30f, 1e30f, -1e30f, -1e30f};
-    for (const Vec3 corner : {Vec3{-hx, -hy, 0}, Vec3{hx, -hy, 0}, Vec3{-hx, hy, 0},
-                              Vec3{hx, hy, 0}}) {
+    for (const Vec3 corner :
+         {Vec3{-hx, -hy, 0}, Vec3{hx, -hy, 0}, Vec3{-hx, hy, 0}, Vec3{hx, hy, 0}}) {
         const Vec3 w = m.apply({corner.x + c.offset.x, corner.y + c.offset.y, 0});
         b.min_x = std::min(b.min_x, w.x);
         b.min_y = std::min(b.min_y, w.y);
@@ -394,8 +396,7 @@ void Game::run_trigger_stage() {
         for (std::size_t j = 0; j < collider_nodes_.size(); ++j) {
             Node* b = collider_nodes_[j];
             // Dead colliders carry an empty box; a trigger pair is found from both sides.
-            if (i == j || boxes_[j].min_x > boxes_[j].max_x ||
-                (b->collider()->is_trigger && j < i))
+            if (i == j || boxes_[j].min_x > boxes_[j].max_x || (b->collider()->is_trigger && j < i))
                 continue;
             if (overlaps(boxes_[i], boxes_[j]))
                 contacts_next_.push_back(a < b ? Contact{a, b} : Contact{b, a});
@@ -560,8 +561,8 @@ void fire_events(Node& n, const AnimationClip& clip, float from, float to, bool 
             }
         }
         if (!handled)
-            n.game().log().error("animation event \"" + ev.operation + "\" of clip \"" +
-                                 clip.name + "\" finds no operation on " + n.path());
+            n.game().log().error("animation event \"" + ev.operation + "\" of clip \"" + clip.name +
+                                 "\" finds no operation on " + n.path());
     }
 }
 
@@ -650,8 +651,8 @@ void Game::run_destroys() {
                 continue;
             }
             auto& sib = top->parent_->children_;
-            sib.erase(std::find_if(sib.begin(), sib.end(),
-                                   [top](auto& c) { return c.get() == top; }));
+            sib.erase(
+                std::find_if(sib.begin(), sib.end(), [top](auto& c) { return c.get() == top; }));
         }
     }
 }

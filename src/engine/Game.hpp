@@ -30,7 +30,6 @@
 #include "Random.hpp"
 #include "RenderParts.hpp"
 #include "Tween.hpp"
-
 #include "platform/Services.hpp"
 
 #include <cstdint>
@@ -49,7 +48,7 @@ struct ColliderBox {
 };
 
 class Game {
-public:
+  public:
     Game(const ClassRegistry& classes, platform::Services services, std::uint32_t seed = 1);
     ~Game();
     Game(const Game&) = delete;
@@ -75,8 +74,8 @@ public:
 
     // --- frame --------------------------------------------------------------------------
     void step(float dt);
-    [[nodiscard]] float time() const { return time_; }         // scaled seconds since start
-    [[nodiscard]] float delta_time() const { return delta_; }  // scaled, this frame
+    [[nodiscard]] float time() const { return time_; }        // scaled seconds since start
+    [[nodiscard]] float delta_time() const { return delta_; } // scaled, this frame
     [[nodiscard]] float unscaled_delta_time() const { return unscaled_delta_; }
     [[nodiscard]] float time_scale() const { return time_scale_; }
     void set_time_scale(float s) { time_scale_ = s < 0 ? 0 : s; }
@@ -119,7 +118,7 @@ public:
     void mark_tree_changed() { tree_changed_ = true; }
     void node_parts_changed() { tree_changed_ = true; }
 
-private:
+  private:
     struct DelayedCall {
         Component* component;
         const OperationInfo* operation;
@@ -186,4 +185,6 @@ private:
 
 } // namespace engine
 
-template <class S> S& engine::Component::shared() const { return game().template shared<S>(); }
+template <class S> S& engine::Component::shared() const {
+    return game().template shared<S>();
+}

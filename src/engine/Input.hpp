@@ -13,7 +13,7 @@ enum class Key { Left, Right, Up, Down, Escape, Enter, Space, Count };
 // Backends queue events between frames; the next Game::step applies them in order in its
 // input stage (routing pointer events to nodes), so polled state is stable for the frame.
 class Input {
-public:
+  public:
     enum class EventType { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp };
     struct Event {
         EventType type;
@@ -36,7 +36,7 @@ public:
     [[nodiscard]] bool key_went_down(Key k) const { return key_down_[index(k)]; }
     [[nodiscard]] bool key_held(Key k) const { return key_held_[index(k)]; }
 
-private:
+  private:
     friend class Game;
     static std::size_t index(Key k) { return static_cast<std::size_t>(k); }
 

@@ -20,7 +20,9 @@ void Log::write(LogLevel level, std::string text) {
         sink_(lines_.back());
 }
 
-bool Log::contains(std::string_view fragment) const { return count(fragment) > 0; }
+bool Log::contains(std::string_view fragment) const {
+    return count(fragment) > 0;
+}
 
 bool Log::contains(LogLevel level, std::string_view fragment) const {
     for (const auto& l : lines_)

@@ -19,7 +19,7 @@ struct LogLine {
 // The engine's debug log. Every line is kept (tests read them) and passed to the sink, which
 // the headless and desktop programs point at standard error as "[info] text" and so on.
 class Log {
-public:
+  public:
     using Sink = std::function<void(const LogLine&)>;
 
     void info(std::string text) { write(LogLevel::Info, std::move(text)); }
@@ -35,7 +35,7 @@ public:
     [[nodiscard]] int count(std::string_view fragment) const;
     void clear() { lines_.clear(); }
 
-private:
+  private:
     std::vector<LogLine> lines_;
     Sink sink_;
 };

@@ -35,7 +35,9 @@ Affine Affine::operator*(const Affine& in) const {
     return m;
 }
 
-Vec3 Affine::apply(Vec3 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty, p.z + tz}; }
+Vec3 Affine::apply(Vec3 p) const {
+    return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty, p.z + tz};
+}
 
 Affine Affine::inverse() const {
     const float det = a * d - b * c;

@@ -26,13 +26,17 @@ struct Color {
     friend bool operator==(const Color&, const Color&) = default;
 };
 
-[[nodiscard]] inline float lerp(float a, float b, float t) { return a + (b - a) * t; }
+[[nodiscard]] inline float lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 [[nodiscard]] inline Vec3 lerp(Vec3 a, Vec3 b, float t) {
     return {lerp(a.x, b.x, t), lerp(a.y, b.y, t), lerp(a.z, b.z, t)};
 }
 
 // The engine's one rounding function: nearest integer, halves to even.
-[[nodiscard]] inline int round_half_even(float v) { return static_cast<int>(std::nearbyint(v)); }
+[[nodiscard]] inline int round_half_even(float v) {
+    return static_cast<int>(std::nearbyint(v));
+}
 
 // Euler angles read back in [0, 360), whatever was written.
 [[nodiscard]] inline float normalize_degrees(float deg) {

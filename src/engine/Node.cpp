@@ -151,14 +151,22 @@ bool Node::is_descendant_of(const Node& ancestor) const {
     return false;
 }
 
-void Node::set_local_position(Vec3 p) { position_ = p; }
+void Node::set_local_position(Vec3 p) {
+    position_ = p;
+}
 Vec3 Node::local_euler() const {
     return {normalize_degrees(euler_.x), normalize_degrees(euler_.y), normalize_degrees(euler_.z)};
 }
-void Node::set_local_euler(Vec3 degrees) { euler_ = degrees; }
-void Node::set_local_scale(Vec3 s) { scale_ = s; }
+void Node::set_local_euler(Vec3 degrees) {
+    euler_ = degrees;
+}
+void Node::set_local_scale(Vec3 s) {
+    scale_ = s;
+}
 
-Affine Node::local_transform() const { return Affine::from_trs(position_, euler_, scale_); }
+Affine Node::local_transform() const {
+    return Affine::from_trs(position_, euler_, scale_);
+}
 
 Affine Node::local_to_world() const {
     Affine m = local_transform();
@@ -180,7 +188,9 @@ void Node::set_world_position(Vec3 p) {
     position_ = parent_->local_to_world().inverse().apply(p);
 }
 
-Vec3 Node::world_to_local(Vec3 p) const { return local_to_world().inverse().apply(p); }
+Vec3 Node::world_to_local(Vec3 p) const {
+    return local_to_world().inverse().apply(p);
+}
 
 namespace {
 template <class T> T& ensure(std::unique_ptr<T>& slot, Game& game) {
@@ -192,16 +202,36 @@ template <class T> T& ensure(std::unique_ptr<T>& slot, Game& game) {
 }
 } // namespace
 
-Sprite& Node::add_sprite() { return ensure(sprite_, *game_); }
-SpriteMask& Node::add_sprite_mask() { return ensure(mask_, *game_); }
-TextLabel& Node::add_text() { return ensure(text_, *game_); }
-UiImage& Node::add_image() { return ensure(image_, *game_); }
-RawImage& Node::add_raw_image() { return ensure(raw_image_, *game_); }
-LineStrip& Node::add_line() { return ensure(line_, *game_); }
-ParticleEmitter& Node::add_particles() { return ensure(particles_, *game_); }
-AnimationPlayer& Node::add_animation() { return ensure(animation_, *game_); }
-AudioSource& Node::add_audio() { return ensure(audio_, *game_); }
-BoxCollider& Node::add_collider() { return ensure(collider_, *game_); }
+Sprite& Node::add_sprite() {
+    return ensure(sprite_, *game_);
+}
+SpriteMask& Node::add_sprite_mask() {
+    return ensure(mask_, *game_);
+}
+TextLabel& Node::add_text() {
+    return ensure(text_, *game_);
+}
+UiImage& Node::add_image() {
+    return ensure(image_, *game_);
+}
+RawImage& Node::add_raw_image() {
+    return ensure(raw_image_, *game_);
+}
+LineStrip& Node::add_line() {
+    return ensure(line_, *game_);
+}
+ParticleEmitter& Node::add_particles() {
+    return ensure(particles_, *game_);
+}
+AnimationPlayer& Node::add_animation() {
+    return ensure(animation_, *game_);
+}
+AudioSource& Node::add_audio() {
+    return ensure(audio_, *game_);
+}
+BoxCollider& Node::add_collider() {
+    return ensure(collider_, *game_);
+}
 
 void Node::remove_collider() {
     if (collider_) {

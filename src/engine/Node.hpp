@@ -18,7 +18,7 @@ namespace engine {
 class Game;
 
 class Node {
-public:
+  public:
     Node(Game& game, std::string name);
     ~Node();
     Node(const Node&) = delete;
@@ -130,16 +130,17 @@ public:
     template <class T> T* add_component() { return static_cast<T*>(add_component(typeid(T))); }
     Component* add_component(std::string_view class_name);
 
-private:
+  private:
     friend class Game;
     friend struct CloneAccess;
     Component* add_component(const std::type_info& type);
-public:
+
+  public:
     // Puts an already built component on this node without running hooks (scene building and
     // cloning run them once the tree is complete).
     Component* attach(std::unique_ptr<Component> c, const ClassInfo& info);
 
-private:
+  private:
     void refresh_active(bool parent_active);
     void mark_destroying();
 

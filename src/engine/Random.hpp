@@ -7,7 +7,7 @@ namespace engine {
 
 // The game's one random source; a fixed seed makes a run repeatable.
 class Random {
-public:
+  public:
     explicit Random(std::uint32_t seed = 1) : gen_(seed) {}
     void seed(std::uint32_t s) { gen_.seed(s); }
     // Uniform in [min, max); returns min when the range is empty.
@@ -23,7 +23,7 @@ public:
         return std::uniform_real_distribution<float>(min, max)(gen_);
     }
 
-private:
+  private:
     std::mt19937 gen_;
 };
 

@@ -11,7 +11,7 @@ namespace platform {
 // What the game asks of the device and the operating system. Calls never throw; a service
 // that a platform lacks does nothing.
 class AppServices {
-public:
+  public:
     virtual ~AppServices() = default;
 
     [[nodiscard]] virtual PlatformKind platform() const = 0;

@@ -13,7 +13,7 @@ namespace platform {
 // (simulated implementations for tests and headless runs, real ones for the desktop and web).
 struct Services {
     std::unique_ptr<AppServices> app;
-    std::unique_ptr<Dialogs> dialogs; // may be null: no dialogs are shown
+    std::unique_ptr<Dialogs> dialogs;                      // may be null: no dialogs are shown
     std::unique_ptr<ScreenCapture> screen_capture;         // may be null: nothing is captured
     std::unique_ptr<PushNotifications> push_notifications; // may be null: no notifications
 };

@@ -12,7 +12,7 @@ namespace platform {
 // requests are answered with `grant_permissions`; a grant is remembered in the data folder,
 // as the device keeps it across starts.
 class SimulatedAppServices : public AppServices {
-public:
+  public:
     SimulatedAppServices(PlatformKind kind, std::filesystem::path data_folder,
                          std::string application_id = "com.vellgames.fernwick");
 
@@ -40,7 +40,7 @@ public:
     std::function<void(const std::string&)> url_opener;
     bool grant_permissions = true;
 
-private:
+  private:
     PlatformKind kind_;
     std::filesystem::path data_folder_;
     std::string application_id_;

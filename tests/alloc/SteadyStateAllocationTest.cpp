@@ -4,11 +4,11 @@
 #include "backends/headless/Harness.hpp"
 #include "engine/Describe.hpp"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <cstdlib>
 #include <new>
+
+#include <gtest/gtest.h>
 
 namespace {
 std::atomic<long> g_allocations{0};
@@ -20,13 +20,17 @@ void* operator new(std::size_t size) {
         return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
 class Ticker : public engine::Component {
-public:
+  public:
     static void describe(engine::Describe<Ticker>& d) { d.operation("tick", &Ticker::tick); }
     void start() override { invoke_repeating("tick", 0.05f, 0.05f); }
     void update() override { ++frames; }

@@ -1,7 +1,7 @@
 #pragma once
 
-// The platform's own serializer, run with mono: the reference dump tool from tests/reference/ and our
-// timing and writing tool, compiled with mcs into the build folder on first use.
+// The platform's own serializer, run with mono: the reference dump tool from tests/reference/ and
+// our timing and writing tool, compiled with mcs into the build folder on first use.
 
 #include "SaveTestFiles.hpp"
 
@@ -72,7 +72,8 @@ class PlatformSerializer {
         const std::filesystem::path folder = tools_folder();
         serializer.dump_tool_ = folder / "SaveFixtures.exe";
         serializer.write_tool_ = folder / "SaveBench.exe";
-        why = compile(reference_dir() / "tools" / "nrbf" / "SaveFixtures.cs", serializer.dump_tool_);
+        why =
+            compile(reference_dir() / "tools" / "nrbf" / "SaveFixtures.cs", serializer.dump_tool_);
         if (why.empty()) {
             why = compile(std::filesystem::path(FW_SOURCE_DIR) / "tools" / "nrbf-bench" /
                               "SaveBench.cs",

@@ -1,4 +1,5 @@
 #include "engine/Button.hpp"
+
 #include "support/TestGame.hpp"
 
 #include <gtest/gtest.h>
@@ -6,7 +7,7 @@
 namespace {
 
 class Counter : public engine::Component {
-public:
+  public:
     static void describe(engine::Describe<Counter>& d) { d.operation("add", &Counter::add); }
     void add(int n) { total += n; }
     int total = 0;

@@ -1,10 +1,10 @@
 #include "backends/headless/Harness.hpp"
 #include "engine/Describe.hpp"
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 using engine::Component;
 using engine::Node;
@@ -16,7 +16,7 @@ struct Events {
 };
 
 class Listener : public Component {
-public:
+  public:
     void note(const std::string& e) { shared<Events>().seen.push_back(node().name() + ":" + e); }
     void on_pointer_down() override { note("down"); }
     void on_pointer_drag() override { note("drag"); }
@@ -38,10 +38,8 @@ const engine::ClassRegistry& classes() {
 }
 
 class EngineInput : public ::testing::Test {
-protected:
-    EngineInput() : h(classes()) {
-        h.game().set_root(std::make_unique<Node>(h.game(), "root"));
-    }
+  protected:
+    EngineInput() : h(classes()) { h.game().set_root(std::make_unique<Node>(h.game(), "root")); }
     Node& box(const std::string& name, engine::Vec3 at, int order = 0, bool trigger = false) {
         Node& n = h.game().create_node(name, *h.game().root());
         n.set_local_position(at);
@@ -68,8 +66,8 @@ TEST_F(EngineInput, PressDragAndReleaseGoToThePressedNode) {
     h.press_at({0, 0});
     h.move_at({300, 0});
     h.release_at({300, 0});
-    EXPECT_EQ(take(), (std::vector<std::string>{"a:enter", "a:down", "a:exit", "b:enter",
-                                                 "a:drag", "a:up"}))
+    EXPECT_EQ(take(), (std::vector<std::string>{"a:enter", "a:down", "a:exit", "b:enter", "a:drag",
+                                                "a:up"}))
         << "no click: released over another node";
     h.tap_at({300, 0});
     EXPECT_EQ(take(), (std::vector<std::string>{"b:down", "b:up", "b:click"}));
@@ -113,8 +111,8 @@ TEST_F(EngineInput, TriggerEnterAndExitOncePerCrossingNeverAfterDestroy) {
         h.frame();
     }
     EXPECT_EQ(take(), (std::vector<std::string>{"item:tenter target", "target:tenter item",
-                                                 "item:texit target", "target:texit item",
-                                                 "item:tenter target", "target:tenter item"}));
+                                                "item:texit target", "target:texit item",
+                                                "item:tenter target", "target:tenter item"}));
     h.game().destroy(item);
     h.frame();
     h.frame();

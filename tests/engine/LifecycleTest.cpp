@@ -1,9 +1,9 @@
 #include "support/TestGame.hpp"
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 using engine::Component;
 using engine::Node;
@@ -16,7 +16,7 @@ struct Journal {
 };
 
 class Probe : public Component {
-public:
+  public:
     std::string label;
     Node* buddy = nullptr;
 
@@ -26,7 +26,9 @@ public:
             .operation("ping", &Probe::ping)
             .operation("count", &Probe::count);
     }
-    void note(const std::string& what) { shared<Journal>().entries.push_back(node().name() + ":" + what); }
+    void note(const std::string& what) {
+        shared<Journal>().entries.push_back(node().name() + ":" + what);
+    }
     void on_created() override { note("created"); }
     void on_activated() override { note("activated"); }
     void start() override { note("start"); }
@@ -39,7 +41,7 @@ public:
 
 // Adds a probe to a sibling during its own start, as puzzles add Property to their pieces.
 class Adder : public Component {
-public:
+  public:
     void start() override { node().parent()->child("late")->add_component<Probe>(); }
 };
 
@@ -52,7 +54,9 @@ engine::ClassRegistry& classes() {
     return c;
 }
 
-std::vector<std::string>& journal(engine::Game& g) { return g.shared<Journal>().entries; }
+std::vector<std::string>& journal(engine::Game& g) {
+    return g.shared<Journal>().entries;
+}
 
 std::vector<std::string> take(engine::Game& g) {
     auto out = journal(g);
@@ -68,8 +72,8 @@ TEST(EngineLifecycle, HooksRunInDocumentedOrderParentsFirst) {
     Node& child = g->create_node("c", parent);
     parent.add_component<Probe>();
     child.add_component<Probe>();
-    EXPECT_EQ(take(*g), (std::vector<std::string>{"p:created", "p:activated", "c:created",
-                                                   "c:activated"}));
+    EXPECT_EQ(take(*g),
+              (std::vector<std::string>{"p:created", "p:activated", "c:created", "c:activated"}));
     g->step(0.1f);
     EXPECT_EQ(take(*g), (std::vector<std::string>{"p:start", "c:start", "p:update", "c:update"}));
     parent.set_active(false);
@@ -81,8 +85,8 @@ TEST(EngineLifecycle, HooksRunInDocumentedOrderParentsFirst) {
     EXPECT_EQ(take(*g), (std::vector<std::string>{"p:activated", "c:activated"}));
     EXPECT_NE(g->find("p"), nullptr) << "destroy waits for the end of the frame";
     g->step(0.1f);
-    EXPECT_EQ(take(*g), (std::vector<std::string>{"p:deactivated", "c:deactivated",
-                                                   "p:destroyed", "c:destroyed"}));
+    EXPECT_EQ(take(*g), (std::vector<std::string>{"p:deactivated", "c:deactivated", "p:destroyed",
+                                                  "c:destroyed"}));
     EXPECT_EQ(g->find("p"), nullptr);
 }
 
@@ -175,8 +179,8 @@ TEST(EngineClone, CopiesSubtreeAndRemapsReferencesIntoTheCopy) {
     take(*g);
     Node* copy = g->instantiate(tmpl, *g->root());
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(take(*g), (std::vector<std::string>{"tmpl:created", "inner:created",
-                                                   "tmpl:activated", "inner:activated"}));
+    EXPECT_EQ(take(*g), (std::vector<std::string>{"tmpl:created", "inner:created", "tmpl:activated",
+                                                  "inner:activated"}));
     auto* ca = copy->get_component<Probe>();
     EXPECT_EQ(ca->label, "template");
     EXPECT_EQ(ca->buddy, copy->child("inner")) << "reference inside the copy points into it";

@@ -3,12 +3,12 @@
 // before the game runs.
 
 #include "PuzzleGame.hpp"
+#include "app/GameClasses.hpp"
+#include "engine/SceneLoader.hpp"
 #include "puzzles/FindSame.hpp"
 #include "puzzles/Find_The_Difference.hpp"
 #include "puzzles/NumberLock.hpp"
 #include "puzzles/Pattern_Lock2.hpp"
-#include "app/GameClasses.hpp"
-#include "engine/SceneLoader.hpp"
 #include "puzzles/rot_puzzle.hpp"
 
 #include <vector>

@@ -13,8 +13,8 @@ Harness::Harness(const engine::ClassRegistry& classes) : Harness(classes, Option
 
 Harness::Harness(const engine::ClassRegistry& classes, Options options)
     : options_(std::move(options)) {
-    auto app = std::make_unique<platform::SimulatedAppServices>(options_.platform,
-                                                                options_.data_folder);
+    auto app =
+        std::make_unique<platform::SimulatedAppServices>(options_.platform, options_.data_folder);
     app_ = app.get();
     platform::Services services;
     services.app = std::move(app);

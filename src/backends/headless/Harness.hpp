@@ -18,7 +18,7 @@
 namespace headless {
 
 class Harness {
-public:
+  public:
     struct Options {
         std::filesystem::path data_folder = std::filesystem::temp_directory_path();
         platform::PlatformKind platform = platform::PlatformKind::Desktop;
@@ -70,7 +70,7 @@ public:
     // Where a tap at the node lands, or nothing when the path finds no node.
     [[nodiscard]] std::optional<engine::Vec2> aim(std::string_view path);
 
-private:
+  private:
     Options options_;
     platform::SimulatedAppServices* app_ = nullptr; // owned by the game's services
     std::unique_ptr<engine::Game> game_;
