@@ -187,18 +187,14 @@ void Swap_All_in_One::single_empty_click_fun(engine::Node& target) {
     invoke("move_enab_fun", 0.2f);
 }
 
-void Swap_All_in_One::multi_empty_click_fun(engine::Node& target) {
-    if (target.name() == "skip") {
-        skip_tapped();
-        return;
-    }
-    if (target.name() == "view") {
-        if (mclip1)
-            show_neighbours();
-        return;
-    }
-    if (property_of(&target))
-        token_tap(target);
+// Token mode reads "skip" and "view" as the exchange mode does; only a piece differs.
+void Swap_All_in_One::multi_empty_click_fun(engine::Node& target) { click_fun(target); }
+
+void Swap_All_in_One::piece_tapped(engine::Node& tapped) {
+    if (how_many_empty > 1)
+        token_tap(tapped);
+    else
+        exchange_tap(tapped);
 }
 
 void Swap_All_in_One::complete_move() {

@@ -49,6 +49,7 @@ class Swap_All_in_One : public SwapBoard {
     void move_enab_fun() override;
 
   private:
+    void piece_tapped(engine::Node& tapped) override;
     [[nodiscard]] int piece_count() const override;
     [[nodiscard]] const NeighbourTable& neighbour_table() const override { return main_arr; }
     [[nodiscard]] MoveStyle move_style() const override;
