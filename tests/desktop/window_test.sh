@@ -33,7 +33,7 @@ if [ "$video" = x11 ]; then
     done
     Xvfb ":$display" -screen 0 1280x720x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
-    for _ in $(seq 100); do
+    for _ in $(seq 400); do # up to 20 s on a slow machine
         xdpyinfo -display ":$display" >/dev/null 2>&1 && break
         sleep 0.05
     done
