@@ -9,12 +9,9 @@ Game::Game(const ClassRegistry& classes, platform::Services services, std::uint3
     : classes_(classes), services_(std::move(services)), random_(seed), tweens_(random_) {}
 
 Game::~Game() {
+    // The destroy hooks run while every system of the game still exists.
     if (root_) {
-        // Hooks of a dying game must not reach systems that are already gone: only the
-        // destroy hooks run, and they run while everything still exists.
-        std::vector<Node*> doomed{root_.get()};
-        destroy_queue_ = doomed;
-        root_->mark_destroying();
+        destroy(*root_);
         run_destroys();
     }
 }
@@ -303,9 +300,11 @@ void Game::handle_pointer(const Input::Event& e) {
         Node* pressed = pressed_;
         pressed_ = nullptr;
         deliver(pressed, [](Component& c) { c.on_pointer_up(); });
-        if (pressed && pressed == raycast(input_.pointer_world_.xy()))
+        // The release hook may have moved or hidden nodes: look again.
+        Node* released_over = raycast(input_.pointer_world_.xy());
+        if (pressed && pressed == released_over)
             deliver(pressed, [](Component& c) { c.on_pointer_click(); });
-        set_hovered(raycast(input_.pointer_world_.xy()));
+        set_hovered(released_over);
         break;
     }
     default:
@@ -481,7 +480,7 @@ void Game::run_delayed_calls() {
             continue;
         due_.push_back(d);
         if (d.interval >= 0) {
-            d.due += std::max(d.interval, delta_ > 0 ? 1e-6f : 0.0f);
+            d.due += std::max(d.interval, 1e-6f); // an interval of 0 fires once a frame
             d.serial = ++call_serial_;
         } else {
             d.component = nullptr;

@@ -114,9 +114,9 @@ class Game {
     [[nodiscard]] bool is_scheduled(const Component& c, std::string_view operation) const;
     [[nodiscard]] std::size_t scheduled_count() const { return calls_.size(); }
 
-    // For the tree's own bookkeeping: called by Node when structure or components change.
+    // For the tree's own bookkeeping: called by Node when its structure, components or
+    // parts change.
     void mark_tree_changed() { tree_changed_ = true; }
-    void node_parts_changed() { tree_changed_ = true; }
 
   private:
     struct DelayedCall {

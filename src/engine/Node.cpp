@@ -196,7 +196,7 @@ namespace {
 template <class T> T& ensure(std::unique_ptr<T>& slot, Game& game) {
     if (!slot) {
         slot = std::make_unique<T>();
-        game.node_parts_changed();
+        game.mark_tree_changed();
     }
     return *slot;
 }
@@ -236,7 +236,7 @@ BoxCollider& Node::add_collider() {
 void Node::remove_collider() {
     if (collider_) {
         collider_.reset();
-        game_->node_parts_changed();
+        game_->mark_tree_changed();
     }
 }
 
