@@ -613,16 +613,15 @@ void Game::run_animations(float dt) {
 
 void Game::forget(Node& subtree) {
     tweens_.forget_subtree(subtree);
-    for_each_node(subtree, [this](Node& n) {
-        for (auto& c : n.components_) {
-            tweens_.forget_owner(*c);
-            cancel(*c, {});
-        }
-        if (pressed_ == &n)
-            pressed_ = nullptr;
-        if (hovered_ == &n)
-            hovered_ = nullptr;
-    });
+    calls_.erase(std::remove_if(calls_.begin(), calls_.end(),
+                                [&](const DelayedCall& d) {
+                                    return d.component->node().is_descendant_of(subtree);
+                                }),
+                 calls_.end());
+    if (pressed_ && pressed_->is_descendant_of(subtree))
+        pressed_ = nullptr;
+    if (hovered_ && hovered_->is_descendant_of(subtree))
+        hovered_ = nullptr;
     auto involved = [&](const Contact& c) {
         return c.a->is_descendant_of(subtree) || c.b->is_descendant_of(subtree);
     };

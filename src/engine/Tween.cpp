@@ -899,8 +899,12 @@ int TweenManager::kill(Node& node, bool complete) {
 }
 
 void TweenManager::forget_subtree(Node& node) {
-    kill_matching([&](const TweenState& t) { return t.node && t.node->is_descendant_of(node); },
-                  false);
+    kill_matching(
+        [&](const TweenState& t) {
+            return (t.node && t.node->is_descendant_of(node)) ||
+                   (t.owner && t.owner->node().is_descendant_of(node));
+        },
+        false);
 }
 
 void TweenManager::forget_owner(Component& owner) {

@@ -194,8 +194,9 @@ class TweenManager {
     // they jump to their end and run their callbacks first. Returns how many were killed,
     // a sequence counting once. Tweens created by those callbacks are not killed.
     int kill(Node& node, bool complete = false);
-    // Kills the tweens of the node and of its whole subtree, and the sequences holding one,
-    // without callbacks. The Game calls it before it frees a node.
+    // Kills the tweens of the node and of its whole subtree, those owned by a component of
+    // the subtree, and the sequences holding one, without callbacks. The Game calls it before
+    // it frees a node.
     void forget_subtree(Node& node);
     // Likewise for the tweens owned by the component (and sequences holding one).
     void forget_owner(Component& owner);
