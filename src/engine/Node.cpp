@@ -290,4 +290,15 @@ Component* Node::attach(std::unique_ptr<Component> c, const ClassInfo& info) {
     return components_.back().get();
 }
 
+bool Node::call(std::string_view operation, float argument) {
+    for (const auto& component : components_) {
+        if (component->class_info().operation(operation)) {
+            return component->call(operation, argument);
+        }
+    }
+    game_->log().error(path() + " has no component with operation \"" + std::string(operation) +
+                       "\"");
+    return false;
+}
+
 } // namespace engine

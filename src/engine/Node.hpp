@@ -129,6 +129,10 @@ class Node {
     // when T is not registered.
     template <class T> T* add_component() { return static_cast<T*>(add_component(typeid(T))); }
     Component* add_component(std::string_view class_name);
+    // Calls the named operation now on the first component of this node whose class has one
+    // by that name, so that lower layers reach a component they cannot name. Returns false,
+    // with an error logged, when no component here has it.
+    bool call(std::string_view operation, float argument = 0);
 
   private:
     friend class Game;

@@ -164,6 +164,18 @@ TEST(EngineDelayedCalls, UnknownOperationIsLoggedAndIgnored) {
     EXPECT_TRUE(g->log().contains(engine::LogLevel::Error, "no_such_op"));
 }
 
+TEST(EngineCalls, NodeCallReachesTheComponentThatHasTheOperation) {
+    auto g = testing_support::make_game(classes());
+    Node& n = g->create_node("n", *g->root());
+    n.add_component<Adder>();
+    n.add_component<Probe>();
+    take(*g);
+    EXPECT_TRUE(n.call("count", 7));
+    EXPECT_EQ(take(*g), (std::vector<std::string>{"n:count7"}));
+    EXPECT_FALSE(n.call("no_such_op"));
+    EXPECT_TRUE(g->log().contains(engine::LogLevel::Error, "n has no component with operation"));
+}
+
 TEST(EngineClone, CopiesSubtreeAndRemapsReferencesIntoTheCopy) {
     auto g = testing_support::make_game(classes());
     Node& tmpl = g->create_node("tmpl", *g->root());
