@@ -49,6 +49,8 @@ bool parse_run_option(const std::vector<std::string>& args, std::size_t& i, RunO
         run.replay = v;
     else if (a == "--screenshot")
         run.screenshot = v;
+    else if (a == "--ad-sim")
+        run.ad_sim = v;
     else {
         error = "unknown argument " + a;
         return false;
@@ -102,11 +104,15 @@ const char* usage() {
     return "usage:\n"
            "  fernwick [--headless] [--scene FILE] [--data-dir DIR]\n"
            "           [--platform android|web|ios|desktop] [--frames N] [--seed N]\n"
-           "           [--replay FILE] [--screenshot FILE]\n"
+           "           [--replay FILE] [--screenshot FILE] [--ad-sim FILE]\n"
            "  fernwick lint FILE...\n"
            "  fernwick save dump FILE\n"
            "  fernwick save write JSON OUT\n"
-           "A replay without --data-dir plays in a new empty folder, never in the player's.\n";
+           "A replay without --data-dir plays in a new empty folder, never in the player's.\n"
+           "--ad-sim FILE: how the simulated ad networks of android and ios behave, as JSON:\n"
+           "  {\"primary\": {\"fill\": 1, \"load_seconds\": 1, \"show_fails\": false,\n"
+           "               \"watch\": \"complete\" or \"close_early\", \"show_seconds\": 5},\n"
+           "   \"secondary\": {...the same keys}}   (the values shown are the defaults)\n";
 }
 
 } // namespace app

@@ -72,6 +72,7 @@ headless::Harness::Options harness_options(const RunOptions& options) {
     std::filesystem::create_directories(ho.data_folder, ec);
     ho.platform = options.platform;
     ho.seed = seed_for(options);
+    ho.ad_simulation_file = options.ad_sim;
     return ho;
 }
 

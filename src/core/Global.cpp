@@ -482,14 +482,28 @@ void Global::hand_off(std::string_view operation) {
 }
 
 void Global::skip_adfun() {
-    hand_off("skip_adfun");
+    if (game().app().platform() == PlatformKind::WebPlayer)
+        gd_ads_calling();
 }
+
 void Global::skip_ad_alert_show() {
-    hand_off("skip_ad_alert_show");
+    Registry& r = registry();
+    engine::Node* notice = canvas_find("inventory/ad_alert");
+    if (game().app().platform() == PlatformKind::Android || r.ad_alert_val || !notice ||
+        !notice->active_in_hierarchy())
+        return;
+    r.ad_alert_val = true;
+    notice->set_local_position({0, 4.1f, 0});
+    log().info("ad_alert......................");
+    game().tweens().move_local(*notice, {0, 3.13f, 0}, 1);
+    game().tweens().move_local(*notice, {0, 5, 0}, 1).delay(5);
+    invoke("ad_alert_hide", 10);
 }
+
 void Global::ad_alert_hide() {
-    hand_off("ad_alert_hide");
+    hide("inventory/ad_alert");
 }
+
 void Global::check_website(int attempt) {
     hand_off("check_website(" + std::to_string(attempt) + ")");
 }
@@ -500,13 +514,22 @@ void Global::play_web_ad() {
     hand_off("play_web_ad");
 }
 void Global::gd_ads_calling() {
-    hand_off("gd_ads_calling");
+    log().info("gd...playing");
+    game().app().page_call("gd_ad_fun");
 }
+
 void Global::popup_open() {
     hand_off("popup_open");
 }
 void Global::ShowRewardedAds() {
-    hand_off("ShowRewardedAds");
+    call_ad_controller("ShowRewardedAds");
+}
+
+void Global::call_ad_controller(std::string_view operation) {
+    if (EMP_Script)
+        EMP_Script->call(operation);
+    else
+        log().error(std::string(operation) + ": Global has no EMP_Script");
 }
 
 void Global::Shuffle_int_Array(std::vector<int>& values) {

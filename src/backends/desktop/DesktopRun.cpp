@@ -28,7 +28,9 @@ std::optional<int> run_window(const app::RunOptions& options, std::string& error
     auto window = Window::open("Fernwick Lodge Escape", {1280, 720}, error);
     if (!window)
         return std::nullopt;
-    const headless::Harness::Options harness_options = app::harness_options(options);
+    headless::Harness::Options harness_options = app::harness_options(options);
+    // In the window the player closes each advertisement.
+    harness_options.ad_panel_closes_itself = false;
     headless::Harness harness(app::game_classes(), harness_options);
     const auto scene = options.scene.empty() ? app::default_scene() : options.scene;
     WindowRun run(harness, *window, scene.parent_path(), harness_options.data_folder);

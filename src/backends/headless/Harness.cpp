@@ -2,8 +2,11 @@
 
 #include "engine/SceneLoader.hpp"
 #include "platform/ScriptedDialogs.hpp"
+#include "platform/SimulatedAdScreen.hpp"
+#include "platform/SimulatedPrimaryAds.hpp"
 #include "platform/SimulatedPushNotifications.hpp"
 #include "platform/SimulatedScreenCapture.hpp"
+#include "platform/SimulatedVideoAds.hpp"
 
 #include <cmath>
 
@@ -21,7 +24,49 @@ Harness::Harness(const engine::ClassRegistry& classes, Options options)
     services.dialogs = std::make_unique<platform::ScriptedDialogs>();
     services.screen_capture = std::make_unique<platform::SimulatedScreenCapture>();
     services.push_notifications = std::make_unique<platform::SimulatedPushNotifications>();
+    add_ad_networks(services);
     game_ = std::make_unique<engine::Game>(classes, std::move(services), options_.seed);
+    report_ad_simulation_problems();
+}
+
+Harness::~Harness() = default;
+
+// Only the mobile builds carry the ad networks.
+void Harness::add_ad_networks(platform::Services& services) {
+    const auto kind = options_.platform;
+    if (kind != platform::PlatformKind::Android && kind != platform::PlatformKind::IPhone)
+        return;
+    platform::AdSimulation simulation = options_.ad_simulation;
+    if (!options_.ad_simulation_file.empty()) {
+        platform::AdSimulationFile file = platform::read_ad_simulation(options_.ad_simulation_file);
+        ad_simulation_missing_ = !file.found;
+        simulation = file.problems.empty() ? file.simulation : platform::AdSimulation{};
+        ad_simulation_problems_ = std::move(file.problems);
+    }
+    ad_screen_ = std::make_unique<platform::SimulatedAdScreen>(options_.ad_panel_closes_itself);
+    auto primary = std::make_unique<platform::SimulatedPrimaryAds>(simulation.primary, *ad_screen_);
+    auto video = std::make_unique<platform::SimulatedVideoAds>(simulation.secondary, *ad_screen_);
+    primary_ads_ = primary.get();
+    video_ads_ = video.get();
+    services.primary_ads = std::move(primary);
+    services.video_ads = std::move(video);
+}
+
+void Harness::report_ad_simulation_problems() {
+    if (ad_simulation_missing_)
+        game_->log().warning(options_.ad_simulation_file.string() +
+                             " does not exist; the ad simulation uses its defaults");
+    for (const auto& problem : ad_simulation_problems_)
+        game_->log().error(problem + "; the ad simulation uses its defaults");
+}
+
+// Advertisements run on real time: the game's time scale does not touch them.
+void Harness::advance_ads() {
+    if (!ad_screen_)
+        return;
+    primary_ads_->advance(options_.frame_time);
+    video_ads_->advance(options_.frame_time);
+    ad_screen_->advance(options_.frame_time);
 }
 
 namespace {
@@ -45,6 +90,7 @@ bool Harness::load_text(std::string_view scene_json, std::string_view name) {
 }
 
 void Harness::frame() {
+    advance_ads();
     game_->step(options_.frame_time);
     if (after_frame_)
         after_frame_();

@@ -5,6 +5,7 @@
 // the log, the nodes and the components. Every test and every headless run goes through it.
 
 #include "engine/Game.hpp"
+#include "platform/AdSimulation.hpp"
 #include "platform/SimulatedAppServices.hpp"
 
 #include <filesystem>
@@ -15,6 +16,12 @@
 #include <string_view>
 #include <vector>
 
+namespace platform {
+class SimulatedAdScreen;
+class SimulatedPrimaryAds;
+class SimulatedVideoAds;
+} // namespace platform
+
 namespace headless {
 
 class Harness {
@@ -24,10 +31,19 @@ class Harness {
         platform::PlatformKind platform = platform::PlatformKind::Desktop;
         std::uint32_t seed = 1;
         float frame_time = 1.0f / 60.0f;
+        // The simulated ad networks of the mobile platforms; a file, when given, replaces
+        // `ad_simulation` (a refused file is logged and the defaults hold).
+        platform::AdSimulation ad_simulation{};
+        std::filesystem::path ad_simulation_file{};
+        // Headless runs: a full-screen advertisement closes itself after its countdown.
+        bool ad_panel_closes_itself = true;
     };
 
     Harness(const engine::ClassRegistry& classes, Options options);
     explicit Harness(const engine::ClassRegistry& classes);
+    ~Harness();
+    Harness(const Harness&) = delete;
+    Harness& operator=(const Harness&) = delete;
 
     // Loads a scene file into the game; false (and every problem in the log, as errors) when
     // the scene is refused.
@@ -38,6 +54,10 @@ class Harness {
     [[nodiscard]] platform::SimulatedAppServices& app() { return *app_; }
     [[nodiscard]] engine::Log& log() { return game_->log(); }
     [[nodiscard]] float frame_time() const { return options_.frame_time; }
+    // The simulated ad networks and their screen; null on platforms without advertising.
+    [[nodiscard]] platform::SimulatedPrimaryAds* primary_ads() const { return primary_ads_; }
+    [[nodiscard]] platform::SimulatedVideoAds* video_ads() const { return video_ads_; }
+    [[nodiscard]] platform::SimulatedAdScreen* ad_screen() const { return ad_screen_.get(); }
 
     void frame();
     // Runs after every frame the harness steps: the window run draws there.
@@ -71,8 +91,18 @@ class Harness {
     [[nodiscard]] std::optional<engine::Vec2> aim(std::string_view path);
 
   private:
+    void add_ad_networks(platform::Services& services);
+    void report_ad_simulation_problems();
+    void advance_ads();
+
     Options options_;
     platform::SimulatedAppServices* app_ = nullptr; // owned by the game's services
+    // Before the game: the networks in its services draw on the screen until they go.
+    std::unique_ptr<platform::SimulatedAdScreen> ad_screen_;
+    platform::SimulatedPrimaryAds* primary_ads_ = nullptr; // owned by the game's services
+    platform::SimulatedVideoAds* video_ads_ = nullptr;     // owned by the game's services
+    std::vector<std::string> ad_simulation_problems_;
+    bool ad_simulation_missing_ = false;
     std::unique_ptr<engine::Game> game_;
     std::function<void()> after_frame_;
 };
