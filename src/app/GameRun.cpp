@@ -77,9 +77,13 @@ headless::Harness::Options harness_options(const RunOptions& options) {
 }
 
 bool load_run_scene(headless::Harness& harness, const RunOptions& options) {
-    harness.log().set_sink([](const engine::LogLine& line) {
+    const auto print = [](const engine::LogLine& line) {
         std::cerr << "[" << engine::to_string(line.level) << "] " << line.text << "\n";
-    });
+    };
+    // What the harness logged while it was made (a refused ad settings file) comes first.
+    for (const auto& line : harness.log().lines())
+        print(line);
+    harness.log().set_sink(print);
     return harness.load(options.scene.empty() ? default_scene() : options.scene);
 }
 

@@ -244,6 +244,9 @@ void SimulatedPrimaryAds::open_ad_inspector(std::function<void(std::optional<AdE
 }
 
 void SimulatedPrimaryAds::advance(double seconds) {
+    // The simulated network answers within a frame, however fast the frames run, so that a
+    // run on the fixed-step clock is the same every time.
+    wait_for_reports();
     std::vector<std::function<void()>> work;
     {
         std::lock_guard lock(main_mutex_);

@@ -44,7 +44,8 @@ class SimulatedPrimaryAds : public PrimaryAdNetwork {
     void open_ad_inspector(std::function<void(std::optional<AdError>)> closed) override;
 
     // --- the simulation's own controls (game's thread unless said otherwise) -------------
-    // Runs the work handed to the game's thread, then moves loads and shows on.
+    // Waits until the network's thread has delivered its reports, runs the work handed to
+    // the game's thread, then moves loads and shows on.
     void advance(double seconds);
     // The app went to the background or came back; reported from the network's thread.
     // Callable from any thread.
