@@ -161,8 +161,9 @@ TEST(PuzzleSkip, PlaysAnAdvertisementInTheWebBuildOnly) {
         const auto& calls = g.app().page_calls;
         EXPECT_EQ(std::count(calls.begin(), calls.end(), "gd_ad_fun"), web ? 2 : 0);
         EXPECT_EQ(g.log().count("gd...playing"), web ? 2 : 0);
-        if (!web)
+        if (!web) {
             EXPECT_EQ(g.panel_format(), "");
+        }
     }
 }
 
