@@ -55,12 +55,8 @@ void Symbol_Arrange1::start() {
             ensure_property(*s);
 }
 
-void Symbol_Arrange1::update() {
-    engine::Node* target = pressed_target();
-    if (target && property_of(target)) {
-        current_target = target;
-        click_fun(*target);
-    }
+bool Symbol_Arrange1::takes_press(const engine::Node& target) const {
+    return property_of(&target) != nullptr;
 }
 
 void Symbol_Arrange1::click_fun(engine::Node& symbol) {

@@ -44,12 +44,8 @@ void click_lock_pz::start() {
     }
 }
 
-void click_lock_pz::update() {
-    engine::Node* target = pressed_target();
-    if (target && property_of(target)) {
-        current_target = target;
-        click_fun(*target);
-    }
+bool click_lock_pz::takes_press(const engine::Node& target) const {
+    return property_of(&target) != nullptr;
 }
 
 void click_lock_pz::click_fun(engine::Node& target) {

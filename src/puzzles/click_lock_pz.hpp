@@ -27,7 +27,6 @@ class click_lock_pz : public PuzzleFrame {
         .skip = SkipOffer::None,
         .clue = ClueRule::UnlessSelfPuzzle,
         .open_delay = 0,
-        .hides_skip_on_leave = false,
         .resets_under_inner_view = true,
     };
 
@@ -37,13 +36,10 @@ class click_lock_pz : public PuzzleFrame {
     std::vector<std::string> ans_arr;
     bool solve_any_order = false;
 
-    engine::Node* current_target = nullptr;
-
     click_lock_pz() : PuzzleFrame(kFrameRules) {}
     static void describe(engine::Describe<click_lock_pz>& d);
 
     void start() override;
-    void update() override;
     void validate(PuzzleReport& report) const override;
 
     void click_fun(engine::Node& target);
@@ -51,6 +47,8 @@ class click_lock_pz : public PuzzleFrame {
     void reset_fun();
 
   private:
+    [[nodiscard]] bool takes_press(const engine::Node& target) const override;
+    void on_press(engine::Node& target) override { click_fun(target); }
     void reset_board() override { reset_fun(); }
     [[nodiscard]] std::array<bool, 15>& solve_arr() const;
     [[nodiscard]] std::string pattern() const;

@@ -42,13 +42,6 @@ void count_puzzle::start() {
     }
 }
 
-void count_puzzle::update() {
-    if (engine::Node* target = pressed_target()) {
-        current_target = target;
-        click_fun(*target);
-    }
-}
-
 void count_puzzle::click_fun(engine::Node& target) {
     log().info("hitttt");
     if (!property_of(&target))

@@ -15,7 +15,6 @@ class count_puzzle : public PuzzleFrame {
   public:
     static constexpr FrameRules kFrameRules{
         .skip = SkipOffer::None,
-        .hides_skip_on_leave = false,
     };
     static constexpr int total_objects = 1;
     static constexpr int kTargetSum = 11;
@@ -26,19 +25,20 @@ class count_puzzle : public PuzzleFrame {
     engine::Vec2 temp_pos1;
     engine::Vec2 temp_pos2;
     engine::Tween scale_Sequence; // the selected piece's pulse
-    engine::Node* current_target = nullptr;
 
     count_puzzle() : PuzzleFrame(kFrameRules) {}
     static void describe(engine::Describe<count_puzzle>& d);
 
     void start() override;
-    void update() override;
     void validate(PuzzleReport& report) const override;
 
     void click_fun(engine::Node& target);
     void check_fun();
 
   private:
+    // Every node hit goes to click_fun, which logs it and takes only those with a Property.
+    [[nodiscard]] bool takes_press(const engine::Node&) const override { return true; }
+    void on_press(engine::Node& target) override { click_fun(target); }
     void reset_board() override;
     void select(engine::Node& piece);
     void swap_with(engine::Node& piece);

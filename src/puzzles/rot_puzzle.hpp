@@ -17,7 +17,7 @@ class rot_puzzle : public PuzzleFrame {
     static constexpr FrameRules kFrameRules{
         .skip = SkipOffer::None,
         .clue = ClueRule::Always,
-        .hides_skip_on_leave = false,
+        .reads_pointer = false,
         .check_operation = "ok_fun",
     };
     static constexpr int rot_angle = 45;

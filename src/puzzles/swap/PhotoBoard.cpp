@@ -64,14 +64,6 @@ void PhotoBoard::pos_fun() {
     }
 }
 
-void PhotoBoard::update() {
-    engine::Node* target = pressed_target();
-    if (target && (property_of(target) || target->name() == "skip")) {
-        current_target = target;
-        click_fun(*target);
-    }
-}
-
 void PhotoBoard::draw_at(engine::Node* t, int order) {
     if (!t)
         return;
@@ -90,9 +82,7 @@ void PhotoBoard::draw_at_rest(engine::Node* t) {
 
 void PhotoBoard::click_fun(engine::Node& target) {
     if (target.name() == "skip") {
-        move = false;
-        skip_val = true;
-        skip_fun();
+        skip_tapped();
         return;
     }
     if (!property_of(&target) || &target == mclip1)

@@ -34,10 +34,8 @@ class PhotoBoard : public PuzzleFrame {
     engine::Node* mclip1 = nullptr;
     engine::Node* mclip2 = nullptr;
     engine::Sequence scale_Sequence;
-    engine::Node* current_target = nullptr;
 
     void start() override;
-    void update() override;
     void validate(PuzzleReport& report) const override;
 
     void pos_fun();
@@ -55,6 +53,7 @@ class PhotoBoard : public PuzzleFrame {
     }
 
   private:
+    void on_press(engine::Node& target) override { click_fun(target); }
     void reset_board() override;
     [[nodiscard]] engine::Node* tile(int i) const;
     void draw_at(engine::Node* t, int order);

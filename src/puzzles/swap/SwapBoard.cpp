@@ -48,14 +48,8 @@ void SwapBoard::build_board() {
     }
 }
 
-void SwapBoard::update() {
-    engine::Node* target = pressed_target();
-    if (!target)
-        return;
-    if (property_of(target) || target->name() == "skip" || target->name() == "view") {
-        current_target = target;
-        tap(*target);
-    }
+bool SwapBoard::takes_press(const engine::Node& target) const {
+    return PuzzleFrame::takes_press(target) || target.name() == "view";
 }
 
 engine::Node* SwapBoard::piece(int k) const {
@@ -90,12 +84,6 @@ void SwapBoard::refuse() {
     play("wrong_clk_snd");
     if (core::Global* g = global())
         g->shake_effect();
-}
-
-void SwapBoard::skip_tapped() {
-    move = false;
-    skip_val = true;
-    skip_fun();
 }
 
 void SwapBoard::lower(engine::Node* piece) {
