@@ -2,6 +2,7 @@
 
 // A safe dial: the turn button (rot_fun) swings the dial `round_mc` 45° at a time, sweeping
 // 0, -45, 270, 225, 180, 135 and back up to 0; the OK button (ok_fun) enters the dial's angle.
+// Both wait while the dial turns (rot_clk) and do nothing once the lock is solved.
 // The entered angles, each followed by ",", must match `answer`, and the view's clue must
 // have been seen.
 

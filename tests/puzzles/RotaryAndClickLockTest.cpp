@@ -55,6 +55,22 @@ TEST_F(RotaryLockTest, AnswerIsEnteredByTurnsAndOkPresses) {
     EXPECT_TRUE(game.saved().code_arr[kDialView]);
 }
 
+TEST_F(RotaryLockTest, OkAndTurnDoNothingOnceSolved) {
+    dial().answer = "-45,135,";
+    game.open_view(kDialView);
+    turn();
+    ok();
+    turn(4);
+    dial().ok_fun();
+    ASSERT_TRUE(game.solved(kDialView));
+    game.harness().run(0.25f); // the dial's own pause is over; the view closes at 0.3 s
+    dial().ok_fun();
+    dial().rot_fun();
+    engine::Node& dial_node = game.node("zoom_container/zoom8/dial");
+    EXPECT_EQ(game.component<Property>("zoom_container/zoom8/dial").val, 135);
+    EXPECT_EQ(game.game().tweens().count(dial_node), 0) << "nothing turns the dial";
+}
+
 TEST_F(RotaryLockTest, WrongAngleClearsEveryEntryAndTurnsTheDialHome) {
     game.open_view(kDialView);
     turn();

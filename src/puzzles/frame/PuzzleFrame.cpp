@@ -222,6 +222,12 @@ void PuzzleFrame::lock_input() {
         g->cancel_invoke("mouse_enab_fun");
 }
 
+void PuzzleFrame::lock_input_for(float seconds) {
+    lock_input();
+    if (core::Global* g = global())
+        g->invoke("mouse_enab_fun", seconds);
+}
+
 void PuzzleFrame::open_fun() {
     closing_ = false;
     core::Global* g = global();

@@ -114,6 +114,9 @@ class PuzzleFrame : public engine::Component {
     void schedule_opening();
     // A success is waiting for open_fun.
     [[nodiscard]] bool closing() const { return closing_; }
+    // Input off for `seconds`, then back through Global's mouse_enab_fun, replacing the one a
+    // button's release scheduled (which would cut the wait short).
+    void lock_input_for(float seconds);
 
   protected:
     template <class T> static void describe_frame(engine::Describe<T>& d) {
