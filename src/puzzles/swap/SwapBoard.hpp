@@ -12,6 +12,7 @@
 #include "engine/Tween.hpp"
 #include "puzzles/frame/PuzzleFrame.hpp"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -115,9 +116,11 @@ class SwapBoard : public PuzzleFrame {
     // Turns the pieces on the neighbour cells of the selected piece and back.
     void show_neighbours();
     void exchange_vals();
-    // Pieces 1 .. count standing on their answer cells; their cells go to the log after
-    // `prefix`, then "cnt..." and the count.
-    int count_on_answer(const std::vector<int>& ans_arr, int count, const std::string& prefix);
+    // Pieces 1 .. count standing on an answer cell of theirs: their own, or that of a piece
+    // `alike` (interchangeable, when given). Their cells go to the log after `prefix`, then
+    // "cnt..." and the count.
+    int count_on_answer(const std::vector<int>& ans_arr, int count, const std::string& prefix,
+                        const std::function<bool(int, int)>& alike = {});
     void reset_board() override;
     // Reports missing pieces.
     void validate_pieces(PuzzleReport& report) const;
