@@ -155,6 +155,10 @@ void Symbol_Arrange1::reset_fun() {
 }
 
 void Symbol_Arrange1::reset_board() {
+    // A move or a shaken row left halfway would land in, or empty, the next visit's row.
+    if (engine::AnimationPlayer* player = node().animation())
+        player->playing = false;
+    cancel_invoke("reset_fun");
     mclip1 = nullptr;
     reset_fun();
 }

@@ -1,9 +1,11 @@
 #pragma once
 
-// Swap numbered pieces until the row and the column through the centre each add up to 11.
-// Pieces "b1" .. "b<total_objects>" show the number in their Property's `pro`; a piece counts
-// for the row when its local y is exactly 0 and for the column when its local x is. Two taps
-// swap two pieces (any tapped node with a Property and a collider may take part).
+// Swap numbered tiles until the row and the column through the centre each add up to 11.
+// Only the pieces "b1" .. "b<total_objects>" are counted, and there is one: b1, which shows the
+// number in its Property's `pro` (11 in the lodge), counts for the row when its local y is
+// exactly 0 and for the column when its local x is, so the puzzle is solved with b1 on the
+// centre tile. Two taps swap any two tiles (any tapped node with a Property and a collider);
+// leaving the view puts every tile of the puzzle back where it started.
 
 #include "engine/Math.hpp"
 #include "engine/Tween.hpp"
