@@ -3,7 +3,7 @@
 // A panel of switches "b1" .. "b<total_objects>" (each with a child `glow` shown while on).
 // Each time the switches form one of the patterns of `ans_arr`, a light "light<i>" comes on
 // and the switches turn off; when all `total_lights` are on, the lock opens. Lights earned
-// stay earned for the rest of the run (not saved).
+// stay earned for the rest of the run (not saved); each lock earns its own.
 //
 // Pattern text: the `pos` (1 on, 0 off) of switches 1 .. total_objects, each followed by ",".
 
@@ -14,11 +14,6 @@
 #include <vector>
 
 namespace puzzles {
-
-// The lights earned, shared by the class for the whole run; entry i is light i.
-struct ClickLockLights {
-    std::array<bool, 15> solve_arr{};
-};
 
 class click_lock_pz : public PuzzleFrame {
   public:
@@ -36,6 +31,9 @@ class click_lock_pz : public PuzzleFrame {
     std::vector<std::string> ans_arr;
     bool solve_any_order = false;
 
+    // The lights this lock earned; entry i is light i.
+    std::array<bool, 15> solve_arr{};
+
     click_lock_pz() : PuzzleFrame(kFrameRules) {}
     static void describe(engine::Describe<click_lock_pz>& d);
 
@@ -50,7 +48,6 @@ class click_lock_pz : public PuzzleFrame {
     [[nodiscard]] bool takes_press(const engine::Node& target) const override;
     void on_press(engine::Node& target) override { click_fun(target); }
     void reset_board() override { reset_fun(); }
-    [[nodiscard]] std::array<bool, 15>& solve_arr() const;
     [[nodiscard]] std::string pattern() const;
     void earn_lights(const std::string& text);
     [[nodiscard]] int earned_lights() const;

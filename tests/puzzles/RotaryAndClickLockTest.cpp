@@ -131,6 +131,23 @@ TEST_F(ClickLockTest, PatternsInOrderEarnLightsAndOpen) {
     EXPECT_FALSE(game.registry().zoom) << "the switch lock opens at once";
 }
 
+TEST_F(ClickLockTest, ASecondLockEarnsItsOwnLights) {
+    engine::Node& copy =
+        *game.game().instantiate(game.node("zoom_container/zoom9"), game.node("zoom_container"));
+    copy.set_name("zoom10");
+    for (int zoom : {9, 10}) {
+        const std::string view = "zoom_container/zoom" + std::to_string(zoom) + "/";
+        game.open_view(zoom);
+        for (const auto& pattern : {std::vector<int>{1, 4}, std::vector<int>{2, 3}}) {
+            for (int k : pattern)
+                ASSERT_TRUE(game.harness().tap(view + "b" + std::to_string(k)));
+            game.harness().run(0.6f);
+        }
+        EXPECT_TRUE(game.solved(zoom)) << view;
+        game.leave_view(zoom);
+    }
+}
+
 TEST_F(ClickLockTest, SecondPatternFirstEarnsNothingUnlessAnyOrder) {
     for (bool any_order : {false, true}) {
         PuzzleGame fresh{"locks.json"};
