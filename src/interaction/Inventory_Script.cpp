@@ -22,10 +22,6 @@ constexpr float kPlainRevealTime = 0.1f;
 constexpr float kSlotRevealTime = 0.3f;
 constexpr float kMultiRevealTime = 0.5f;
 constexpr float kWindowMarginX = 2;
-constexpr float kBannerGrowTime = 1;
-constexpr float kCharGrowTime = 0.5f;
-constexpr float kBannerScale = 100;
-constexpr float kCongratsDelay = 3;
 
 bool contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
@@ -51,9 +47,7 @@ void show_sprite(engine::Node* node) {
 } // namespace
 
 void Inventory_Script::describe(engine::Describe<Inventory_Script>& d) {
-    d.operation("repeat_inv_fun", &Inventory_Script::repeat_inv_fun)
-        .operation("game_complete_fun", &Inventory_Script::game_complete_fun)
-        .operation("congrts_page", &Inventory_Script::congrts_page);
+    d.operation("repeat_inv_fun", &Inventory_Script::repeat_inv_fun);
 }
 
 void Inventory_Script::on_created() {
@@ -336,7 +330,7 @@ void Inventory_Script::finish_use(engine::Node& target) {
             script->hide_show();
     }
     if (hit_complete && script && script->char_scale != 0)
-        start_ending(script->char_scale);
+        start_ending(*script);
     if (auto* custom = g.on<core::Custom_Script>(g.Custom_Script))
         custom->play_effect(custom->hit_eff, target);
     else
@@ -354,48 +348,11 @@ void Inventory_Script::repeat_inv_fun() {
 
 // --- the ending from the final target ---------------------------------------------------------
 
-void Inventory_Script::start_ending(float scale) {
-    core::Global& g = *global();
+void Inventory_Script::start_ending(HitScript& target) {
     Inventory_ScriptShared& state = shared<Inventory_ScriptShared>();
-    state.char_scale = scale;
+    state.char_scale = target.char_scale;
     state.game_end = true;
-    g.registry().mouse_enabled = false;
-    g.Stop_Sound("Bg_snd");
-    invoke("game_complete_fun", kEndingDelay);
-}
-
-void Inventory_Script::game_complete_fun() {
-    core::Global& g = *global();
-    g.Play_Sound("Gameover_snd");
-    if (engine::Node* banner = g.canvas_find("complete")) {
-        banner->set_active(true);
-        const engine::Vec3 at = banner->local_position();
-        banner->set_local_scale({0, 0, 0});
-        game().tweens().move_local(*banner, {at.x, at.y, 0}, kBannerGrowTime);
-        game().tweens().scale(*banner, kBannerScale, kBannerGrowTime);
-    } else {
-        log().error("the scene has no completion banner \"complete\" below the canvas");
-    }
-    engine::Node* figure = board ? board->child("char") : nullptr;
-    if (figure) {
-        figure->set_active(true);
-        game().tweens().scale(*figure, shared<Inventory_ScriptShared>().char_scale, kCharGrowTime);
-    } else {
-        log().error("Inventory_Script: the final target has no child \"char\"");
-    }
-    invoke("congrts_page", kCongratsDelay);
-}
-
-void Inventory_Script::congrts_page() {
-    core::Global& g = *global();
-    core::Registry& r = g.registry();
-    g.hide("Box");
-    g.hide("complete");
-    g.hide("inventory");
-    g.hide("Bg" + std::to_string(r.current_bg));
-    const bool android = game().app().platform() == platform::PlatformKind::Android;
-    g.show(android ? "AndroidComplete" : "GameComplete");
-    r.mouse_enabled = true;
+    target.play_ending();
 }
 
 // --- the bar's visible window -----------------------------------------------------------------

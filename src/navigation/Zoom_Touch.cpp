@@ -282,6 +282,17 @@ void Zoom_Touch::hide_show_time_fun() {
     OpenLook::apply_lists(hide_arr, show_arr);
 }
 
+bool Zoom_Touch::ending_reached() {
+    return char_scale != 0 && take_zoom_num() &&
+           core::Global::registry(game()).code_arr[static_cast<std::size_t>(zoom_num)];
+}
+
+void Zoom_Touch::resume_ending() {
+    // Nothing is left to play; the completion screen opens the gate again.
+    core::Global::registry(game()).mouse_enabled = false;
+    game_complete_fun();
+}
+
 void Zoom_Touch::game_complete_fun() {
     core::Global* global = core::Global::find(game());
     if (!global)
