@@ -113,6 +113,7 @@ void Inventory_Script::open_inner_view(int k) {
             log().error("inner" + std::to_string(k) + ": \"" + list[i] +
                         "\" is not a clue number from 0 to 104; ignored");
     }
+    g.SaveGame();
     dragging = false;
     r.current_inner_num = k;
     node().set_active(false);

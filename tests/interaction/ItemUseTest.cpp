@@ -259,7 +259,7 @@ TEST(ItemUseTest, OnAndroidTheEndingShowsTheAndroidScreen) {
 
 // --- container items -------------------------------------------------------------------
 
-TEST(ItemUseTest, PressingAContainerItemOpensItsInnerView) {
+TEST(ItemUseTest, PressingAContainerItemOpensItsInnerViewAndSavesItsClues) {
     InteractionGame g;
     g.play_holding({0, 0, 0, 0, 8});
     core::Registry& r = g.registry();
@@ -274,6 +274,8 @@ TEST(ItemUseTest, PressingAContainerItemOpensItsInnerView) {
     EXPECT_FALSE(item.get_component<Inventory_Script>()->dragging);
     EXPECT_TRUE(g.flag(r.seen_arr, 20));
     EXPECT_TRUE(g.flag(r.seen_arr, 21));
+    const core::SaveData saved = g.global().save_file().read();
+    EXPECT_TRUE(saved.seen_arr[20] && saved.seen_arr[21]) << "the clues outlive leaving now";
     for (const char* shown :
          {"zoom_container/zoom_close", "zoom_container/ibg", "zoom_container/inner1"})
         EXPECT_TRUE(g.shown(shown)) << shown;
