@@ -4,6 +4,7 @@
 #include "engine/Game.hpp"
 #include "engine/Log.hpp"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,7 @@ void box_add::add_btn() {
         game().tweens().move_local_y(*slot_at(*column, m - 1 - j), -kSlotPitch * float(j + 1),
                                      kPushTime);
     grow_preview(*column);
+    ++shared<box_addShared>().slots_on_the_way;
     invoke("add_fun", kAddDelay);
 }
 
@@ -152,6 +154,8 @@ void box_add::add_fun() {
     if (!column)
         return;
     core::Global& g = *global();
+    int& on_the_way = shared<box_addShared>().slots_on_the_way;
+    on_the_way = std::max(0, on_the_way - 1);
     g.hide("Box");
     const std::vector<int>& items = g.registry().inv_arr;
     const int item = items.empty() ? 0 : items.back();
@@ -175,8 +179,10 @@ void box_add::i_remove(engine::Node& remove_box) {
         return;
     game().destroy(remove_box);
     // Older slots go to their place in the shorter column rather than 1.21 up from where they
-    // stand, so removals that overlap in time still leave an even column.
-    const std::size_t n = slot_count(*column);
+    // stand, so removals that overlap in time still leave an even column. A slot still on its
+    // way in already has its place at the top.
+    const std::size_t n =
+        slot_count(*column) + static_cast<std::size_t>(shared<box_addShared>().slots_on_the_way);
     std::size_t i = 0;
     for (const auto& slot : column->children()) {
         if (slot.get() == &remove_box)
