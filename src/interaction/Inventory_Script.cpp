@@ -61,13 +61,13 @@ bool Inventory_Script::pointer_gate_open() const {
     // A picture without an item number is logged when pressed and never moves.
     if (!g || !flag_number(node().name()))
         return false;
-    const core::Registry& r = g->registry();
-    return !r.menu_open && (dragging || r.mouse_enabled);
+    return dragging && !g->registry().menu_open;
 }
 
 void Inventory_Script::on_pointer_down() {
     core::Global* g = global();
-    if (!g || g->registry().menu_open)
+    // Locked input (a flight, a room change, a closing puzzle, the ending) takes no drag.
+    if (!g || g->registry().menu_open || !g->registry().mouse_enabled)
         return;
     const std::optional<int> item = flag_number(node().name());
     if (!item) {
@@ -173,7 +173,11 @@ void Inventory_Script::on_pointer_up() {
         return;
     hit = false;
     hit_complete = false;
-    if (engine::Node* target = live_hit_node())
+    dragging = false;
+    engine::Node* target = live_hit_node();
+    // Nothing tracks targets between drags: the next drag starts clean.
+    hitted = false;
+    if (target)
         resolve_drop(*target);
     if (!hit)
         node().set_local_position({0, 0, 0});

@@ -73,6 +73,30 @@ INSTANTIATE_TEST_SUITE_P(Drops, ItemUseTestMiss,
                                            Miss{"empty_space", 3, nullptr}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Items take no drag while input is locked: not during a collectable's flight (a drop then
+// used to break the bar's column), and not after an earlier drag either.
+TEST(ItemUseTest, AnItemTakesNoDragWhileInputIsLocked) {
+    InteractionGame g;
+    g.play_holding({0, 0, 0, 0, 3, 7});
+    g.drag_item(3, {{-60, 20}});
+    g.harness().tap("Bg1/obj5");
+    const engine::Node& item = g.item(g.slot_of(3));
+    g.harness().press_at(item.world_position().xy());
+    g.harness().move_at(g.world_of("Bg1/board1"));
+    EXPECT_EQ(item.local_position(), kAtRest) << "it does not follow the pointer";
+    g.harness().release_at(g.world_of("Bg1/board1"));
+    EXPECT_FALSE(g.flag(g.registry().hit_arr, 3));
+
+    g.harness().run(1.1f);
+    g.registry().mouse_enabled = false;
+    g.drop_on(3, "Bg1/board1");
+    EXPECT_FALSE(g.flag(g.registry().hit_arr, 3));
+    g.registry().mouse_enabled = true;
+    g.drop_on(3, "Bg1/board1");
+    EXPECT_TRUE(g.flag(g.registry().hit_arr, 3)) << "open input takes the drag again";
+    EXPECT_EQ(g.registry().inv_arr, (Items{0, 0, 0, 0, 7, 5}));
+}
+
 TEST(ItemUseTest, AUsedTargetTakesNoSecondItem) {
     InteractionGame g;
     g.registry().hit_arr[3] = true;
