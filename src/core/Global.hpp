@@ -65,6 +65,11 @@ class Global : public engine::Component {
     bool hide(std::string_view path) const { return show(path, false); }
     // Writes Score in decimal into the text label of the screen's child `Score`.
     void write_score(engine::Node& screen) const;
+    // The ending's last step (congrts_page of the last spot and of the final target): hides
+    // the bar, the banner and room `current_bg`, closes any close-up or inner view still open
+    // (so no close button stands over the screen), shows the completion screen of the
+    // platform and opens the input gate.
+    void show_completion_screen();
     // A completion screen ends the game in progress: its score, no Resume from the save, the
     // menu hidden, and the games popup after `popup_delay`.
     void end_game_on(engine::Node& screen, float popup_delay);

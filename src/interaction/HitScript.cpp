@@ -310,17 +310,8 @@ void HitScript::game_complete_fun() {
 }
 
 void HitScript::congrts_page() {
-    core::Global* g = global();
-    if (!g)
-        return;
-    core::Registry& r = g->registry();
-    g->hide("Box");
-    g->hide("complete");
-    g->hide("inventory");
-    g->hide("Bg" + std::to_string(r.current_bg));
-    const bool android = game().app().platform() == platform::PlatformKind::Android;
-    g->show(android ? "AndroidComplete" : "GameComplete");
-    r.mouse_enabled = true;
+    if (core::Global* g = global())
+        g->show_completion_screen();
 }
 
 } // namespace interaction

@@ -317,16 +317,8 @@ void Zoom_Touch::game_complete_fun() {
 }
 
 void Zoom_Touch::congrts_page() {
-    core::Global* global = core::Global::find(game());
-    if (!global)
-        return;
-    core::Registry& r = global->registry();
-    for (const char* name : {"Box", "complete", "inventory"})
-        global->hide(name);
-    global->hide("Bg" + std::to_string(r.current_bg));
-    const bool android = game().app().platform() == platform::PlatformKind::Android;
-    global->show(android ? "AndroidComplete" : "GameComplete");
-    r.mouse_enabled = true;
+    if (core::Global* global = core::Global::find(game()))
+        global->show_completion_screen();
 }
 
 } // namespace navigation

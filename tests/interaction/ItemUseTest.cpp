@@ -272,6 +272,31 @@ TEST(ItemUseTest, TheFinalTargetParksTheItemLocksInputAndPlaysTheEnding) {
     EXPECT_FALSE(g.logged_errors()) << g.log_text();
 }
 
+// The final target inside a close-up: the completion screen closes the view under it, so no
+// close button is left to bring the room back.
+TEST(ItemUseTest, TheEndingInsideACloseUpLeavesNoCloseButtonOverTheScreen) {
+    InteractionGame g;
+    g.play_holding({0, 0, 0, 0, 10});
+    core::Registry& r = g.registry();
+    r.zoom = true;
+    r.current_zoom = 1;
+    for (const char* room_part : {"Bg1", "Menu"})
+        g.node(room_part).set_active(false);
+    g.node("zoom_container/zoom1").set_active(true);
+    g.harness().frame();
+    ASSERT_TRUE(g.shown("zoom_container/zoom_close"));
+    g.drop_on(10, "zoom_container/zoom1/board10");
+    g.harness().run(5.1f);
+    ASSERT_TRUE(g.shown("GameComplete"));
+    EXPECT_FALSE(g.shown("zoom_container/zoom_close"));
+    EXPECT_FALSE(g.shown("zoom_container/zoom1"));
+    g.harness().tap("zoom_container/zoom_close");
+    g.harness().run(0.3f);
+    EXPECT_FALSE(g.shown("Bg1"));
+    EXPECT_FALSE(g.shown("Menu"));
+    EXPECT_TRUE(g.shown("GameComplete"));
+}
+
 TEST(ItemUseTest, OnAndroidTheEndingShowsTheAndroidScreen) {
     InteractionGame g("room.json", platform::PlatformKind::Android);
     g.play_holding({0, 0, 0, 0, 9});
