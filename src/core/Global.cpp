@@ -424,6 +424,11 @@ void Global::Play_Sound(const std::string& name) {
         manager->Play_Sound(name);
 }
 
+void Global::start_music() {
+    if (AudioManager* manager = audio_manager())
+        manager->Play_Sound("Bg_snd");
+}
+
 void Global::Stop_Sound(const std::string& name) {
     if (AudioManager* manager = audio_manager())
         manager->Stop_Sound(name);

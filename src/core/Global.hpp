@@ -104,6 +104,9 @@ class Global : public engine::Component {
     // pause and the effects switch (which leaves the music, "Bg_snd", alone).
     void Play_Sound(const std::string& name);
     void Stop_Sound(const std::string& name);
+    // The music switch's "on": the music starts even under the global audio pause, which
+    // keeps it silent until the pause is lifted, so the switch and the music agree.
+    void start_music();
 
     // Puzzle test overlay.
     void test_fun(const std::string& zoomnum, bool clue, const std::string& remove, int hint);
