@@ -77,7 +77,7 @@ void Inventory_Script::on_pointer_down() {
     dragging = true;
     drag_val = *item;
     if (!g->registry().inner_open) {
-        if (const std::optional<int> k = inner_view_of(drag_val)) {
+        if (const std::optional<int> k = inner_view_of(drag_val); k && can_show_inner_view(*k)) {
             open_inner_view(*k);
             return;
         }
@@ -102,6 +102,21 @@ std::optional<int> Inventory_Script::inner_view_of(int item) const {
     return std::nullopt;
 }
 
+bool Inventory_Script::can_show_inner_view(int k) const {
+    const core::Global& g = *global();
+    const std::string view = "inner" + std::to_string(k);
+    for (const std::string& name : {view, std::string("zoom_close")})
+        if (!g.zoom_container || !g.zoom_container->child(name)) {
+            // Hiding the room for a view that cannot be shown, or cannot be closed, would
+            // leave a dead screen: the item stays an ordinary one.
+            log().error("Inventory_Script: the zoom container (Global.zoom_container) has no "
+                        "child \"" +
+                        name + "\"; " + view + " does not open");
+            return false;
+        }
+    return true;
+}
+
 void Inventory_Script::open_inner_view(int k) {
     core::Global& g = *global();
     core::Registry& r = g.registry();
@@ -123,11 +138,6 @@ void Inventory_Script::open_inner_view(int k) {
     g.hide("Bg" + std::to_string(r.current_bg));
     g.hide("inventory/left_arw");
     g.hide("inventory/right_arw");
-    if (!g.zoom_container) {
-        log().error("Inventory_Script: Global has no zoom_container; inner" + std::to_string(k) +
-                    " cannot be shown");
-        return;
-    }
     const auto show_view_child = [&](const std::string& name, bool shown) {
         if (engine::Node* child = g.zoom_container->child(name))
             child->set_active(shown);

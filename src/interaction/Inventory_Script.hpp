@@ -60,6 +60,8 @@ class Inventory_Script : public engine::Component {
     [[nodiscard]] core::Global* global() const { return shared<Inventory_ScriptShared>().Global; }
     [[nodiscard]] bool pointer_gate_open() const;
     [[nodiscard]] std::optional<int> inner_view_of(int item) const;
+    // The inner view and the close button that closes it are both in the scene.
+    [[nodiscard]] bool can_show_inner_view(int k) const;
     void open_inner_view(int k);
     // The target under the item, if it is still in the scene.
     [[nodiscard]] engine::Node* live_hit_node() const;

@@ -49,7 +49,7 @@ class box_add : public engine::Component {
     [[nodiscard]] core::Global* global() const;
     [[nodiscard]] engine::Node* boxes() const; // Global.Boxes, logged when missing
     void build_slot(engine::Node& column, int item, float y);
-    void grow_preview(engine::Node& column);
+    void grow_preview(engine::Node* column);
 };
 
 } // namespace interaction

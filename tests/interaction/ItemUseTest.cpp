@@ -349,6 +349,29 @@ TEST(ItemUseTest, WithAnInnerViewOpenAContainerItemIsDraggedInstead) {
     EXPECT_EQ(item.local_position(), kAtRest);
 }
 
+// An inner view the scene cannot show (no zoom container, or no close button to leave it)
+// does not open: the room stays and the item is an ordinary one.
+TEST(ItemUseTest, AnInnerViewTheSceneCannotShowDoesNotHideTheRoom) {
+    for (const bool container : {false, true}) {
+        SCOPED_TRACE(container ? "no close button" : "no zoom container");
+        InteractionGame g;
+        if (container)
+            g.game().destroy(g.node("zoom_container/zoom_close"));
+        else
+            g.global().zoom_container = nullptr;
+        g.play_holding({0, 0, 0, 0, 8});
+        core::Registry& r = g.registry();
+        r.inner_arr[1] = {"8", "20"};
+        g.drag_item(8, {{-60, 20}});
+        EXPECT_FALSE(r.inner_open);
+        for (const char* shown : {"Bg1", "Menu", "inventory/left_arw"})
+            EXPECT_TRUE(g.shown(shown)) << shown;
+        EXPECT_TRUE(g.item(g.slot_of(8)).active_self());
+        EXPECT_TRUE(r.mouse_enabled);
+        EXPECT_TRUE(g.logged(engine::LogLevel::Error, "inner1 does not open")) << g.log_text();
+    }
+}
+
 TEST(ItemUseTest, AnItemPictureWithoutANumberIsNamedInTheLogAndNeverDrags) {
     InteractionGame g("bad_names.json");
     g.harness().press("Bg1/x");
