@@ -183,6 +183,7 @@ void Inventory_Script::on_pointer_up() {
         return;
     hit = false;
     hit_complete = false;
+    repeat_hit = false;
     dragging = false;
     engine::Node* target = live_hit_node();
     // Nothing tracks targets between drags: the next drag starts clean.

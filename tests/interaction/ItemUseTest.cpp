@@ -233,6 +233,20 @@ TEST_P(ItemUseTestKeyHoles, TheKeyComesBackAfterItsFirstTurnAndIsUsedUpByTheSeco
     EXPECT_TRUE(g.flag(g.registry().hit_arr, 50));
 }
 
+// The key's return after its first turn is for that use only: used next on an ordinary slot
+// it is consumed there, not parked out of sight.
+TEST(ItemUseTest, AfterTheKeysFirstTurnAnOrdinaryUseConsumesIt) {
+    InteractionGame g;
+    g.play_holding({0, 0, 0, 0, 6});
+    g.component<HitScript>("Bg1/board3").hit_arr = {6, 7, 8, 9, 10, 11};
+    g.drop_on(6, "Bg1/key_hit1");
+    g.harness().run(2.3f);
+    ASSERT_EQ(g.item(g.slot_of(6)).local_position(), kAtRest);
+    g.drop_on(6, "Bg1/board3/panel/10");
+    EXPECT_TRUE(g.flag(g.registry().hit_arr, 10));
+    EXPECT_FALSE(held(g, 6));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Orders, ItemUseTestKeyHoles,
     ::testing::Values(KeyOrder{"first_hole_first", "Bg1/key_hit1", "Bg1/key_hit2", 2.2f},
