@@ -258,7 +258,9 @@ void Zoom_Touch::hide_show_fun() {
 }
 
 void Zoom_Touch::close_after_solution(core::Global& global) {
-    const core::Registry& r = global.registry();
+    core::Registry& r = global.registry();
+    // The room entry below must see a room, not the close-up it replaces.
+    r.zoom = false;
     global.show("Menu");
     for (const char* name : {"bg", "zoom_close"})
         if (engine::Node* child = zoom_child(global, name))
