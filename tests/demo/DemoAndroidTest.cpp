@@ -2,9 +2,9 @@
 // (`fernwick --headless --platform android ...`): start-up of the ad networks, and the whole
 // walkthrough on the default simulation and with no advertisement to be had anywhere.
 
-#include "app/GameClasses.hpp"
 #include "app/GameRun.hpp"
 #include "backends/headless/Harness.hpp"
+#include "game/GameClasses.hpp"
 #include "platform/SimulatedPrimaryAds.hpp"
 #include "platform/SimulatedVideoAds.hpp"
 #include "support/TestFolder.hpp"
@@ -30,7 +30,7 @@ AndroidRun play_android(app::RunOptions options) {
     options.data_folder = testing_support::fresh_test_folder("fw_demo_android");
     AndroidRun run;
     run.harness =
-        std::make_unique<headless::Harness>(app::game_classes(), app::harness_options(options));
+        std::make_unique<headless::Harness>(game::game_classes(), app::harness_options(options));
     if (!app::load_run_scene(*run.harness, options))
         return run;
     run.harness->log().set_sink(nullptr);
