@@ -2,6 +2,8 @@
 
 #include "backends/desktop/Window.hpp"
 #include "backends/headless/Harness.hpp"
+#include "platform/SimulatedAdScreen.hpp"
+#include "platform/SimulatedPrimaryAds.hpp"
 
 #include <algorithm>
 #include <optional>
@@ -53,7 +55,9 @@ WindowRun::WindowRun(headless::Harness& harness, Window& window,
                      const std::filesystem::path& data_folder)
     : harness_(harness), window_(window), pictures_(window.renderer(), game_folder, harness.log()),
       texts_(window.renderer(), font_for(game_folder), harness.log()),
-      renderer_(window.renderer(), pictures_, texts_), audio_(game_folder, harness.log()) {
+      renderer_(window.renderer(), pictures_, texts_),
+      ad_panel_(window.renderer(), texts_, harness.ad_screen()),
+      audio_(game_folder, harness.log()) {
     platform::Services& services = harness.game().services();
     auto dialogs = std::make_unique<SdlDialogs>(window.window(), harness.log());
     dialogs_ = dialogs.get();
@@ -136,7 +140,7 @@ void WindowRun::handle(const SDL_Event& event) {
         harness_.app().quit();
         break;
     case SDL_WINDOWEVENT:
-        redraw_ = true;
+        handle_window(event);
         break;
     case SDL_MOUSEMOTION:
         if (event.motion.which != SDL_TOUCH_MOUSEID)
@@ -146,6 +150,8 @@ void WindowRun::handle(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
+            break;
+        if (ad_panel_takes(event, event.button.x, event.button.y))
             break;
         const engine::Vec2 at{static_cast<float>(event.button.x),
                               static_cast<float>(event.button.y)};
@@ -159,6 +165,9 @@ void WindowRun::handle(const SDL_Event& event) {
     // The first finger down is the pointer until it lifts; other fingers are ignored.
     case SDL_FINGERDOWN:
         if (finger_down_)
+            break;
+        if (const engine::Vec2 at = finger_at(event.tfinger.x, event.tfinger.y);
+            ad_panel_takes(event, static_cast<int>(at.x), static_cast<int>(at.y)))
             break;
         finger_down_ = true;
         finger_ = event.tfinger.fingerId;
@@ -191,6 +200,27 @@ void WindowRun::handle(const SDL_Event& event) {
     }
 }
 
+void WindowRun::handle_window(const SDL_Event& event) {
+    redraw_ = true;
+    platform::SimulatedPrimaryAds* ads = harness_.primary_ads();
+    if (!ads)
+        return;
+    if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+        ads->report_app_state(platform::AppState::Background);
+    else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+        ads->report_app_state(platform::AppState::Foreground);
+}
+
+bool WindowRun::ad_panel_takes(const SDL_Event& event, int x, int y) {
+    const auto& reference = harness_.game().canvas().reference_resolution;
+    const int width = static_cast<int>(reference.x);
+    const int height = static_cast<int>(reference.y);
+    // The press decides; its release must not reach the game either.
+    if (event.type == SDL_MOUSEBUTTONUP || event.type == SDL_FINGERUP)
+        return harness_.ad_screen() && harness_.ad_screen()->panel();
+    return ad_panel_.click(x, y, width, height);
+}
+
 void WindowRun::update_cursor() {
     const engine::Cursor& wanted = harness_.game().cursor();
     if (wanted.picture == cursor_picture_)
@@ -217,16 +247,27 @@ void WindowRun::draw_if_changed(double now) {
         capture_->scene_changed();
         redraw_ = true;
     }
+    if (const std::uint64_t ads = ad_panel_.signature(); ads != ad_signature_) {
+        ad_signature_ = ads;
+        redraw_ = true;
+    }
     const bool read_back = capture_->wants_read_back(now);
     if (!redraw_ && !read_back && capture_->generation() == shown_generation_)
         return;
-    renderer_.draw(harness_.game());
+    draw_frame();
     shown_generation_ = capture_->generation();
     if (read_back)
         capture_->read_back(now); // before presenting: the back buffer is then undefined
     SDL_RenderPresent(window_.renderer());
     redraw_ = false;
     ++frames_drawn_;
+}
+
+// The scene, with the advertisements over it.
+void WindowRun::draw_frame() {
+    renderer_.draw(harness_.game());
+    const auto& reference = harness_.game().canvas().reference_resolution;
+    ad_panel_.draw(static_cast<int>(reference.x), static_cast<int>(reference.y));
 }
 
 // Sleeps out the rest of the frame, so an idle screen costs next to nothing.
@@ -241,7 +282,7 @@ void WindowRun::keep_pace() {
 
 bool WindowRun::write_screenshot(const std::filesystem::path& file) {
     renderer_.collect(harness_.game());
-    renderer_.draw(harness_.game());
+    draw_frame();
     SDL_Surface* frame = FrameCapture::read_frame(window_.renderer());
     const bool written = frame && IMG_SavePNG(frame, file.string().c_str()) == 0;
     if (!written)

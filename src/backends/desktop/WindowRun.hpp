@@ -2,8 +2,12 @@
 
 // What the window does after every frame of the game: take the player's input, bring the
 // sound in line, draw when the picture changed (an idle screen is not redrawn), answer screen
-// captures, show the dialogs asked for, and keep to 60 frames a second.
+// captures, show the dialogs asked for, and keep to 60 frames a second. Under a mobile
+// platform kind it also shows the simulated advertisements over the game, and tells the ad
+// network when the window loses and regains the focus (the app going to the background and
+// coming back).
 
+#include "backends/desktop/AdPanel.hpp"
 #include "backends/desktop/FrameCapture.hpp"
 #include "backends/desktop/Pictures.hpp"
 #include "backends/desktop/SceneRenderer.hpp"
@@ -46,8 +50,12 @@ class WindowRun {
   private:
     void pump_events();
     void handle(const SDL_Event& event);
+    void handle_window(const SDL_Event& event);
+    // A press or release at a logical point: the advertisement panel's when one is up.
+    [[nodiscard]] bool ad_panel_takes(const SDL_Event& event, int x, int y);
     void update_cursor();
     void draw_if_changed(double now);
+    void draw_frame();
     void keep_pace();
     [[nodiscard]] double seconds() const;
 
@@ -56,6 +64,8 @@ class WindowRun {
     Pictures pictures_;
     Texts texts_;
     SceneRenderer renderer_;
+    AdPanel ad_panel_;
+    std::uint64_t ad_signature_ = 0;
     SdlAudio audio_;
     SdlDialogs* dialogs_;   // owned by the game's services
     FrameCapture* capture_; // owned by the game's services
