@@ -7,6 +7,7 @@
 #include "game/GameClasses.hpp"
 #include "platform/SimulatedPrimaryAds.hpp"
 #include "platform/SimulatedVideoAds.hpp"
+#include "support/LogErrors.hpp"
 #include "support/TestFolder.hpp"
 
 #include <fstream>
@@ -38,13 +39,7 @@ AndroidRun play_android(app::RunOptions options) {
     return run;
 }
 
-std::string errors_of(engine::Log& log) {
-    std::string out;
-    for (const auto& line : log.lines())
-        if (line.level == engine::LogLevel::Error)
-            out += "\n  " + line.text;
-    return out;
-}
+using testing_support::errors_of;
 
 TEST(DemoAndroid, StartUpInitialisesTheNetworksAndLoadsAnInterstitialInOrder) {
     app::RunOptions options;

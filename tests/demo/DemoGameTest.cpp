@@ -13,6 +13,7 @@
 #include "engine/scene/SceneLoader.hpp"
 #include "game/GameClasses.hpp"
 #include "support/FixtureGame.hpp"
+#include "support/LogErrors.hpp"
 #include "support/TestFolder.hpp"
 
 #include <algorithm>
@@ -33,13 +34,7 @@ std::filesystem::path fresh_data_folder(const std::string& name) {
     return testing_support::fresh_test_folder("fw_demo_" + name);
 }
 
-std::string errors_of(engine::Log& log) {
-    std::string out;
-    for (const auto& line : log.lines())
-        if (line.level == engine::LogLevel::Error)
-            out += "\n  " + line.text;
-    return out;
-}
+using testing_support::errors_of;
 
 void for_each_node(const engine::Node& node,
                    const std::function<void(const engine::Node&)>& visit) {
