@@ -10,6 +10,9 @@ void AdTimeline::after(double delay, std::function<void()> work) {
 
 void AdTimeline::advance(double seconds) {
     now_ += seconds;
+    // Most frames nothing is due: return before anything is allocated.
+    if (std::none_of(due_.begin(), due_.end(), [this](const Due& d) { return d.at <= now_; }))
+        return;
     std::vector<Due> ready;
     const auto first_later = std::stable_partition(due_.begin(), due_.end(),
                                                    [this](const Due& d) { return d.at <= now_; });
