@@ -14,10 +14,14 @@ void AdTimeline::advance(double seconds) {
     if (std::none_of(due_.begin(), due_.end(), [this](const Due& d) { return d.at <= now_; }))
         return;
     std::vector<Due> ready;
-    const auto first_later = std::stable_partition(due_.begin(), due_.end(),
-                                                   [this](const Due& d) { return d.at <= now_; });
-    std::move(due_.begin(), first_later, std::back_inserter(ready));
-    due_.erase(due_.begin(), first_later);
+    for (std::size_t i = 0; i < due_.size();) {
+        if (due_[i].at <= now_) {
+            ready.push_back(std::move(due_[i]));
+            due_.erase(due_.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
     std::sort(ready.begin(), ready.end(), [](const Due& a, const Due& b) {
         return a.at != b.at ? a.at < b.at : a.serial < b.serial;
     });
