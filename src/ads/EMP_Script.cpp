@@ -542,11 +542,14 @@ void EMP_Script::ShowRewardedAds() {
         open_walkthrough_video();
         return;
     }
-    const bool primary_ready = (rewardedAd && rewardedAd->is_loaded()) || rewardedInterstitialAd;
-    const bool video_ready = s.Walthrough_Ad_Ready;
+    const bool primary_has_one =
+        (rewardedAd && rewardedAd->is_loaded()) || rewardedInterstitialAd != nullptr;
+    const bool video_has_one = s.Walthrough_Ad_Ready;
     const Offer first = main_ad_admob ? Offer::Primary : Offer::Video;
     const Offer second = main_ad_admob ? Offer::Video : Offer::Primary;
-    const auto ready = [&](Offer o) { return o == Offer::Primary ? primary_ready : video_ready; };
+    const auto ready = [&](Offer o) {
+        return o == Offer::Primary ? primary_has_one : video_has_one;
+    };
     if (ready(first))
         offer_walkthrough(first);
     else if (ready(second))
