@@ -29,8 +29,8 @@ std::optional<int> run_window(const app::RunOptions& options, std::string& error
     if (!window)
         return std::nullopt;
     headless::Harness::Options harness_options = app::harness_options(options);
-    // In the window the player closes each advertisement.
-    harness_options.ad_panel_closes_itself = false;
+    // In the window the player closes each advertisement; a replay has nobody to close them.
+    harness_options.ad_panel_closes_itself = !options.replay.empty();
     headless::Harness harness(game::game_classes(), harness_options);
     const auto scene = options.scene.empty() ? app::default_scene() : options.scene;
     WindowRun run(harness, *window, scene.parent_path(), harness_options.data_folder);
