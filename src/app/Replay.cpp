@@ -1,6 +1,7 @@
 #include "app/Replay.hpp"
 
 #include "backends/headless/Harness.hpp"
+#include "platform/SimulatedAdScreen.hpp"
 
 #include <array>
 #include <cmath>
@@ -126,9 +127,25 @@ bool reachable(headless::Harness& h, const std::string& path, std::string& why) 
 
 // Frame by frame, so a game that quits (its window closed) stops waiting at once.
 // Whole frames as the harness counts them: the slack keeps 0.1 s at 60 fps at 6 frames.
+// A full-screen advertisement that closes itself (headless runs, replays in the window).
+bool advertisement_shown(headless::Harness& h) {
+    const platform::SimulatedAdScreen* screen = h.ad_screen();
+    return screen && screen->closes_itself() && screen->panel();
+}
+
+// The player waits while an advertisement covers the game: those frames do not count.
 void wait(headless::Harness& h, float seconds) {
     const int frames = static_cast<int>(std::ceil(seconds / h.frame_time() - 1e-3f));
-    for (int i = 0; i < frames && !h.app().quit_requested(); ++i)
+    for (int i = 0; i < frames && !h.app().quit_requested();) {
+        h.frame();
+        if (!advertisement_shown(h))
+            ++i;
+    }
+}
+
+// Nothing is tapped, pressed or looked at under an advertisement: it plays to its end first.
+void wait_out_advertisement(headless::Harness& h) {
+    while (advertisement_shown(h) && !h.app().quit_requested())
         h.frame();
 }
 
@@ -214,6 +231,8 @@ bool play_replay(headless::Harness& harness, const std::vector<ReplayStep>& step
                  std::string& error) {
     for (const auto& step : steps) {
         std::string why;
+        if (step.kind != ReplayStep::Kind::Wait)
+            wait_out_advertisement(harness);
         if (harness.app().quit_requested())
             why = "the game has quit";
         else if (!play_step(harness, step, why) && why.empty())

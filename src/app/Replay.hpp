@@ -7,7 +7,9 @@
 //   key NAME               press and release a key: left right up down escape enter space
 //   wait SECONDS           let the game run
 //   expect PATH active|inactive
-// Blank lines are skipped; # starts a comment.
+// Blank lines are skipped; # starts a comment. Under a simulated advertisement that closes
+// itself the replay waits as a player would: the advertisement plays to its end before the
+// next step, and its time does not count towards a wait.
 
 #include "engine/Input.hpp"
 

@@ -89,6 +89,22 @@ TEST(DemoAndroid, WithNoFillAnywhereTheWalkthroughPassesWithoutAStormOfRequests)
     EXPECT_FALSE(log.contains("HandleAdOpening event received"));
 }
 
+// The video network's interstitial stands the game still; the replay waits it out as a player
+// would, and its seconds do not count towards the replay's waits.
+TEST(DemoAndroid, WithOnlyTheVideoNetworkFillingTheWalkthroughWaitsOutItsAdvertisements) {
+    const auto folder = testing_support::fresh_test_folder("fw_demo_android_video");
+    std::ofstream(folder / "video_only.json") << R"({"primary": {"fill": 0}})";
+    app::RunOptions options;
+    options.replay = kGameFolder / "walkthrough.replay";
+    options.ad_sim = folder / "video_only.json";
+    const AndroidRun run = play_android(options);
+    ASSERT_EQ(run.status, 0) << errors_of(run.harness->log());
+    EXPECT_TRUE(run.harness->find("AndroidComplete")->active_in_hierarchy());
+    EXPECT_GE(run.harness->video_ads()->loads("Interstitial_Android"), 2)
+        << "loaded again after an interstitial was shown";
+    EXPECT_EQ(run.harness->game().time_scale(), 1);
+}
+
 TEST(DemoAndroid, AMalformedAdSettingsFileIsReportedAndTheGameStartsWithTheDefaults) {
     const auto folder = testing_support::fresh_test_folder("fw_demo_android_bad_sim");
     const auto file = folder / "ads.json";
