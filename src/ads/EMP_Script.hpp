@@ -96,14 +96,22 @@ class EMP_Script : public engine::Component, public platform::VideoAdListener {
     void on_destroyed() override;
 
     // --- asked for by other components ---------------------------------------------------
+    // Replaces the banner: the current one goes, a new one loads and shows at the top-left.
     void ShowBannerAds();
+    // After a solved puzzle: unless one came in the last 240 s, shows Ad_Loader and 3 s later
+    // an interstitial (ShowInterestialAds).
     void ita_mid_call();
+    // Loads the video network's interstitial placement, when that network is initialised.
     void LoadInerstitialAd();
     void clear_main_ad_admob(); // the own-ads feed makes the video network the first choice
-    // The walkthrough offer (Android only).
+    // The Walkthrough button (Android only): once a rewarded advertisement was watched to the
+    // end the video opens at once; else the offer dialog for the network that has one ready
+    // (main_ad_admob decides which is asked first); with none ready, the video at once.
     void ShowRewardedAds();
-    void Show_Walkthrough_RewardedAds();
-    void Show_Admob_Walkthrough_RewardedAds();
+    void Show_Walkthrough_RewardedAds();       // the video network's, else the primary's
+    void Show_Admob_Walkthrough_RewardedAds(); // the primary's rewarded, else its rewarded
+                                               // interstitial
+    // The primary rewarded advertisement closed: without the reward, "Sorry" and a new one.
     void RV_Closed();
     void Reward_climed();
     // Native dialogs.
@@ -119,18 +127,26 @@ class EMP_Script : public engine::Component, public platform::VideoAdListener {
     void load_ads_without_banner();
 
     // --- the formats, and the steps run as delayed calls ---------------------------------
+    // The video network's initialisation; a failure tries again 10 s later.
     void InitializeAds();
     void RequestBanner();
+    // A new primary interstitial; a failed load asks again after 1 s, twice as long after
+    // each further failure up to 5 minutes, and after 1 s again once one has loaded.
     void RequestInterstitial();
+    // Shows an interstitial from the first-choice network, falling back to the other one at
+    // most once in the attempt.
     void ShowInterestialAds();
     void Show_admob_InterestialAds();
     void final_ita_Ad();
     void ad_value_fun();
+    // The video network's rewarded placement; a failed load asks again after 5 s, twice as
+    // long after each further failure up to 5 minutes.
     void LoadRewardedAd();
     void Request_RV_Ad();
     void Request_RV_Ita_Ad();
     void ShowRewardedInterstitialAd();
     void LoadAppOpenAd();
+    // Shows the kept app-open advertisement when it is not showing and has not expired.
     void ShowAppOpenAd();
 
     [[nodiscard]] std::string store_page_url() const;
