@@ -108,6 +108,18 @@ TEST_F(BackupSwapPuzzleTest, TheNeighbourDisplayTurnsThePiecesTheSelectionMayRea
     EXPECT_EQ(board.node("b1").local_euler().z, 0.0f);
 }
 
+TEST_F(BackupSwapPuzzleTest, TheNeighbourDisplayLeavesNoTweensBehind) {
+    game.open_view(kView);
+    for (int selection = 0; selection < 3; ++selection) {
+        board.tap_piece(5);
+        board.tap_piece(5); // the selected piece again: the display runs once more on "view"
+        board.tap("view");
+        board.run(1.0f);
+    }
+    for (int k : {4, 6, 7, 12})
+        EXPECT_EQ(game.game().tweens().count(board.node("b" + std::to_string(k))), 0) << k;
+}
+
 TEST_F(BackupSwapPuzzleTest, ViewWithNothingSelectedShowsNothing) {
     game.global().testing = false;
     game.open_view(kView);

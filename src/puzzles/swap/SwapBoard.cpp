@@ -149,11 +149,11 @@ void SwapBoard::show_neighbours() {
                 continue;
             const float r =
                 static_cast<float>(engine::round_half_even(b->local_euler().z + 180.0f));
+            // Not kept: nothing plays a display again, and every selection makes a new one.
             tweens.sequence()
                 .append(tweens.rotate(*b, {0, 0, r}, turns.x))
                 .append(tweens.rotate(*b, {0, 0, r - 180.0f}, turns.y))
-                .target(*b)
-                .keep();
+                .target(*b);
         }
 }
 
