@@ -134,6 +134,20 @@ TEST_F(BackupSwapPuzzleTest, ViewWithNothingSelectedShowsNothing) {
         EXPECT_EQ(board.node("b" + std::to_string(k)).local_euler().z, 0.0f) << k;
 }
 
+TEST_F(BackupSwapPuzzleTest, AnExchangeLeftHalfwayLeavesTheNextVisitAlone) {
+    game.open_view(kView);
+    board.pair(5, 4, 0.1f); // cell 5 lists cell 4; the exchange is under way
+    game.leave_view(kView);
+    game.open_view(kView);
+    board.tap_piece(1);
+    board.run(0.3f); // past the moment the left exchange would have been checked
+    EXPECT_EQ(puzzle().mclip1, &board.node("b1")) << "the new selection stands";
+    board.tap_piece(2);
+    board.run(0.4f);
+    EXPECT_EQ(board.cell(1), 2);
+    EXPECT_EQ(game.game().tweens().count(board.node("b1")), 0) << "no pulse left running";
+}
+
 TEST_F(BackupSwapPuzzleTest, LeavingResetsTheBoardButAnInnerViewKeepsIt) {
     game.open_view(kView);
     board.pair(2, 1, 0.4f);
