@@ -177,13 +177,12 @@ void PhotoBoard::reset_board() {
 }
 
 void PhotoBoard::undo_exchange() {
-    cancel_invoke("check_fun");
+    drop_pending_check();
     engine::TweenManager& tweens = game().tweens();
     tweens.kill(*mclip1);
     tweens.kill(*mclip2);
     mclip1->set_local_position(first_place_);
     mclip2->set_local_position(second_place_);
-    move = true;
 }
 
 void PhotoBoard::validate(PuzzleReport& report) const {

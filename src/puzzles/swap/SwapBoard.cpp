@@ -295,11 +295,7 @@ int SwapBoard::count_on_answer(const std::vector<int>& ans_arr, int count,
 }
 
 void SwapBoard::reset_board() {
-    // A move left halfway is undone with the board; its check must not land in the next visit.
-    if (!skip_val && is_invoking("check_fun")) {
-        cancel_invoke("check_fun");
-        move = true;
-    }
+    drop_pending_check(); // it would land in the next visit's selection
     for (int k = 1; k <= piece_count(); ++k) {
         engine::Node* b = piece(k);
         Property* p = property_of(b);
