@@ -188,7 +188,9 @@ void Swap_All_in_One::single_empty_click_fun(engine::Node& target) {
 }
 
 // Token mode reads "skip" and "view" as the exchange mode does; only a piece differs.
-void Swap_All_in_One::multi_empty_click_fun(engine::Node& target) { click_fun(target); }
+void Swap_All_in_One::multi_empty_click_fun(engine::Node& target) {
+    click_fun(target);
+}
 
 void Swap_All_in_One::piece_tapped(engine::Node& tapped) {
     if (how_many_empty > 1)
