@@ -40,6 +40,16 @@ void BM_SaveParse(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveParse);
 
+// The general reader alone, which every layout other than the game's own goes through.
+void BM_SaveParseAnyLayout(benchmark::State& state) {
+    const std::vector<std::uint8_t> stream = core::NrbfWriter::write(typical_record());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(core::NrbfReader::read_any_layout(stream));
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(stream.size()));
+}
+BENCHMARK(BM_SaveParseAnyLayout);
+
 // A save file in a folder of its own below the working folder (a real disk, unlike a tmpfs
 // temporary folder), removed afterwards.
 class BenchSave {

@@ -1,6 +1,7 @@
 #include "core/save/NrbfReader.hpp"
 
 #include "core/save/NrbfGraph.hpp"
+#include "core/save/NrbfOwnLayoutReader.hpp"
 #include "core/save/SaveError.hpp"
 
 #include <algorithm>
@@ -232,6 +233,13 @@ class RecordReader {
 } // namespace
 
 SaveData NrbfReader::read(std::span<const std::uint8_t> stream) {
+    if (auto own_layout = NrbfOwnLayoutReader::read(stream)) {
+        return std::move(*own_layout);
+    }
+    return read_any_layout(stream);
+}
+
+SaveData NrbfReader::read_any_layout(std::span<const std::uint8_t> stream) {
     return RecordReader(NrbfGraph::parse(stream, untyped_primitives)).read();
 }
 

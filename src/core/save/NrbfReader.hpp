@@ -15,6 +15,9 @@ namespace core {
 class NrbfReader {
   public:
     [[nodiscard]] static SaveData read(std::span<const std::uint8_t> stream);
+    // The same, always through the general object graph (read() takes a fast path for the
+    // layout the game itself writes); the two give the same record for every stream.
+    [[nodiscard]] static SaveData read_any_layout(std::span<const std::uint8_t> stream);
 };
 
 } // namespace core

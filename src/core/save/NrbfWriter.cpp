@@ -1,6 +1,7 @@
 #include "core/save/NrbfWriter.hpp"
 
 #include "core/save/NrbfGraph.hpp"
+#include "core/save/NrbfLayout.hpp"
 #include "core/save/SaveError.hpp"
 
 #include <algorithm>
@@ -10,35 +11,10 @@ namespace core {
 
 namespace {
 
-// The object ids and record numbers of the one layout the platform writes for the record.
-constexpr std::int32_t record_id = 1;
-constexpr std::int32_t library_id = 2;
-constexpr std::int32_t first_array_id = 3;
-constexpr std::int32_t list_id = 9;
-constexpr std::int32_t items_id = 10;
-
-constexpr std::uint8_t serialized_stream_header = 0;
-constexpr std::uint8_t system_class_with_members_and_types = 4;
-constexpr std::uint8_t class_with_members_and_types = 5;
-constexpr std::uint8_t member_primitive_typed = 8;
-constexpr std::uint8_t member_reference = 9;
-constexpr std::uint8_t object_null = 10;
-constexpr std::uint8_t message_end_record = 11;
-constexpr std::uint8_t binary_library = 12;
-constexpr std::uint8_t object_null_multiple_256 = 13;
-constexpr std::uint8_t object_null_multiple = 14;
-constexpr std::uint8_t array_single_primitive = 15;
-constexpr std::uint8_t array_single_object = 16;
-
-constexpr std::uint8_t binary_type_primitive = 0;
-constexpr std::uint8_t binary_type_system_class = 3;
-constexpr std::uint8_t binary_type_object_array = 5;
-constexpr std::uint8_t binary_type_primitive_array = 7;
-constexpr std::uint8_t primitive_boolean = 1;
-constexpr std::uint8_t primitive_int32 = 8;
+using namespace nrbf_layout;
 
 constexpr std::string_view record_class = "Global+SaveData";
-constexpr std::string_view list_class = "System.Collections.ArrayList";
+constexpr std::string_view list_class_name = "System.Collections.ArrayList";
 // The display name of the game's module, which readers ignore.
 constexpr std::string_view library_name =
     "Fernwick, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
@@ -61,7 +37,8 @@ std::vector<std::uint8_t> NrbfWriter::write(const SaveData& data) {
     NrbfWriter writer(fixed_stream_size + bytes_per_entry * data.inv_arr.size());
     writer.header();
     writer.library();
-    writer.save_class();
+    const auto save_class = save_class_record();
+    writer.out_.insert(writer.out_.end(), save_class.begin(), save_class.end());
     for (std::size_t i = 0; i < SaveData::flag_members.size(); ++i) {
         writer.member_reference_to(first_array_id + static_cast<std::int32_t>(i));
     }
@@ -109,7 +86,7 @@ void NrbfWriter::save_class() {
     for (std::size_t i = 0; i < SaveData::flag_members.size(); ++i) {
         byte(primitive_boolean);
     }
-    string(list_class);
+    string(list_class_name);
     byte(primitive_boolean);
     int32(library_id);
 }
@@ -130,11 +107,10 @@ void NrbfWriter::flag_array(std::int32_t id, const SaveData::Flags& flags) {
                    [](bool flag) { return static_cast<std::uint8_t>(flag); });
 }
 
-void NrbfWriter::list(const SaveData& data) {
-    const auto size = static_cast<std::int32_t>(data.inv_arr.size());
+void NrbfWriter::list_class() {
     byte(system_class_with_members_and_types);
     int32(list_id);
-    string(list_class);
+    string(list_class_name);
     int32(3);
     string("_items");
     string("_size");
@@ -145,8 +121,32 @@ void NrbfWriter::list(const SaveData& data) {
     byte(primitive_int32);
     byte(primitive_int32);
     member_reference_to(items_id);
+}
+
+void NrbfWriter::list(const SaveData& data) {
+    const auto size = static_cast<std::int32_t>(data.inv_arr.size());
+    const auto fixed = list_class_record();
+    out_.insert(out_.end(), fixed.begin(), fixed.end());
     int32(size);
     int32(size); // a list built by appending alone has counted one change per entry
+}
+
+std::span<const std::uint8_t> NrbfWriter::save_class_record() {
+    static const std::vector<std::uint8_t> bytes = [] {
+        NrbfWriter writer(256);
+        writer.save_class();
+        return std::move(writer.out_);
+    }();
+    return bytes;
+}
+
+std::span<const std::uint8_t> NrbfWriter::list_class_record() {
+    static const std::vector<std::uint8_t> bytes = [] {
+        NrbfWriter writer(128);
+        writer.list_class();
+        return std::move(writer.out_);
+    }();
+    return bytes;
 }
 
 void NrbfWriter::items(const SaveData& data) {

@@ -3,6 +3,7 @@
 #include "core/save/SaveData.hpp"
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +21,12 @@ class NrbfWriter {
     // Throws SaveError when the list is too long for any reader to accept.
     [[nodiscard]] static std::vector<std::uint8_t> write(const SaveData& data);
 
+    // The record's class record, and the list's class record with its reference to the item
+    // array: the same bytes in every stream this writer (or the platform) writes, so a reader
+    // of that one layout can compare them whole. Valid for the life of the process.
+    [[nodiscard]] static std::span<const std::uint8_t> save_class_record();
+    [[nodiscard]] static std::span<const std::uint8_t> list_class_record();
+
   private:
     explicit NrbfWriter(std::size_t reserve) { out_.reserve(reserve); }
 
@@ -28,6 +35,7 @@ class NrbfWriter {
     void save_class();
     void member_reference_to(std::int32_t id);
     void flag_array(std::int32_t id, const SaveData::Flags& flags);
+    void list_class();
     void list(const SaveData& data);
     void items(const SaveData& data);
     void nulls(std::size_t count);
