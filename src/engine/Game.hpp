@@ -19,11 +19,13 @@
 // Tree order is depth-first, parents before children, children in sibling order.
 //
 // Pointer routing: the node under the pointer is the topmost enabled collider containing the
-// world point among nodes active in the hierarchy and not being destroyed. Topmost means: the
-// highest sorting order of the node's sprite (0 without one), then the smallest world z, then
-// the latest in tree order.
+// world point among nodes active in the hierarchy and not being destroyed. Topmost is what is
+// drawn last (DrawOrder.hpp): the highest sorting order (a node without a sprite takes the
+// order of the last sprite before it, as its other parts are drawn), then the smallest world
+// z, then the latest in tree order.
 
 #include "ClassRegistry.hpp"
+#include "DrawOrder.hpp"
 #include "Input.hpp"
 #include "Log.hpp"
 #include "Node.hpp"
@@ -132,6 +134,7 @@ class Game {
     };
 
     void rebuild_order();
+    void rank_shown_nodes();
     void run_start_pass();
     void run_input_stage();
     void handle_pointer(const Input::Event& e);
@@ -181,6 +184,8 @@ class Game {
     };
     std::vector<TriggerEvent> trigger_events_;
     std::vector<ColliderBox> boxes_; // world boxes of collider_nodes_, this frame
+    std::vector<Node*> hits_;        // colliders under the point of the last raycast
+    std::vector<int> draw_orders_;   // by tree index, when the last raycast ranked them
 };
 
 } // namespace engine
