@@ -6,7 +6,12 @@
 namespace engine {
 
 Game::Game(const ClassRegistry& classes, platform::Services services, std::uint32_t seed)
-    : classes_(classes), services_(std::move(services)), random_(seed), tweens_(random_) {}
+    : classes_(classes), own_log_(std::make_unique<Log>()), log_(*own_log_),
+      services_(std::move(services)), random_(seed), tweens_(random_) {}
+
+Game::Game(const ClassRegistry& classes, platform::Services services, Log& log, std::uint32_t seed)
+    : classes_(classes), log_(log), services_(std::move(services)), random_(seed),
+      tweens_(random_) {}
 
 Game::~Game() {
     // The destroy hooks run while every system of the game still exists.

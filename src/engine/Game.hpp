@@ -52,6 +52,10 @@ struct ColliderBox {
 class Game {
   public:
     Game(const ClassRegistry& classes, platform::Services services, std::uint32_t seed = 1);
+    // The same, writing to the caller's log, which must outlive the game: a backend whose
+    // services report into the log is made before the game.
+    Game(const ClassRegistry& classes, platform::Services services, Log& log,
+         std::uint32_t seed = 1);
     ~Game();
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
@@ -149,8 +153,9 @@ class Game {
     void lifecycle_activated(Node& subtree);
 
     const ClassRegistry& classes_;
+    std::unique_ptr<Log> own_log_; // null when the log is the caller's
+    Log& log_;
     platform::Services services_;
-    Log log_;
     Random random_;
     TweenManager tweens_;
     Input input_;

@@ -1,4 +1,4 @@
-#include "backends/headless/Harness.hpp"
+#include "app/Harness.hpp"
 #include "engine/Describe.hpp"
 
 #include <string>
@@ -55,7 +55,7 @@ class EngineInput : public ::testing::Test {
         h.game().shared<Events>().seen.clear();
         return out;
     }
-    headless::Harness h;
+    app::Harness h;
 };
 
 } // namespace

@@ -1,46 +1,51 @@
 #pragma once
 
-// Drives a game as a player would, on a fixed-step clock: tap, press, release and drag at a
-// node path (below the scene root) or at a world point, press keys, run the clock, and read
-// the log, the nodes and the components. Every test and every headless run goes through it.
+// Drives a running game as a player would, each gesture played at once: tap, press, release
+// and drag at a node path (below the scene root) or at a world point, press keys, run the
+// clock, and read the log, the nodes and the components. Tests, benchmarks and headless tools
+// use it; the game runs on simulated services and the fixed 1/60 s step.
 
-#include "engine/Game.hpp"
+#include "app/RunningGame.hpp"
 #include "platform/SimulatedAppServices.hpp"
 
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
-namespace headless {
+namespace app {
 
 class Harness {
   public:
     struct Options {
-        std::filesystem::path data_folder = std::filesystem::temp_directory_path();
+        // Empty: a fresh folder of the harness's own, removed with it.
+        std::filesystem::path data_folder;
         platform::PlatformKind platform = platform::PlatformKind::Desktop;
         std::uint32_t seed = 1;
-        float frame_time = 1.0f / 60.0f;
     };
 
     Harness(const engine::ClassRegistry& classes, Options options);
     explicit Harness(const engine::ClassRegistry& classes);
+    ~Harness();
+    Harness(const Harness&) = delete;
+    Harness& operator=(const Harness&) = delete;
 
     // Loads a scene file into the game; false (and every problem in the log, as errors) when
     // the scene is refused.
-    bool load(const std::filesystem::path& scene_file);
-    bool load_text(std::string_view scene_json, std::string_view name = "scene");
+    bool load(const std::filesystem::path& scene_file) { return running_->load(scene_file); }
+    bool load_text(std::string_view scene_json, std::string_view name = "scene") {
+        return running_->load_text(scene_json, name);
+    }
 
-    [[nodiscard]] engine::Game& game() { return *game_; }
+    [[nodiscard]] RunningGame& running_game() { return *running_; }
+    [[nodiscard]] engine::Game& game() { return running_->game(); }
     [[nodiscard]] platform::SimulatedAppServices& app() { return *app_; }
-    [[nodiscard]] engine::Log& log() { return game_->log(); }
-    [[nodiscard]] float frame_time() const { return options_.frame_time; }
+    [[nodiscard]] engine::Log& log() { return running_->log(); }
+    [[nodiscard]] const std::filesystem::path& data_folder() const { return data_folder_; }
 
+    // One frame of the game, then the after-frame callback when one is set.
     void frame();
-    // Runs after every frame the harness steps: the window run draws there.
     void set_after_frame(std::function<void()> after_frame) {
         after_frame_ = std::move(after_frame);
     }
@@ -62,19 +67,25 @@ class Harness {
     void move_at(engine::Vec2 world);
     void key(engine::Key key);
 
-    [[nodiscard]] engine::Node* find(std::string_view path) const { return game_->find(path); }
+    [[nodiscard]] engine::Node* find(std::string_view path) const {
+        return running_->game().find(path);
+    }
     template <class T> [[nodiscard]] T* component(std::string_view path) const {
         engine::Node* n = find(path);
         return n ? n->get_component<T>() : nullptr;
     }
-    // Where a tap at the node lands, or nothing when the path finds no node.
+    // Where a tap at the node lands, or nothing (logged as an error) when the path finds no
+    // node.
     [[nodiscard]] std::optional<engine::Vec2> aim(std::string_view path);
 
   private:
-    Options options_;
+    void play_gesture();
+
+    std::filesystem::path data_folder_;
+    bool own_folder_ = false;
     platform::SimulatedAppServices* app_ = nullptr; // owned by the game's services
-    std::unique_ptr<engine::Game> game_;
+    std::unique_ptr<RunningGame> running_;
     std::function<void()> after_frame_;
 };
 
-} // namespace headless
+} // namespace app
