@@ -3,7 +3,7 @@
 
 #include "app/GameClasses.hpp"
 #include "app/GameRun.hpp"
-#include "app/Harness.hpp"
+#include "backends/headless/Harness.hpp"
 
 #include <filesystem>
 #include <unistd.h>
@@ -19,8 +19,8 @@ std::filesystem::path bench_data_folder() {
     return folder;
 }
 
-app::Harness::Options options_in(const std::filesystem::path& folder) {
-    app::Harness::Options options;
+headless::Harness::Options options_in(const std::filesystem::path& folder) {
+    headless::Harness::Options options;
     options.data_folder = folder;
     return options;
 }
@@ -28,12 +28,12 @@ app::Harness::Options options_in(const std::filesystem::path& folder) {
 void BM_CoreStartupToTitle(benchmark::State& state) {
     const auto folder = bench_data_folder();
     {
-        app::Harness first(app::game_classes(), options_in(folder));
+        headless::Harness first(app::game_classes(), options_in(folder));
         first.load(app::default_scene());
         first.frame(); // writes the save that every start below reads
     }
     for (auto _ : state) {
-        app::Harness h(app::game_classes(), options_in(folder));
+        headless::Harness h(app::game_classes(), options_in(folder));
         if (!h.load(app::default_scene())) {
             state.SkipWithError("the demo scene was refused");
             break;
@@ -47,7 +47,7 @@ BENCHMARK(BM_CoreStartupToTitle)->Unit(benchmark::kMillisecond);
 
 void BM_CoreFrameOnTitle(benchmark::State& state) {
     const auto folder = bench_data_folder();
-    app::Harness h(app::game_classes(), options_in(folder));
+    headless::Harness h(app::game_classes(), options_in(folder));
     if (!h.load(app::default_scene())) {
         state.SkipWithError("the demo scene was refused");
         return;

@@ -3,7 +3,7 @@
 
 #include "app/GameClasses.hpp"
 #include "app/GameRun.hpp"
-#include "app/Harness.hpp"
+#include "backends/headless/Harness.hpp"
 
 #include <filesystem>
 #include <stdexcept>
@@ -13,22 +13,22 @@
 
 namespace {
 
-app::Harness::Options bench_options() {
-    app::Harness::Options o;
+headless::Harness::Options bench_options() {
+    headless::Harness::Options o;
     o.data_folder = std::filesystem::temp_directory_path() / "fernwick-demo-bench";
     std::filesystem::remove_all(o.data_folder);
     std::filesystem::create_directories(o.data_folder);
     return o;
 }
 
-void expect_shown(app::Harness& h, const std::string& path) {
+void expect_shown(headless::Harness& h, const std::string& path) {
     const engine::Node* n = h.find(path);
     if (!n || !n->active_in_hierarchy())
         throw std::runtime_error("the demo scene did not reach " + path);
 }
 
 // Title, instruction page, Start: room 1 is shown with its HUD.
-void enter_first_room(app::Harness& h) {
+void enter_first_room(headless::Harness& h) {
     if (!h.load(app::default_scene()))
         throw std::runtime_error("the demo scene was refused");
     h.frames(2);
@@ -39,7 +39,7 @@ void enter_first_room(app::Harness& h) {
 }
 
 void BM_DemoFrameRoom(benchmark::State& state) {
-    app::Harness h(app::game_classes(), bench_options());
+    headless::Harness h(app::game_classes(), bench_options());
     enter_first_room(h);
     for (auto _ : state)
         h.frame();
@@ -47,7 +47,7 @@ void BM_DemoFrameRoom(benchmark::State& state) {
 BENCHMARK(BM_DemoFrameRoom)->Unit(benchmark::kMicrosecond);
 
 void BM_DemoFrameCloseUp(benchmark::State& state) {
-    app::Harness h(app::game_classes(), bench_options());
+    headless::Harness h(app::game_classes(), bench_options());
     enter_first_room(h);
     h.tap("Bg1/zoom1");
     h.run(0.5f);
@@ -59,10 +59,10 @@ BENCHMARK(BM_DemoFrameCloseUp)->Unit(benchmark::kMicrosecond);
 
 // A new game object, the scene file read and built, and frames until the title is shown.
 void BM_DemoStartupToTitle(benchmark::State& state) {
-    const app::Harness::Options options = bench_options();
+    const headless::Harness::Options options = bench_options();
     const std::filesystem::path scene = app::default_scene();
     for (auto _ : state) {
-        app::Harness h(app::game_classes(), options);
+        headless::Harness h(app::game_classes(), options);
         if (!h.load(scene)) {
             state.SkipWithError("the demo scene was refused");
             return;

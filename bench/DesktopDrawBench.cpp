@@ -9,7 +9,7 @@
 #include "backends/desktop/Pictures.hpp"
 #include "backends/desktop/SceneRenderer.hpp"
 #include "backends/desktop/Texts.hpp"
-#include "app/Harness.hpp"
+#include "backends/headless/Harness.hpp"
 
 #include <memory>
 
@@ -21,7 +21,7 @@ namespace {
 struct TitleScreen {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    std::unique_ptr<app::Harness> harness;
+    std::unique_ptr<headless::Harness> harness;
     std::unique_ptr<desktop::Pictures> pictures;
     std::unique_ptr<desktop::Texts> texts;
     std::unique_ptr<desktop::SceneRenderer> scene;
@@ -32,10 +32,10 @@ struct TitleScreen {
         window = SDL_CreateWindow("bench", 0, 0, 1280, 720, 0);
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
         SDL_RenderSetLogicalSize(renderer, 1280, 720);
-        app::Harness::Options o;
+        headless::Harness::Options o;
         o.data_folder = std::filesystem::temp_directory_path() / "fw_desktop_bench";
         std::filesystem::create_directories(o.data_folder);
-        harness = std::make_unique<app::Harness>(app::game_classes(), o);
+        harness = std::make_unique<headless::Harness>(app::game_classes(), o);
         harness->log().set_sink([](const engine::LogLine&) {});
         harness->load(app::default_scene());
         harness->frames(10);

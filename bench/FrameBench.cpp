@@ -1,7 +1,7 @@
 // One frame of a synthetic scene the size of a busy escape room: 5,000 nodes with a component
 // each, 1,000 running tweens and 500 colliders, 50 of them triggers.
 
-#include "app/Harness.hpp"
+#include "backends/headless/Harness.hpp"
 #include "engine/Describe.hpp"
 
 #include <benchmark/benchmark.h>
@@ -47,7 +47,7 @@ void build_synthetic_scene(engine::Game& g) {
 }
 
 void BM_FrameSynthetic5000Nodes(benchmark::State& state) {
-    app::Harness h(classes());
+    headless::Harness h(classes());
     build_synthetic_scene(h.game());
     h.frames(3);
     for (auto _ : state)

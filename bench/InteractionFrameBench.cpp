@@ -3,7 +3,7 @@
 // inventory bar scrolled up and down, and an item being dragged back and forth over a target.
 
 #include "app/GameClasses.hpp"
-#include "app/Harness.hpp"
+#include "backends/headless/Harness.hpp"
 #include "core/Global.hpp"
 #include "interaction/Inventory_Script.hpp"
 
@@ -77,7 +77,7 @@ std::string room_scene() {
 }
 
 void BM_InteractionRoom_frame(benchmark::State& state) {
-    app::Harness h(app::game_classes());
+    headless::Harness h(app::game_classes());
     if (!h.load_text(room_scene(), "interaction bench")) {
         state.SkipWithError("the bench scene was refused");
         return;

@@ -1,7 +1,7 @@
 // One tween update over 1,000 running tweens of every kind the game uses: moves, one-axis
 // moves, scales, rotations, fades, fills, shakes and looping pulse sequences.
 
-#include "app/Harness.hpp"
+#include "backends/headless/Harness.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -47,7 +47,7 @@ void start_tween(engine::TweenManager& tweens, engine::Node& n, int kind) {
 }
 
 void BM_TweenUpdate1000Running(benchmark::State& state) {
-    app::Harness h(kNoClasses);
+    headless::Harness h(kNoClasses);
     engine::Game& g = h.game();
     g.set_root(std::make_unique<engine::Node>(g, "root"));
     int running = 0;

@@ -57,29 +57,13 @@ std::filesystem::path default_data_folder() {
     return std::filesystem::temp_directory_path() / "fernwick";
 }
 
-std::filesystem::path fresh_data_folder(const std::string& prefix) {
-    const auto base = std::filesystem::temp_directory_path() / prefix;
-    std::error_code ec;
-    std::filesystem::create_directories(base, ec);
-    for (unsigned n = 0;; ++n) {
-        const auto folder =
-            base /
-            ("run-" + std::to_string(std::chrono::system_clock::now().time_since_epoch().count()) +
-             "-" + std::to_string(n));
-        if (std::filesystem::create_directory(folder, ec))
-            return folder;
-        if (ec)
-            return base;
-    }
-}
-
 RunSettings run_settings(const RunOptions& options) {
     RunSettings s;
     if (!options.data_folder.empty())
         s.data_folder = options.data_folder;
     else
-        s.data_folder =
-            options.replay.empty() ? default_data_folder() : fresh_data_folder("fernwick-replays");
+        s.data_folder = options.replay.empty() ? default_data_folder()
+                                               : headless::fresh_data_folder("fernwick-replays");
     std::error_code ec;
     std::filesystem::create_directories(s.data_folder, ec);
     s.platform = options.platform;

@@ -21,8 +21,6 @@ namespace app {
 [[nodiscard]] std::filesystem::path default_scene(); // scene.json in the game folder
 // The player's data folder when none is given.
 [[nodiscard]] std::filesystem::path default_data_folder();
-// A new, empty folder below the system's temporary folder, named after `prefix`.
-[[nodiscard]] std::filesystem::path fresh_data_folder(const std::string& prefix);
 
 struct RunSettings {
     std::filesystem::path data_folder; // exists

@@ -1,7 +1,7 @@
 #include "app/Replay.hpp"
 
-#include "app/Harness.hpp"
-#include "app/RunningGame.hpp"
+#include "app/ReplayRun.hpp"
+#include "backends/headless/Harness.hpp"
 
 #include <array>
 #include <cmath>
@@ -153,12 +153,21 @@ std::optional<std::vector<ReplayStep>> load_replay(const std::filesystem::path& 
     return steps;
 }
 
-bool play_replay(Harness& harness, const std::vector<ReplayStep>& steps, std::string& error) {
-    RunningGame& run = harness.running_game();
-    run.play_replay(steps);
-    while (run.running())
+bool play_replay(headless::Harness& harness, const std::vector<ReplayStep>& steps,
+                 std::string& error) {
+    ReplayRun replay(steps);
+    for (;;) {
+        replay.progress(harness.game(), harness.player());
+        if (replay.state() != ReplayRun::State::Playing)
+            break;
+        std::string why;
+        if (!harness.player().give_input(why)) {
+            replay.fail(why);
+            break;
+        }
         harness.frame();
-    const ReplayRun& replay = *run.replay();
+        replay.frame_ran();
+    }
     if (replay.state() == ReplayRun::State::Failed)
         error = replay.error();
     return replay.state() == ReplayRun::State::Passed;

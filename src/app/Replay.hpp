@@ -17,9 +17,11 @@
 #include <string_view>
 #include <vector>
 
-namespace app {
-
+namespace headless {
 class Harness;
+}
+
+namespace app {
 
 struct ReplayStep {
     enum class Kind { Tap, Drag, Key, Wait, Expect };
@@ -44,6 +46,7 @@ struct ReplayStep {
 // Plays the steps in order on the harness's game, frame by frame, at once. Stops at the first
 // step it cannot do, with "line N: why" in `error`, and returns false; true when every step
 // passed.
-bool play_replay(Harness& harness, const std::vector<ReplayStep>& steps, std::string& error);
+bool play_replay(headless::Harness& harness, const std::vector<ReplayStep>& steps,
+                 std::string& error);
 
 } // namespace app

@@ -25,7 +25,7 @@ TEST(Notifications, StartUpSetsTheLevelsAndInitialisesWithTheAppId) {
 // A later start of the app on the same device: a new game on the same data folder, whose
 // player answers the permission question with `grant`.
 struct NextStart {
-    app::Harness harness;
+    headless::Harness harness;
     NextStart(const std::filesystem::path& data_folder, bool grant)
         : harness(app::game_classes(), options(data_folder)) {
         if (!harness.load(std::filesystem::path(FW_FIXTURES) / "ads" / "ads.json"))
@@ -33,14 +33,14 @@ struct NextStart {
         harness.app().grant_permissions = grant;
         harness.frame();
     }
-    static app::Harness::Options options(const std::filesystem::path& data_folder) {
-        app::Harness::Options o;
+    static headless::Harness::Options options(const std::filesystem::path& data_folder) {
+        headless::Harness::Options o;
         o.data_folder = data_folder;
         o.platform = platform::PlatformKind::Android;
         return o;
     }
     [[nodiscard]] bool asked() const {
-        return !const_cast<app::Harness&>(harness).app().permission_requests.empty();
+        return !const_cast<headless::Harness&>(harness).app().permission_requests.empty();
     }
 };
 

@@ -1,7 +1,7 @@
 // Counts heap allocations while a busy scene runs frames in steady state: there must be none.
 // A program of its own, because it replaces the global operator new.
 
-#include "app/Harness.hpp"
+#include "backends/headless/Harness.hpp"
 #include "engine/Describe.hpp"
 
 #include <atomic>
@@ -41,7 +41,7 @@ class Ticker : public engine::Component {
 TEST(EngineAllocation, NoHeapAllocationPerFrameInSteadyState) {
     engine::ClassRegistry classes;
     classes.add<Ticker>("Ticker");
-    app::Harness h(classes);
+    headless::Harness h(classes);
     engine::Game& g = h.game();
     g.set_root(std::make_unique<engine::Node>(g, "root"));
     int pulses = 0;

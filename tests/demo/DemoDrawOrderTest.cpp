@@ -4,7 +4,7 @@
 
 #include "app/GameClasses.hpp"
 #include "app/GameRun.hpp"
-#include "app/Harness.hpp"
+#include "backends/headless/Harness.hpp"
 #include "engine/DrawList.hpp"
 #include "support/TestFolder.hpp"
 
@@ -30,7 +30,7 @@ void caption_invisible_colliders(engine::Node& root) {
 }
 
 // Returns how many colliders were probed.
-int probe_every_shown_collider(app::Harness& h, const std::string& screen) {
+int probe_every_shown_collider(headless::Harness& h, const std::string& screen) {
     engine::Game& game = h.game();
     caption_invisible_colliders(*game.root());
     engine::DrawList list;
@@ -61,9 +61,9 @@ int probe_every_shown_collider(app::Harness& h, const std::string& screen) {
 }
 
 TEST(DemoDrawOrder, EveryTapLandsOnWhatIsDrawnOnTop) {
-    app::Harness::Options options;
+    headless::Harness::Options options;
     options.data_folder = testing_support::fresh_test_folder("fw_demo_draw");
-    app::Harness h(app::game_classes(), options);
+    headless::Harness h(app::game_classes(), options);
     ASSERT_TRUE(h.load(app::default_scene()));
     h.frames(2);
     int probed = probe_every_shown_collider(h, "title");

@@ -5,7 +5,7 @@
 #include "app/GameClasses.hpp"
 #include "app/GameRun.hpp"
 #include "app/Replay.hpp"
-#include "app/Harness.hpp"
+#include "backends/headless/Harness.hpp"
 #include "core/AudioManager.hpp"
 #include "core/Custom_Script.hpp"
 #include "core/Registry.hpp"
@@ -86,7 +86,7 @@ TEST(DemoScene, LintsWithoutAnyProblem) {
 }
 
 TEST(DemoScene, EveryPictureAndSoundItNamesIsInTheRepository) {
-    app::Harness h(app::game_classes(), {fresh_data_folder("files")});
+    headless::Harness h(app::game_classes(), {fresh_data_folder("files")});
     ASSERT_TRUE(h.load(kGameFolder / "scene.json")) << errors_of(h.log());
     const auto files = named_files(h.game());
     ASSERT_GT(files.size(), 100u); // rooms, furniture, items, pieces, buttons, banner, sounds
@@ -95,7 +95,7 @@ TEST(DemoScene, EveryPictureAndSoundItNamesIsInTheRepository) {
 }
 
 TEST(DemoScene, DefinesEverySoundTheGamePlaysWithTheMusicLooping) {
-    app::Harness h(app::game_classes(), {fresh_data_folder("sounds")});
+    headless::Harness h(app::game_classes(), {fresh_data_folder("sounds")});
     ASSERT_TRUE(h.load(kGameFolder / "scene.json")) << errors_of(h.log());
     const engine::Node* manager = h.find("AudioManager");
     ASSERT_NE(manager, nullptr);
@@ -122,8 +122,8 @@ class DemoWalkthrough : public ::testing::Test {
   protected:
     void SetUp() override {
         folder_ = fresh_data_folder("walkthrough");
-        harness_ = std::make_unique<app::Harness>(app::game_classes(),
-                                                       app::Harness::Options{folder_});
+        harness_ = std::make_unique<headless::Harness>(app::game_classes(),
+                                                       headless::Harness::Options{folder_});
         ASSERT_TRUE(harness_->load(app::default_scene())) << errors_of(harness_->log());
         std::string error;
         const auto steps = app::load_replay(kGameFolder / "walkthrough.replay", error);
@@ -140,7 +140,7 @@ class DemoWalkthrough : public ::testing::Test {
     }
 
     std::filesystem::path folder_;
-    std::unique_ptr<app::Harness> harness_;
+    std::unique_ptr<headless::Harness> harness_;
     bool passed_ = false;
     std::string error_;
 };
@@ -163,7 +163,7 @@ TEST_F(DemoWalkthrough, LeavesAFinishedSaveWithEveryCloseUpSolved) {
 
 TEST_F(DemoWalkthrough, TheNextStartOffersNoResume) {
     ASSERT_TRUE(passed_) << error_;
-    app::Harness next(app::game_classes(), app::Harness::Options{folder_});
+    headless::Harness next(app::game_classes(), headless::Harness::Options{folder_});
     ASSERT_TRUE(next.load(app::default_scene()));
     next.frames(2);
     EXPECT_TRUE(next.find("Title")->active_in_hierarchy());
@@ -175,7 +175,7 @@ TEST_F(DemoWalkthrough, TheNextStartOffersNoResume) {
 TEST(DemoTitle, WarnsOnceBeforeANewGameReplacesTheOneInProgress) {
     const auto folder = fresh_data_folder("title");
     {
-        app::Harness first(app::game_classes(), app::Harness::Options{folder});
+        headless::Harness first(app::game_classes(), headless::Harness::Options{folder});
         ASSERT_TRUE(first.load(app::default_scene()));
         first.frames(2);
         first.tap("Title/Play_Page/Play");
@@ -187,7 +187,7 @@ TEST(DemoTitle, WarnsOnceBeforeANewGameReplacesTheOneInProgress) {
     ASSERT_TRUE(
         core::SaveFile::in_folder(folder, core::Registry::kDefaultGameName).read().obj_arr[5]);
 
-    app::Harness h(app::game_classes(), app::Harness::Options{folder});
+    headless::Harness h(app::game_classes(), headless::Harness::Options{folder});
     ASSERT_TRUE(h.load(app::default_scene()));
     h.frames(2);
     const auto shown = [&](const char* path) { return h.find(path)->active_in_hierarchy(); };

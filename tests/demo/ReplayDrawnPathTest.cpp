@@ -3,7 +3,7 @@
 
 #include "app/GameClasses.hpp"
 #include "app/Replay.hpp"
-#include "app/Harness.hpp"
+#include "backends/headless/Harness.hpp"
 
 #include <string>
 #include <vector>
@@ -32,7 +32,7 @@ TEST(ReplayDrawnPath, ADragNeedsTwoNodes) {
 
 // A node on the way that is hidden stops the replay there, naming it.
 TEST(ReplayDrawnPath, AHiddenNodeOnTheWayFailsTheStep) {
-    app::Harness h(app::game_classes());
+    headless::Harness h(app::game_classes());
     ASSERT_TRUE(h.load_text(R"({"name": "root", "children": [
         {"name": "a", "position": [-100, 0], "collider": {"size": [40, 40]}},
         {"name": "b", "active": false},

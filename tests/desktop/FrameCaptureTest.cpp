@@ -6,7 +6,7 @@
 #include "backends/desktop/Pictures.hpp"
 #include "backends/desktop/SceneRenderer.hpp"
 #include "backends/desktop/Texts.hpp"
-#include "app/Harness.hpp"
+#include "backends/headless/Harness.hpp"
 #include "support/TestFolder.hpp"
 
 #include <SDL.h>
@@ -27,9 +27,9 @@ class Drawing : public ::testing::Test {
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         ASSERT_NE(renderer_, nullptr) << SDL_GetError();
         SDL_RenderSetLogicalSize(renderer_, 1280, 720);
-        app::Harness::Options o;
+        headless::Harness::Options o;
         o.data_folder = testing_support::fresh_test_folder();
-        harness_ = std::make_unique<app::Harness>(app::game_classes(), o);
+        harness_ = std::make_unique<headless::Harness>(app::game_classes(), o);
         const auto folder = std::filesystem::path(FW_FIXTURES) / "desktop";
         ASSERT_TRUE(harness_->load(folder / "title.json"));
         harness_->frame();
@@ -64,7 +64,7 @@ class Drawing : public ::testing::Test {
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    std::unique_ptr<app::Harness> harness_;
+    std::unique_ptr<headless::Harness> harness_;
     std::unique_ptr<Pictures> pictures_;
     std::unique_ptr<Texts> texts_;
     std::unique_ptr<SceneRenderer> scene_;

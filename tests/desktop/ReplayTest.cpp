@@ -1,7 +1,7 @@
 #include "app/Replay.hpp"
 
 #include "app/GameClasses.hpp"
-#include "app/Harness.hpp"
+#include "backends/headless/Harness.hpp"
 #include "support/TestFolder.hpp"
 
 #include <filesystem>
@@ -107,8 +107,8 @@ class ReplayPlay : public ::testing::Test {
     ReplayPlay() : harness_(app::game_classes(), options()) {
         EXPECT_TRUE(harness_.load(std::filesystem::path(FW_FIXTURES) / "desktop" / "title.json"));
     }
-    static app::Harness::Options options() {
-        app::Harness::Options o;
+    static headless::Harness::Options options() {
+        headless::Harness::Options o;
         o.data_folder = testing_support::fresh_test_folder();
         return o;
     }
@@ -116,7 +116,7 @@ class ReplayPlay : public ::testing::Test {
         const auto steps = parse_replay(text, error);
         return steps && play_replay(harness_, *steps, error);
     }
-    app::Harness harness_;
+    headless::Harness harness_;
 };
 
 TEST_F(ReplayPlay, TheWindowTestsReplayPassesHeadless) {

@@ -1,4 +1,4 @@
-#include "app/Harness.hpp"
+#include "backends/headless/Harness.hpp"
 #include "engine/Describe.hpp"
 
 #include <string>
@@ -55,7 +55,7 @@ class EngineInput : public ::testing::Test {
         h.game().shared<Events>().seen.clear();
         return out;
     }
-    app::Harness h;
+    headless::Harness h;
 };
 
 } // namespace

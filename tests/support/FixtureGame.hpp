@@ -6,7 +6,7 @@
 // fresh class-wide state, the save file kept.
 
 #include "app/GameClasses.hpp"
-#include "app/Harness.hpp"
+#include "backends/headless/Harness.hpp"
 #include "core/Global.hpp"
 #include "engine/ClassInfo.hpp"
 #include "support/TestFolder.hpp"
@@ -74,7 +74,7 @@ class FixtureGame {
         harness_->frame();
     }
 
-    [[nodiscard]] app::Harness& harness() { return *harness_; }
+    [[nodiscard]] headless::Harness& harness() { return *harness_; }
     [[nodiscard]] engine::Game& game() { return harness_->game(); }
     [[nodiscard]] engine::Log& log() { return harness_->log(); }
     [[nodiscard]] platform::SimulatedAppServices& app() { return harness_->app(); }
@@ -120,10 +120,10 @@ class FixtureGame {
 
   private:
     void load() {
-        app::Harness::Options options;
+        headless::Harness::Options options;
         options.data_folder = data_folder_;
         options.platform = platform_;
-        harness_ = std::make_unique<app::Harness>(app::game_classes(), options);
+        harness_ = std::make_unique<headless::Harness>(app::game_classes(), options);
         if (!harness_->load(scene_))
             throw std::runtime_error("the fixture " + scene_.string() +
                                      " was refused:" + log_text());
@@ -132,7 +132,7 @@ class FixtureGame {
     std::filesystem::path scene_;
     platform::PlatformKind platform_;
     std::filesystem::path data_folder_;
-    std::unique_ptr<app::Harness> harness_;
+    std::unique_ptr<headless::Harness> harness_;
 };
 
 } // namespace testing_support

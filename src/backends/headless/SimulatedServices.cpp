@@ -5,6 +5,8 @@
 #include "platform/SimulatedPushNotifications.hpp"
 #include "platform/SimulatedScreenCapture.hpp"
 
+#include <chrono>
+
 namespace headless {
 
 platform::Services simulated_services(platform::PlatformKind platform,
@@ -15,6 +17,22 @@ platform::Services simulated_services(platform::PlatformKind platform,
     services.screen_capture = std::make_unique<platform::SimulatedScreenCapture>();
     services.push_notifications = std::make_unique<platform::SimulatedPushNotifications>();
     return services;
+}
+
+std::filesystem::path fresh_data_folder(const std::string& prefix) {
+    const auto base = std::filesystem::temp_directory_path() / prefix;
+    std::error_code ec;
+    std::filesystem::create_directories(base, ec);
+    for (unsigned n = 0;; ++n) {
+        const auto folder =
+            base /
+            ("run-" + std::to_string(std::chrono::system_clock::now().time_since_epoch().count()) +
+             "-" + std::to_string(n));
+        if (std::filesystem::create_directory(folder, ec))
+            return folder;
+        if (ec)
+            return base;
+    }
 }
 
 } // namespace headless

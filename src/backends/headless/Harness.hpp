@@ -1,20 +1,22 @@
 #pragma once
 
-// Drives a running game as a player would, each gesture played at once: tap, press, release
-// and drag at a node path (below the scene root) or at a world point, press keys, run the
-// clock, and read the log, the nodes and the components. Tests, benchmarks and headless tools
-// use it; the game runs on simulated services and the fixed 1/60 s step.
+// Drives a game as a player would, each gesture played at once, on simulated services and
+// the fixed 1/60 s step: tap, press, release and drag at a node path (below the scene root)
+// or at a world point, press keys, run the clock, and read the log, the nodes and the
+// components. Tests and benchmarks use it; the gestures are the Player's.
 
-#include "app/RunningGame.hpp"
+#include "backends/headless/Player.hpp"
+#include "engine/Game.hpp"
 #include "platform/SimulatedAppServices.hpp"
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace app {
+namespace headless {
 
 class Harness {
   public:
@@ -33,18 +35,17 @@ class Harness {
 
     // Loads a scene file into the game; false (and every problem in the log, as errors) when
     // the scene is refused.
-    bool load(const std::filesystem::path& scene_file) { return running_->load(scene_file); }
-    bool load_text(std::string_view scene_json, std::string_view name = "scene") {
-        return running_->load_text(scene_json, name);
-    }
+    bool load(const std::filesystem::path& scene_file);
+    bool load_text(std::string_view scene_json, std::string_view name = "scene");
 
-    [[nodiscard]] RunningGame& running_game() { return *running_; }
-    [[nodiscard]] engine::Game& game() { return running_->game(); }
+    [[nodiscard]] engine::Game& game() { return *game_; }
+    [[nodiscard]] Player& player() { return player_; }
     [[nodiscard]] platform::SimulatedAppServices& app() { return *app_; }
-    [[nodiscard]] engine::Log& log() { return running_->log(); }
+    [[nodiscard]] engine::Log& log() { return game_->log(); }
     [[nodiscard]] const std::filesystem::path& data_folder() const { return data_folder_; }
 
-    // One frame of the game, then the after-frame callback when one is set.
+    // One fixed step of the game (the player's input is given by the gestures below), then
+    // the after-frame callback when one is set.
     void frame();
     void set_after_frame(std::function<void()> after_frame) {
         after_frame_ = std::move(after_frame);
@@ -67,9 +68,7 @@ class Harness {
     void move_at(engine::Vec2 world);
     void key(engine::Key key);
 
-    [[nodiscard]] engine::Node* find(std::string_view path) const {
-        return running_->game().find(path);
-    }
+    [[nodiscard]] engine::Node* find(std::string_view path) const { return game_->find(path); }
     template <class T> [[nodiscard]] T* component(std::string_view path) const {
         engine::Node* n = find(path);
         return n ? n->get_component<T>() : nullptr;
@@ -84,8 +83,9 @@ class Harness {
     std::filesystem::path data_folder_;
     bool own_folder_ = false;
     platform::SimulatedAppServices* app_ = nullptr; // owned by the game's services
-    std::unique_ptr<RunningGame> running_;
+    std::unique_ptr<engine::Game> game_;
+    Player player_;
     std::function<void()> after_frame_;
 };
 
-} // namespace app
+} // namespace headless
