@@ -1,9 +1,9 @@
 #include "app/GameRun.hpp"
 
-#include "app/GameClasses.hpp"
 #include "app/Replay.hpp"
 #include "backends/headless/FixedFrames.hpp"
 #include "backends/headless/SimulatedServices.hpp"
+#include "game/GameClasses.hpp"
 
 #include <chrono>
 #include <cstdlib>
@@ -105,7 +105,7 @@ int finish_run(const RunningGame& run, const RunOptions& options) {
 
 int run_headless(const RunOptions& options) {
     const RunSettings settings = run_settings(options);
-    RunningGame run(game_classes(),
+    RunningGame run(game::game_classes(),
                     headless::simulated_services(settings.platform, settings.data_folder),
                     {settings.seed, nullptr});
     if (!start_run(run, options, 600))

@@ -1,6 +1,6 @@
 #include "app/RunningGame.hpp"
 
-#include "engine/SceneLoader.hpp"
+#include "engine/scene/SceneLoader.hpp"
 
 namespace app {
 

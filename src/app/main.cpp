@@ -1,8 +1,8 @@
 #include "app/CommandLine.hpp"
-#include "app/GameClasses.hpp"
 #include "app/GameRun.hpp"
 #include "app/SaveTool.hpp"
-#include "engine/SceneLoader.hpp"
+#include "engine/scene/SceneLoader.hpp"
+#include "game/GameClasses.hpp"
 
 #ifdef FW_HAS_DESKTOP
 #include "backends/desktop/WindowLoop.hpp"
@@ -21,7 +21,7 @@ std::optional<int> run_in_window(const app::RunOptions& options, std::string& wh
     if (!window)
         return std::nullopt;
     const app::RunSettings settings = app::run_settings(options);
-    app::RunningGame run(app::game_classes(),
+    app::RunningGame run(game::game_classes(),
                          window->make_services(settings.platform, settings.data_folder),
                          {settings.seed, &window->log()});
     if (!app::start_run(run, options, -1))
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
     case app::Command::Lint: {
         int status = 0;
         for (const auto& file : cl->arguments)
-            status |= engine::lint_command(app::game_classes(), file, std::cout);
+            status |= engine::lint_command(game::game_classes(), file, std::cout);
         return status;
     }
     case app::Command::SaveDump:

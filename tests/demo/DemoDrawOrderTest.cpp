@@ -2,10 +2,10 @@
 // at its centre over a probe collider drawn just below it. An invisible spot is given a
 // caption for the test, which shows where in the drawing it sits.
 
-#include "app/GameClasses.hpp"
 #include "app/GameRun.hpp"
 #include "backends/headless/Harness.hpp"
 #include "engine/DrawList.hpp"
+#include "game/GameClasses.hpp"
 #include "support/TestFolder.hpp"
 
 #include <functional>
@@ -63,7 +63,7 @@ int probe_every_shown_collider(headless::Harness& h, const std::string& screen) 
 TEST(DemoDrawOrder, EveryTapLandsOnWhatIsDrawnOnTop) {
     headless::Harness::Options options;
     options.data_folder = testing_support::fresh_test_folder("fw_demo_draw");
-    headless::Harness h(app::game_classes(), options);
+    headless::Harness h(game::game_classes(), options);
     ASSERT_TRUE(h.load(app::default_scene()));
     h.frames(2);
     int probed = probe_every_shown_collider(h, "title");

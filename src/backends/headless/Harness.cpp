@@ -1,7 +1,7 @@
 #include "backends/headless/Harness.hpp"
 
 #include "backends/headless/SimulatedServices.hpp"
-#include "engine/SceneLoader.hpp"
+#include "engine/scene/SceneLoader.hpp"
 
 #include <cmath>
 
