@@ -15,16 +15,6 @@ std::unique_ptr<engine::Game> make_game(const engine::ClassRegistry& classes,
     return std::make_unique<engine::Game>(classes, std::move(services), options.seed);
 }
 
-bool report(engine::Log& log, const engine::SceneLoadResult& result) {
-    for (const auto& p : result.problems) {
-        if (p.severity == engine::SceneProblemSeverity::Error)
-            log.error(engine::to_string(p));
-        else
-            log.warning(engine::to_string(p));
-    }
-    return result.loaded;
-}
-
 } // namespace
 
 RunningGame::RunningGame(const engine::ClassRegistry& classes, platform::Services services,
@@ -32,11 +22,12 @@ RunningGame::RunningGame(const engine::ClassRegistry& classes, platform::Service
     : game_(make_game(classes, std::move(services), options)), player_(*game_) {}
 
 bool RunningGame::load(const std::filesystem::path& scene_file) {
-    return report(log(), engine::load_scene(*game_, scene_file));
+    return engine::log_problems(*game_, engine::load_scene(*game_, scene_file));
 }
 
 bool RunningGame::load_text(std::string_view scene_json, std::string_view name) {
-    return report(log(), engine::load_scene_text(*game_, scene_json, std::string(name)));
+    return engine::log_problems(*game_,
+                                engine::load_scene_text(*game_, scene_json, std::string(name)));
 }
 
 void RunningGame::play_replay(std::vector<ReplayStep> steps) {

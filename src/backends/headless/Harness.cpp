@@ -18,16 +18,6 @@ std::unique_ptr<engine::Game> make_game(const engine::ClassRegistry& classes,
     return std::make_unique<engine::Game>(classes, simulated_services(platform, data_folder), seed);
 }
 
-bool report(engine::Log& log, const engine::SceneLoadResult& result) {
-    for (const auto& p : result.problems) {
-        if (p.severity == engine::SceneProblemSeverity::Error)
-            log.error(engine::to_string(p));
-        else
-            log.warning(engine::to_string(p));
-    }
-    return result.loaded;
-}
-
 } // namespace
 
 Harness::Harness(const engine::ClassRegistry& classes) : Harness(classes, Options{}) {}
@@ -49,11 +39,12 @@ Harness::~Harness() {
 }
 
 bool Harness::load(const std::filesystem::path& scene_file) {
-    return report(game_->log(), engine::load_scene(*game_, scene_file));
+    return engine::log_problems(*game_, engine::load_scene(*game_, scene_file));
 }
 
 bool Harness::load_text(std::string_view scene_json, std::string_view name) {
-    return report(game_->log(), engine::load_scene_text(*game_, scene_json, std::string(name)));
+    return engine::log_problems(*game_,
+                                engine::load_scene_text(*game_, scene_json, std::string(name)));
 }
 
 void Harness::frame() {

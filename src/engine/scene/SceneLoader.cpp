@@ -115,6 +115,16 @@ std::vector<SceneProblem> lint_scene_text(const ClassRegistry& classes, std::str
     return built.problems;
 }
 
+bool log_problems(Game& game, const SceneLoadResult& result) {
+    for (const auto& p : result.problems) {
+        if (p.severity == SceneProblemSeverity::Error)
+            game.log().error(to_string(p));
+        else
+            game.log().warning(to_string(p));
+    }
+    return result.loaded;
+}
+
 int lint_command(const ClassRegistry& classes, const std::filesystem::path& file,
                  std::ostream& out) {
     const std::vector<SceneProblem> problems = lint_scene(classes, file);

@@ -30,6 +30,10 @@ SceneLoadResult load_scene(Game& game, const std::filesystem::path& file);
 // As load_scene, from the text of a file; `file_name` names it in problems.
 SceneLoadResult load_scene_text(Game& game, std::string_view text, const std::string& file_name);
 
+// Writes the problems into the game's log, errors as errors and warnings as warnings, and
+// returns whether the scene loaded.
+bool log_problems(Game& game, const SceneLoadResult& result);
+
 // Every problem of a scene file at once, errors and warnings; no component hook runs.
 std::vector<SceneProblem> lint_scene(const ClassRegistry& classes,
                                      const std::filesystem::path& file);
