@@ -86,6 +86,9 @@ class PrimaryAdNetwork {
     // Runs `work` on the game's thread at the start of the next frame. Callable from any
     // thread; work is run in the order given.
     virtual void run_on_main_thread(std::function<void()> work) = 0;
+    // The game's loop, on its thread, at the start of every frame with the real seconds since
+    // the last: runs the work handed over by run_on_main_thread, then the notifications due.
+    virtual void on_frame(double real_seconds) = 0;
 
     // A new advertisement, loading at once; its events arrive on the game's thread.
     [[nodiscard]] virtual std::unique_ptr<PrimaryAd> load(const AdRequest& request,

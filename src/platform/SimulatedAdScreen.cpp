@@ -4,9 +4,11 @@
 
 namespace platform {
 
-int SimulatedAdScreen::open(Panel panel, AdNetworkBehaviour::Watch watch, Closed closed) {
+int SimulatedAdScreen::open(Panel panel, AdNetworkBehaviour::Watch watch, Closed closed,
+                            const void* owner) {
     if (panel_)
         return 0;
+    owner_ = owner;
     panel.id = next_id_++;
     length_ = panel.countdown;
     shown_for_ = 0;
@@ -28,8 +30,8 @@ void SimulatedAdScreen::cancel(int id) {
     }
 }
 
-void SimulatedAdScreen::advance(double seconds) {
-    if (!panel_)
+void SimulatedAdScreen::advance(double seconds, const void* owner) {
+    if (!panel_ || owner != owner_)
         return;
     shown_for_ += seconds;
     panel_->countdown = std::max(0.0, length_ - shown_for_);

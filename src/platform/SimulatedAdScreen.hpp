@@ -37,14 +37,16 @@ class SimulatedAdScreen {
     // with Watch::CloseEarly is closed by "the player" half-way instead.
     explicit SimulatedAdScreen(bool closes_itself = true) : closes_itself_(closes_itself) {}
 
-    // Puts up a panel; 0 (and nothing shown) when one is up already.
-    int open(Panel panel, AdNetworkBehaviour::Watch watch, Closed closed);
+    // Puts up a panel for `owner` (the network that shows it); 0 (and nothing shown) when
+    // one is up already.
+    int open(Panel panel, AdNetworkBehaviour::Watch watch, Closed closed,
+             const void* owner = nullptr);
     // The close button: closes the panel, watched to the end when the countdown is over.
     void close();
     // Takes the panel `id` down without any notification (its advertisement was destroyed).
     void cancel(int id);
-    // Counts the panel down by real seconds, closing it when it closes itself.
-    void advance(double seconds);
+    // Counts `owner`'s panel down by real seconds, closing it when it closes itself.
+    void advance(double seconds, const void* owner = nullptr);
 
     void show_banner(Banner banner) { banner_ = std::move(banner); }
     void hide_banner() { banner_.reset(); }
@@ -63,6 +65,7 @@ class SimulatedAdScreen {
     double length_ = 0;
     AdNetworkBehaviour::Watch watch_ = AdNetworkBehaviour::Watch::Complete;
     Closed closed_;
+    const void* owner_ = nullptr;
     std::optional<Banner> banner_;
 };
 

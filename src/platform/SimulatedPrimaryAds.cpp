@@ -84,9 +84,9 @@ class SimulatedPrimaryAds::Ad : public PrimaryAd {
         if (state_ == State::Destroyed)
             return;
         state_ = State::Destroyed;
-        network_.screen_.cancel(panel_);
+        network_.screen_->cancel(panel_);
         if (network_.banner_owner_ == id_) {
-            network_.screen_.hide_banner();
+            network_.screen_->hide_banner();
             network_.banner_owner_ = 0;
         }
         network_.live_.erase(id_);
@@ -108,7 +108,7 @@ class SimulatedPrimaryAds::Ad : public PrimaryAd {
         }
         state_ = State::Loaded;
         if (request_.format == AdFormat::Banner) {
-            network_.screen_.show_banner({kName, request_.banner_x, request_.banner_y, 320, 50});
+            network_.screen_->show_banner({kName, request_.banner_x, request_.banner_y, 320, 50});
             network_.banner_owner_ = id_;
         }
         network_.notify(id_, [](AdEvents& e) { return e.loaded; });
@@ -148,11 +148,13 @@ class SimulatedPrimaryAds::Ad : public PrimaryAd {
         SimulatedAdScreen::Panel panel{0, kName, to_string(request_.format),
                                        network_.behaviour_.show_seconds,
                                        is_rewarded(request_.format)};
-        panel_ = network_.screen_.open(panel, network_.behaviour_.watch,
-                                       [&network = network_, id = id_](bool watched) {
-                                           if (Ad* ad = network.find(id))
-                                               ad->leave_screen(watched);
-                                       });
+        panel_ = network_.screen_->open(
+            panel, network_.behaviour_.watch,
+            [&network = network_, id = id_](bool watched) {
+                if (Ad* ad = network.find(id))
+                    ad->leave_screen(watched);
+            },
+            &network_);
         if (panel_ == 0) {
             failed_to_show({"SCREEN_BUSY", "Another ad is on the screen."});
             return;
@@ -189,8 +191,9 @@ class SimulatedPrimaryAds::Ad : public PrimaryAd {
     int panel_ = 0;
 };
 
-SimulatedPrimaryAds::SimulatedPrimaryAds(AdNetworkBehaviour behaviour, SimulatedAdScreen& screen)
-    : behaviour_(behaviour), screen_(screen), fills_(behaviour.fill),
+SimulatedPrimaryAds::SimulatedPrimaryAds(AdNetworkBehaviour behaviour,
+                                         std::shared_ptr<SimulatedAdScreen> screen)
+    : behaviour_(behaviour), screen_(std::move(screen)), fills_(behaviour.fill),
       thread_([this] { run_own_thread(); }) {}
 
 SimulatedPrimaryAds::~SimulatedPrimaryAds() {
@@ -243,7 +246,7 @@ void SimulatedPrimaryAds::open_ad_inspector(std::function<void(std::optional<AdE
     });
 }
 
-void SimulatedPrimaryAds::advance(double seconds) {
+void SimulatedPrimaryAds::on_frame(double real_seconds) {
     // The simulated network answers within a frame, however fast the frames run, so that a
     // run on the fixed-step clock is the same every time.
     wait_for_reports();
@@ -255,7 +258,8 @@ void SimulatedPrimaryAds::advance(double seconds) {
     for (auto& w : work)
         if (w)
             w();
-    timeline_.advance(seconds);
+    timeline_.advance(real_seconds);
+    screen_->advance(real_seconds, this);
 }
 
 void SimulatedPrimaryAds::wait_for_reports() {

@@ -25,8 +25,8 @@ class SimulatedPrimaryAds : public PrimaryAdNetwork {
   public:
     static constexpr const char* kName = "primary network";
 
-    // `screen` must outlive the network.
-    SimulatedPrimaryAds(AdNetworkBehaviour behaviour, SimulatedAdScreen& screen);
+    // The screen is shared with the other simulated network.
+    SimulatedPrimaryAds(AdNetworkBehaviour behaviour, std::shared_ptr<SimulatedAdScreen> screen);
     // Stops the network's thread after it has delivered what it was given.
     ~SimulatedPrimaryAds() override;
     SimulatedPrimaryAds(const SimulatedPrimaryAds&) = delete;
@@ -43,10 +43,13 @@ class SimulatedPrimaryAds : public PrimaryAdNetwork {
                                                   AdEvents events) override;
     void open_ad_inspector(std::function<void(std::optional<AdError>)> closed) override;
 
+    // Waits until the network's thread has delivered its reports (the simulated network
+    // answers within a frame), runs the work handed to the game's thread, then moves loads
+    // and shows on.
+    void on_frame(double real_seconds) override;
+
     // --- the simulation's own controls (game's thread unless said otherwise) -------------
-    // Waits until the network's thread has delivered its reports, runs the work handed to
-    // the game's thread, then moves loads and shows on.
-    void advance(double seconds);
+    [[nodiscard]] SimulatedAdScreen& screen() { return *screen_; }
     // The app went to the background or came back; reported from the network's thread.
     // Callable from any thread.
     void report_app_state(AppState state);
@@ -72,7 +75,7 @@ class SimulatedPrimaryAds : public PrimaryAdNetwork {
     void notify(int id, const Pick& pick);
 
     AdNetworkBehaviour behaviour_;
-    SimulatedAdScreen& screen_;
+    std::shared_ptr<SimulatedAdScreen> screen_;
     AdTimeline timeline_;
     AdFillShare fills_;
     RequestConfiguration configuration_;

@@ -17,13 +17,19 @@ bool is_game_id(const std::string& id) {
 
 } // namespace
 
-SimulatedVideoAds::SimulatedVideoAds(AdNetworkBehaviour behaviour, SimulatedAdScreen& screen,
+SimulatedVideoAds::SimulatedVideoAds(AdNetworkBehaviour behaviour,
+                                     std::shared_ptr<SimulatedAdScreen> screen,
                                      std::set<std::string> rewarded_placements)
-    : behaviour_(behaviour), screen_(screen), rewarded_(std::move(rewarded_placements)),
+    : behaviour_(behaviour), screen_(std::move(screen)), rewarded_(std::move(rewarded_placements)),
       fills_(behaviour.fill) {}
 
 SimulatedVideoAds::~SimulatedVideoAds() {
-    screen_.cancel(panel_);
+    screen_->cancel(panel_);
+}
+
+void SimulatedVideoAds::on_frame(double real_seconds) {
+    timeline_.advance(real_seconds);
+    screen_->advance(real_seconds, this);
 }
 
 void SimulatedVideoAds::tell(const std::weak_ptr<VideoAdListener>& listener, Notice notice,
@@ -106,15 +112,16 @@ void SimulatedVideoAds::start_showing(const std::string& placement,
     if (behaviour_.show_fails)
         return refuse("INTERNAL_ERROR", "The advertisement failed to show.");
     const bool rewarded = rewarded_.count(placement) > 0;
-    panel_ = screen_.open({0, kName, placement, behaviour_.show_seconds, rewarded},
-                          behaviour_.watch, [this, placement, to](bool watched) {
-                              panel_ = 0;
-                              placements_.erase(placement);
-                              const auto completion =
-                                  watched ? ShowCompletion::Completed : ShowCompletion::Skipped;
-                              if (const auto alive = to.lock())
-                                  alive->on_show_complete(placement, completion);
-                          });
+    panel_ = screen_->open(
+        {0, kName, placement, behaviour_.show_seconds, rewarded}, behaviour_.watch,
+        [this, placement, to](bool watched) {
+            panel_ = 0;
+            placements_.erase(placement);
+            const auto completion = watched ? ShowCompletion::Completed : ShowCompletion::Skipped;
+            if (const auto alive = to.lock())
+                alive->on_show_complete(placement, completion);
+        },
+        this);
     if (panel_ == 0)
         return refuse("SCREEN_BUSY", "Another advertisement is on the screen.");
     it->second = State::Showing;

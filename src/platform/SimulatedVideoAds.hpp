@@ -22,8 +22,9 @@ class SimulatedVideoAds : public VideoAdNetwork {
   public:
     static constexpr const char* kName = "video network";
 
-    // `rewarded_placements` are the placements that reward; `screen` must outlive the network.
-    SimulatedVideoAds(AdNetworkBehaviour behaviour, SimulatedAdScreen& screen,
+    // `rewarded_placements` are the placements that reward; the screen is shared with the
+    // other simulated network.
+    SimulatedVideoAds(AdNetworkBehaviour behaviour, std::shared_ptr<SimulatedAdScreen> screen,
                       std::set<std::string> rewarded_placements = {"Rewarded_Android"});
     ~SimulatedVideoAds() override;
     SimulatedVideoAds(const SimulatedVideoAds&) = delete;
@@ -35,8 +36,9 @@ class SimulatedVideoAds : public VideoAdNetwork {
     void load(const std::string& placement, std::weak_ptr<VideoAdListener> listener) override;
     void show(const std::string& placement, std::weak_ptr<VideoAdListener> listener) override;
 
+    void on_frame(double real_seconds) override;
+
     // --- the simulation's own controls ---------------------------------------------------
-    void advance(double seconds) { timeline_.advance(seconds); }
     [[nodiscard]] int loads(const std::string& placement) const;
     [[nodiscard]] int all_loads() const;
     [[nodiscard]] const std::string& game_id() const { return game_id_; }
@@ -51,7 +53,7 @@ class SimulatedVideoAds : public VideoAdNetwork {
     void start_showing(const std::string& placement, const std::weak_ptr<VideoAdListener>& to);
 
     AdNetworkBehaviour behaviour_;
-    SimulatedAdScreen& screen_;
+    std::shared_ptr<SimulatedAdScreen> screen_;
     std::set<std::string> rewarded_;
     AdTimeline timeline_;
     AdFillShare fills_;

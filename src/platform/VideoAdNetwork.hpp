@@ -40,6 +40,9 @@ class VideoAdNetwork {
     // A loaded placement shows (on_show_start, then on_show_complete) and must load again
     // before the next show; otherwise on_show_failure.
     virtual void show(const std::string& placement, std::weak_ptr<VideoAdListener> listener) = 0;
+    // The game's loop, on its thread, at the start of every frame with the real seconds since
+    // the last: the notifications that are due are delivered here.
+    virtual void on_frame(double real_seconds) = 0;
 };
 
 } // namespace platform

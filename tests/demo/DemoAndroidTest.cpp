@@ -3,8 +3,12 @@
 // walkthrough on the default simulation and with no advertisement to be had anywhere.
 
 #include "app/GameRun.hpp"
+#include "app/RunningGame.hpp"
+#include "backends/headless/FixedFrames.hpp"
 #include "backends/headless/Harness.hpp"
+#include "backends/headless/SimulatedServices.hpp"
 #include "game/GameClasses.hpp"
+#include "platform/SimulatedAdNetworks.hpp"
 #include "platform/SimulatedPrimaryAds.hpp"
 #include "platform/SimulatedVideoAds.hpp"
 #include "support/LogErrors.hpp"
@@ -17,36 +21,52 @@
 
 namespace {
 
-const std::filesystem::path kGameFolder =
-    std::filesystem::path(FW_SOURCE_DIR) / "games" / "fernwick";
+using testing_support::errors_of;
 
+const std::filesystem::path kGameFolder = app::game_folder();
+
+// A headless run as `fernwick --headless --platform android` makes and plays it.
 struct AndroidRun {
-    std::unique_ptr<headless::Harness> harness;
+    std::unique_ptr<app::RunningGame> game;
     int status = -1;
+
+    [[nodiscard]] engine::Log& log() { return game->log(); }
+    [[nodiscard]] bool shown(std::string_view path) {
+        const engine::Node* node = game->game().find(path);
+        return node && node->active_in_hierarchy();
+    }
+    [[nodiscard]] platform::SimulatedPrimaryAds& primary() {
+        return *platform::simulated_primary_ads(game->game().services());
+    }
+    [[nodiscard]] platform::SimulatedVideoAds& video() {
+        return *platform::simulated_video_ads(game->game().services());
+    }
 };
 
 AndroidRun play_android(app::RunOptions options) {
     options.headless = true;
     options.platform = platform::PlatformKind::Android;
     options.data_folder = testing_support::fresh_test_folder("fw_demo_android");
+    const app::RunSettings settings = app::run_settings(options);
     AndroidRun run;
-    run.harness =
-        std::make_unique<headless::Harness>(game::game_classes(), app::harness_options(options));
-    if (!app::load_run_scene(*run.harness, options))
+    run.game = std::make_unique<app::RunningGame>(
+        game::game_classes(),
+        headless::simulated_services(settings.platform, settings.data_folder, settings.ads),
+        app::RunningGame::Options{settings.seed, nullptr});
+    if (!app::start_run(*run.game, settings, options, 600))
         return run;
-    run.harness->log().set_sink(nullptr);
-    run.status = app::play_run(*run.harness, options, options.frames);
+    run.log().set_sink(nullptr);
+    headless::run_fixed_frames(*run.game, app::FixedStepClock::kStep);
+    run.status = app::finish_run(*run.game, options);
     return run;
 }
-
-using testing_support::errors_of;
 
 TEST(DemoAndroid, StartUpInitialisesTheNetworksAndLoadsAnInterstitialInOrder) {
     app::RunOptions options;
     options.frames = 300;
-    const AndroidRun run = play_android(options);
+    AndroidRun run = play_android(options);
     ASSERT_EQ(run.status, 0);
-    const auto& lines = run.harness->log().lines();
+    const auto& lines = run.log().lines();
     std::size_t at = 0;
     for (const char* expected : {"Start Initialized", "Initialization complete.",
                                  "Ad_load Started.", "HandleAdLoaded event received"}) {
@@ -54,18 +74,18 @@ TEST(DemoAndroid, StartUpInitialisesTheNetworksAndLoadsAnInterstitialInOrder) {
             ++at;
         EXPECT_LT(at, lines.size()) << expected << " missing or out of order";
     }
-    EXPECT_EQ(errors_of(run.harness->log()), "");
+    EXPECT_EQ(errors_of(run.log()), "");
 }
 
 TEST(DemoAndroid, TheWalkthroughPassesAndShowsAnInterstitial) {
     app::RunOptions options;
     options.replay = kGameFolder / "walkthrough.replay";
-    const AndroidRun run = play_android(options);
-    ASSERT_EQ(run.status, 0) << errors_of(run.harness->log());
-    EXPECT_TRUE(run.harness->find("AndroidComplete")->active_in_hierarchy());
-    EXPECT_FALSE(run.harness->find("GameComplete")->active_in_hierarchy());
-    EXPECT_GE(run.harness->log().count("HandleAdOpening event received"), 1);
-    EXPECT_EQ(errors_of(run.harness->log()), "");
+    AndroidRun run = play_android(options);
+    ASSERT_EQ(run.status, 0) << errors_of(run.log());
+    EXPECT_TRUE(run.shown("AndroidComplete"));
+    EXPECT_FALSE(run.shown("GameComplete"));
+    EXPECT_GE(run.log().count("HandleAdOpening event received"), 1);
+    EXPECT_EQ(errors_of(run.log()), "");
 }
 
 TEST(DemoAndroid, WithNoFillAnywhereTheWalkthroughPassesWithoutAStormOfRequests) {
@@ -75,16 +95,15 @@ TEST(DemoAndroid, WithNoFillAnywhereTheWalkthroughPassesWithoutAStormOfRequests)
     app::RunOptions options;
     options.replay = kGameFolder / "walkthrough.replay";
     options.ad_sim = folder / "no_fill.json";
-    const AndroidRun run = play_android(options);
-    ASSERT_EQ(run.status, 0) << errors_of(run.harness->log());
-    EXPECT_TRUE(run.harness->find("AndroidComplete")->active_in_hierarchy());
-    engine::Log& log = run.harness->log();
+    AndroidRun run = play_android(options);
+    ASSERT_EQ(run.status, 0) << errors_of(run.log());
+    EXPECT_TRUE(run.shown("AndroidComplete"));
+    engine::Log& log = run.log();
     EXPECT_TRUE(log.contains("req...ita...1111") || log.contains("request...ita...0000"))
         << "a puzzle asked for an interstitial";
     EXPECT_GT(log.count("load....itaaaa"), 1) << "failed loads are asked again";
     EXPECT_LT(log.count("load....itaaaa"), 50);
-    const int loads =
-        run.harness->primary_ads()->all_loads() + run.harness->video_ads()->all_loads();
+    const int loads = run.primary().all_loads() + run.video().all_loads();
     EXPECT_LT(loads, 50);
     EXPECT_FALSE(log.contains("HandleAdOpening event received"));
 }
@@ -97,12 +116,12 @@ TEST(DemoAndroid, WithOnlyTheVideoNetworkFillingTheWalkthroughWaitsOutItsAdverti
     app::RunOptions options;
     options.replay = kGameFolder / "walkthrough.replay";
     options.ad_sim = folder / "video_only.json";
-    const AndroidRun run = play_android(options);
-    ASSERT_EQ(run.status, 0) << errors_of(run.harness->log());
-    EXPECT_TRUE(run.harness->find("AndroidComplete")->active_in_hierarchy());
-    EXPECT_GE(run.harness->video_ads()->loads("Interstitial_Android"), 2)
+    AndroidRun run = play_android(options);
+    ASSERT_EQ(run.status, 0) << errors_of(run.log());
+    EXPECT_TRUE(run.shown("AndroidComplete"));
+    EXPECT_GE(run.video().loads("Interstitial_Android"), 2)
         << "loaded again after an interstitial was shown";
-    EXPECT_EQ(run.harness->game().time_scale(), 1);
+    EXPECT_EQ(run.game->game().time_scale(), 1);
 }
 
 TEST(DemoAndroid, AMalformedAdSettingsFileIsReportedAndTheGameStartsWithTheDefaults) {
@@ -112,12 +131,12 @@ TEST(DemoAndroid, AMalformedAdSettingsFileIsReportedAndTheGameStartsWithTheDefau
     app::RunOptions options;
     options.frames = 120;
     options.ad_sim = file;
-    const AndroidRun run = play_android(options);
+    AndroidRun run = play_android(options);
     ASSERT_EQ(run.status, 0);
-    EXPECT_TRUE(run.harness->log().contains(
-        engine::LogLevel::Error, file.string() + ": primary.fill: must be a number from 0 to 1"));
-    EXPECT_TRUE(run.harness->log().contains("HandleAdLoaded event received"));
-    EXPECT_TRUE(run.harness->log().contains("Ad Loaded: Rewarded_Android"))
+    EXPECT_TRUE(run.log().contains(engine::LogLevel::Error,
+                                   file.string() + ": primary.fill: must be a number from 0 to 1"));
+    EXPECT_TRUE(run.log().contains("HandleAdLoaded event received"));
+    EXPECT_TRUE(run.log().contains("Ad Loaded: Rewarded_Android"))
         << "the secondary network's setting was not taken either";
 }
 

@@ -33,7 +33,7 @@ class AdPanelTest : public ::testing::Test {
         SDL_RenderSetLogicalSize(renderer_, kWidth, kHeight);
         texts_ = std::make_unique<Texts>(renderer_,
                                          "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", log_);
-        panel_ = std::make_unique<AdPanel>(renderer_, *texts_, &screen_);
+        panel_ = std::make_unique<AdPanel>(renderer_, *texts_);
     }
     void TearDown() override {
         panel_.reset();
@@ -48,7 +48,7 @@ class AdPanelTest : public ::testing::Test {
     SDL_Color drawn_at(int x, int y) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
-        panel_->draw(kWidth, kHeight);
+        panel_->draw(&screen_, kWidth, kHeight);
         SDL_Surface* frame = FrameCapture::read_frame(renderer_);
         SDL_Color colour{};
         if (frame) {
@@ -88,14 +88,14 @@ TEST_F(AdPanelTest, CoversTheGameWithACloseButtonAndShowsTheBannerStrip) {
 }
 
 TEST_F(AdPanelTest, TakesEveryClickWhileUpAndCloseEndsItEarly) {
-    EXPECT_FALSE(panel_->click(640, 360, kWidth, kHeight)) << "no panel: the game's click";
+    EXPECT_FALSE(panel_->click(&screen_, 640, 360, kWidth)) << "no panel: the game's click";
     open_rewarded();
-    EXPECT_TRUE(panel_->click(640, 360, kWidth, kHeight));
+    EXPECT_TRUE(panel_->click(&screen_, 640, 360, kWidth));
     EXPECT_TRUE(screen_.panel()) << "only the close button closes it";
-    const std::uint64_t counting = panel_->signature();
+    const std::uint64_t counting = AdPanel::signature(&screen_);
     screen_.advance(1);
-    EXPECT_NE(panel_->signature(), counting) << "the countdown is redrawn";
-    EXPECT_TRUE(panel_->click(kWidth - 80, 80, kWidth, kHeight));
+    EXPECT_NE(AdPanel::signature(&screen_), counting) << "the countdown is redrawn";
+    EXPECT_TRUE(panel_->click(&screen_, kWidth - 80, 80, kWidth));
     EXPECT_FALSE(screen_.panel());
     ASSERT_TRUE(watched_.has_value());
     EXPECT_FALSE(*watched_) << "closed before its countdown ended";

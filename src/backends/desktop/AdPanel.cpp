@@ -10,8 +10,7 @@
 
 namespace desktop {
 
-AdPanel::AdPanel(SDL_Renderer* renderer, Texts& texts, platform::SimulatedAdScreen* screen)
-    : renderer_(renderer), texts_(texts), screen_(screen) {}
+AdPanel::AdPanel(SDL_Renderer* renderer, Texts& texts) : renderer_(renderer), texts_(texts) {}
 
 AdPanel::Box AdPanel::close_button(int width) {
     return {width - 120, 40, 80, 80};
@@ -32,15 +31,15 @@ void AdPanel::text(const std::string& line, int size, int centre_x, int top, int
     SDL_RenderCopy(renderer_, rendered.texture, nullptr, &rect);
 }
 
-void AdPanel::draw(int width, int height) {
-    if (!screen_)
+void AdPanel::draw(const platform::SimulatedAdScreen* screen, int width, int height) {
+    if (!screen)
         return;
-    if (const auto& banner = screen_->banner()) {
+    if (const auto& banner = screen->banner()) {
         const Box strip{banner->x, banner->y, banner->width * 2, banner->height * 2};
         fill(strip, 40, 90, 160, 235);
         text(banner->network + " banner", 28, strip.x + strip.w / 2, strip.y + 30, strip.w);
     }
-    const auto& panel = screen_->panel();
+    const auto& panel = screen->panel();
     if (!panel)
         return;
     fill({0, 0, width, height}, 15, 20, 30, 240);
@@ -58,19 +57,19 @@ void AdPanel::draw(int width, int height) {
     text("X", 56, close.x + close.w / 2, close.y + 6, close.w);
 }
 
-bool AdPanel::click(int x, int y, int width, int /*height*/) {
-    if (!screen_ || !screen_->panel())
+bool AdPanel::click(platform::SimulatedAdScreen* screen, int x, int y, int width) {
+    if (!screen || !screen->panel())
         return false;
     if (close_button(width).contains(x, y))
-        screen_->close();
+        screen->close();
     return true;
 }
 
-std::uint64_t AdPanel::signature() const {
-    if (!screen_)
+std::uint64_t AdPanel::signature(const platform::SimulatedAdScreen* screen) {
+    if (!screen)
         return 0;
-    std::uint64_t s = screen_->banner() ? 1 : 0;
-    if (const auto& panel = screen_->panel())
+    std::uint64_t s = screen->banner() ? 1 : 0;
+    if (const auto& panel = screen->panel())
         s += (static_cast<std::uint64_t>(panel->id) << 32) +
              (static_cast<std::uint64_t>(std::ceil(panel->countdown)) << 1) + 2;
     return s;

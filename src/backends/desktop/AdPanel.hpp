@@ -20,15 +20,16 @@ class Texts;
 
 class AdPanel {
   public:
-    // `screen` may be null (a platform without advertising): nothing is drawn or taken.
-    AdPanel(SDL_Renderer* renderer, Texts& texts, platform::SimulatedAdScreen* screen);
+    AdPanel(SDL_Renderer* renderer, Texts& texts);
 
+    // Each call takes the game's ad screen, which may be null (a platform without
+    // advertising): then nothing is drawn or taken.
     // Draws over the frame just drawn, in the renderer's logical size.
-    void draw(int width, int height);
-    // A click at a logical point: true when the panel took it.
-    bool click(int x, int y, int width, int height);
+    void draw(const platform::SimulatedAdScreen* screen, int width, int height);
+    // A press at a logical point: true when the panel took it.
+    bool click(platform::SimulatedAdScreen* screen, int x, int y, int width);
     // Changes whenever what the panel shows changes (the countdown's whole seconds too).
-    [[nodiscard]] std::uint64_t signature() const;
+    [[nodiscard]] static std::uint64_t signature(const platform::SimulatedAdScreen* screen);
 
   private:
     struct Box {
@@ -43,7 +44,6 @@ class AdPanel {
 
     SDL_Renderer* renderer_;
     Texts& texts_;
-    platform::SimulatedAdScreen* screen_;
 };
 
 } // namespace desktop
