@@ -30,7 +30,8 @@ TEST(NavigationLayout, SimpleRectangleWithoutASpriteIsLogged) {
     EXPECT_EQ(g.node("bare").sprite(), nullptr);
 }
 
-TEST(NavigationLayout, ParticleSizeFollowsTheSliderValueEveryFrame) {
+// The slider's 0 to 10 bounds what a drag can set, not what the designer wrote.
+TEST(NavigationLayout, ParticleSizeFollowsTheSliderValueEveryFrameEvenBeyondTheSlidersRange) {
     struct Case {
         const char* node;
         float slider;
@@ -39,7 +40,7 @@ TEST(NavigationLayout, ParticleSizeFollowsTheSliderValueEveryFrame) {
     FixtureGame g("navigation", "helpers.json");
     g.start();
     g.harness().frame();
-    for (const Case c : {Case{"sparks", 0, 0}, Case{"big_sparks", 25, 10}}) {
+    for (const Case c : {Case{"sparks", 0, 0}, Case{"big_sparks", 25, 25}}) {
         SCOPED_TRACE(c.node);
         EXPECT_FLOAT_EQ(g.node(c.node).particles()->start_size, c.size);
     }
