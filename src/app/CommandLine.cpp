@@ -74,6 +74,11 @@ std::optional<CommandLine> parse_command_line(const std::vector<std::string>& ar
         }
         return cl;
     }
+    if (!args.empty() && args[0] == "soak") {
+        cl.command = Command::Soak;
+        cl.arguments.assign(args.begin() + 1, args.end());
+        return cl;
+    }
     if (!args.empty() && args[0] == "save") {
         if (args.size() == 3 && args[1] == "dump") {
             cl.command = Command::SaveDump;
@@ -106,6 +111,7 @@ const char* usage() {
            "  fernwick lint FILE...\n"
            "  fernwick save dump FILE\n"
            "  fernwick save write JSON OUT\n"
+           "  fernwick soak [SECONDS] [SEED]   random play over the shipped scene\n"
            "A replay without --data-dir plays in a new empty folder, never in the player's.\n";
 }
 

@@ -6,6 +6,7 @@
 //   fernwick lint FILE...
 //   fernwick save dump FILE
 //   fernwick save write JSON OUT
+//   fernwick soak [SECONDS] [SEED]
 
 #include "platform/PlatformKind.hpp"
 
@@ -28,12 +29,12 @@ struct RunOptions {
     std::filesystem::path screenshot; // window: a PNG of the last frame, written at the end
 };
 
-enum class Command { Run, Lint, SaveDump, SaveWrite, Help };
+enum class Command { Run, Lint, SaveDump, SaveWrite, Soak, Help };
 
 struct CommandLine {
     Command command = Command::Run;
     RunOptions run;
-    std::vector<std::string> arguments; // lint files; save tool paths
+    std::vector<std::string> arguments; // lint files; save tool paths; soak time and seed
 };
 
 // Parses argv; a malformed command line yields nothing and a message in `error`.

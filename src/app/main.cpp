@@ -2,6 +2,7 @@
 #include "app/GameClasses.hpp"
 #include "app/GameRun.hpp"
 #include "app/SaveTool.hpp"
+#include "app/Soak.hpp"
 #include "engine/SceneLoader.hpp"
 
 #ifdef FW_HAS_DESKTOP
@@ -52,6 +53,8 @@ int main(int argc, char** argv) {
         return app::save_dump(cl->arguments[0], std::cout, std::cerr);
     case app::Command::SaveWrite:
         return app::save_write(cl->arguments[0], cl->arguments[1], std::cerr);
+    case app::Command::Soak:
+        return app::soak_command(cl->arguments, std::cout, std::cerr);
     case app::Command::Run:
         break;
     }
