@@ -347,10 +347,12 @@ class Soak {
         core::Global& global = *harness_->game().root()->get_component<core::Global>();
         if (r.menu_open && shown("Menu/setting_btn"))
             harness_->tap("Menu/setting_btn");
+        // An inner view over a close-up takes two closings, each after the button's gate.
         for (int i = 0; i < 2 && (r.inner_open || r.zoom); ++i)
-            if (shown("zoom_container/zoom_close"))
+            if (shown("zoom_container/zoom_close")) {
                 harness_->tap("zoom_container/zoom_close");
-        harness_->run(kSettleTime);
+                harness_->run(kSettleTime);
+            }
         if (r.menu_open || r.inner_open || r.zoom || !r.mouse_enabled) {
             problem("the game cannot be brought back to a room (menu " +
                     std::to_string(r.menu_open) + ", inner view " + std::to_string(r.inner_open) +
