@@ -1,6 +1,6 @@
-#include "core/NrbfReader.hpp"
-#include "core/NrbfWriter.hpp"
-#include "core/SaveFile.hpp"
+#include "core/save/NrbfReader.hpp"
+#include "core/save/NrbfWriter.hpp"
+#include "core/save/SaveFile.hpp"
 
 #include <filesystem>
 #include <string>

@@ -1,10 +1,10 @@
 #include "app/Soak.hpp"
 
-#include "app/GameClasses.hpp"
 #include "app/GameRun.hpp"
 #include "app/Replay.hpp"
 #include "backends/headless/Harness.hpp"
 #include "core/Global.hpp"
+#include "game/GameClasses.hpp"
 #include "navigation/Zoom_Touch.hpp"
 #include "platform/ScriptedDialogs.hpp"
 
@@ -160,7 +160,7 @@ class Soak {
         headless::Harness::Options options;
         options.data_folder = options_.data_folder;
         options.seed = seed_ + static_cast<std::uint32_t>(report_.launches);
-        harness_ = std::make_unique<headless::Harness>(game_classes(), options);
+        harness_ = std::make_unique<headless::Harness>(game::game_classes(), options);
         harness_->log().set_sink([this](const engine::LogLine& line) {
             // The check forces a clue the player may never have earned with the item that
             // shows it; that item's removal on solving then finds nothing to remove.
@@ -345,8 +345,10 @@ class Soak {
         harness_->run(kSettleTime);
         core::Registry& r = registry();
         core::Global& global = *harness_->game().root()->get_component<core::Global>();
-        if (r.menu_open && shown("Menu/setting_btn"))
+        if (r.menu_open && shown("Menu/setting_btn")) {
             harness_->tap("Menu/setting_btn");
+            harness_->run(kSettleTime);
+        }
         // An inner view over a close-up takes two closings, each after the button's gate.
         for (int i = 0; i < 2 && (r.inner_open || r.zoom); ++i)
             if (shown("zoom_container/zoom_close")) {

@@ -5,7 +5,7 @@
 // Defaults are set once, when a game first uses it; ResetData replaces only the progress.
 
 #include "core/Popup_Game.hpp"
-#include "core/SaveData.hpp"
+#include "core/save/SaveData.hpp"
 #include "engine/Math.hpp"
 
 #include <array>

@@ -1,12 +1,12 @@
 #include "SaveSamples.hpp"
 #include "SaveStreamBuilder.hpp"
 #include "SaveTestFiles.hpp"
-#include "core/NrbfGraph.hpp"
-#include "core/NrbfOwnLayoutReader.hpp"
-#include "core/NrbfReader.hpp"
-#include "core/NrbfWriter.hpp"
-#include "core/SaveError.hpp"
-#include "core/SaveJson.hpp"
+#include "core/save/NrbfGraph.hpp"
+#include "core/save/NrbfOwnLayoutReader.hpp"
+#include "core/save/NrbfReader.hpp"
+#include "core/save/NrbfWriter.hpp"
+#include "core/save/SaveError.hpp"
+#include "core/save/SaveJson.hpp"
 
 #include <algorithm>
 #include <limits>
