@@ -24,6 +24,9 @@ constexpr float kLockLimit = 2;       // seconds of game time input may stay shu
 constexpr int kTweenCeiling = 3000;   // far above any scene's need: growth without bound
 constexpr int kDelayedCeiling = 1000; // likewise for delayed calls
 constexpr std::size_t kProblemLimit = 25;
+constexpr float kQuietTime = 15;
+constexpr int kQuietTweenCeiling = 200;  // the scene's own loops, with room to spare
+constexpr int kQuietDelayedCeiling = 50; // repeating calls and the odd slow one
 constexpr float kSettleTime = 3;
 constexpr float kWaitAfterOpening = 0.5f;
 
@@ -124,6 +127,7 @@ class Soak {
             const int steps = std::min(left, std::max(1, options_.steps_per_launch));
             for (int i = 0; i < steps && !finished(); ++i)
                 act();
+            count_what_stays();
             left -= steps;
         }
         if (!finished())
@@ -206,6 +210,23 @@ class Soak {
         }
         game.log().clear();
         watch_input_gate(game);
+    }
+
+    // Whatever a burst of play started has ended after some quiet; what is still in flight
+    // then is kept for good, and must stay small whatever was played before.
+    void count_what_stays() {
+        last_action_ = "quiet";
+        harness_->run(kQuietTime);
+        engine::Game& game = harness_->game();
+        const int tweens = game.tweens().active_count();
+        const auto delayed = static_cast<int>(game.scheduled_count());
+        report_.most_tweens_after_quiet = std::max(report_.most_tweens_after_quiet, tweens);
+        if (tweens > kQuietTweenCeiling)
+            problem(std::to_string(tweens) + " tweens still in flight after " +
+                    std::to_string(int(kQuietTime)) + " s without input");
+        if (delayed > kQuietDelayedCeiling)
+            problem(std::to_string(delayed) + " delayed calls still pending after " +
+                    std::to_string(int(kQuietTime)) + " s without input");
     }
 
     void watch_input_gate(engine::Game& game) {
@@ -309,8 +330,15 @@ class Soak {
                                                 engine::Key::Enter, engine::Key::Space};
         const bool escape = pick(20) == 0;
         const engine::Key key = escape ? engine::Key::Escape : kKeys[pick(6)];
-        last_action_ = "key " + std::to_string(static_cast<int>(key));
-        harness_->key(key);
+        // Half the presses are held a while: boards that move on a held key see it repeat.
+        const int held_frames = pick(2) == 0 ? 0 : 1 + pick(180);
+        last_action_ = "key " + std::to_string(static_cast<int>(key)) + " held " +
+                       std::to_string(held_frames) + " frames";
+        engine::Input& input = harness_->game().input();
+        input.push_key_down(key);
+        harness_->frames(1 + held_frames);
+        input.push_key_up(key);
+        harness_->frame();
     }
 
     void wait() {
@@ -399,7 +427,8 @@ std::string SoakReport::summary() const {
     out += ": " + std::to_string(rounds) + " seed(s), " + std::to_string(steps) + " steps, " +
            std::to_string(launches) + " launches, " + std::to_string(int(game_seconds)) +
            " s of game time; at most " + std::to_string(most_tweens) + " tweens and " +
-           std::to_string(most_delayed_calls) + " delayed calls at once; " +
+           std::to_string(most_delayed_calls) + " delayed calls at once, " +
+           std::to_string(most_tweens_after_quiet) + " tweens after quiet; " +
            std::to_string(solutions_checked) + " close-ups solved again at the end\n";
     for (const std::string& p : problems)
         out += "  " + p + "\n";

@@ -7,8 +7,9 @@
 //
 // Along the way it checks that no error is logged, that input never stays locked for more
 // than 2 s of game time while nothing animates, and that the tweens and delayed calls in
-// flight stay bounded. At the end every unsolved close-up of the walkthrough is opened again
-// and must take its known solution from the state random play left it in.
+// flight stay bounded, both while playing and after a quiet spell at the end of each launch. At the
+// end every unsolved close-up of the walkthrough is opened again and must take its known solution
+// from the state random play left it in.
 
 #include <cstdint>
 #include <filesystem>
@@ -33,10 +34,11 @@ struct SoakReport {
     int steps = 0;
     int launches = 0;
     float game_seconds = 0;
-    int most_tweens = 0;        // the largest number of valid tweens seen at once
-    int most_delayed_calls = 0; // likewise for scheduled delayed calls
-    int solutions_checked = 0;  // close-ups solved again at the end
-    int rounds = 0;             // seeds played (more than one with wall_seconds)
+    int most_tweens = 0;             // the largest number of valid tweens seen at once
+    int most_delayed_calls = 0;      // likewise for scheduled delayed calls
+    int most_tweens_after_quiet = 0; // valid tweens left after a quiet spell ending a launch
+    int solutions_checked = 0;       // close-ups solved again at the end
+    int rounds = 0;                  // seeds played (more than one with wall_seconds)
 
     [[nodiscard]] bool passed() const { return problems.empty(); }
     [[nodiscard]] std::string summary() const;
