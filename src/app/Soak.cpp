@@ -7,6 +7,7 @@
 #include "game/GameClasses.hpp"
 #include "navigation/Zoom_Touch.hpp"
 #include "platform/ScriptedDialogs.hpp"
+#include "puzzles/click_lock_pz.hpp"
 
 #include <chrono>
 #include <memory>
@@ -396,6 +397,7 @@ class Soak {
         harness_->run(kWaitAfterOpening);
         // The clue is not the puzzle's state; random play need not have seen it.
         r.seen_arr[static_cast<std::size_t>(solution.zoom)] = true;
+        forget_earned_lights(solution.zoom);
         const std::string spot_path =
             "Bg" + std::to_string(solution.room) + "/zoom" + std::to_string(solution.zoom);
         auto* spot = harness_->component<navigation::Zoom_Touch>(spot_path);
@@ -405,6 +407,19 @@ class Soak {
         harness_->run(kWaitAfterOpening);
         // A spot whose end conditions hold no longer opens; nothing is left to solve there.
         return shown(("zoom_container/zoom" + std::to_string(solution.zoom)).c_str());
+    }
+
+    // A switch lock keeps the lights it earned for the run, by design; its known solution
+    // earns them all from the first.
+    void forget_earned_lights(int zoom) {
+        engine::Node* view = harness_->find("zoom_container/zoom" + std::to_string(zoom));
+        auto* lock = view ? view->get_component<puzzles::click_lock_pz>() : nullptr;
+        if (!lock)
+            return;
+        lock->solve_arr.fill(false);
+        for (int i = 1; i <= lock->total_lights; ++i)
+            if (engine::Node* light = view->child("light" + std::to_string(i)))
+                light->set_active(false);
     }
 
     const SoakOptions& options_;
