@@ -13,11 +13,12 @@ namespace {
 using engine::LogLevel;
 using testing_support::FixtureGame;
 
-TEST(NavigationLayout, SimpleRectangleMakesACentredSpriteAtAHundredPixelsPerUnit) {
+// The poster's picture is 256 × 128 pixels; the raw image shows it at 640 × 200.
+TEST(NavigationLayout, SimpleRectangleSizesTheSpriteFromTheTexturesOwnPixels) {
     FixtureGame g("navigation", "helpers.json");
     g.start();
     const engine::Sprite& sprite = *g.node("poster").sprite();
-    EXPECT_EQ(sprite.picture, "art/poster.png");
+    EXPECT_EQ(sprite.picture, "art/poster.svg");
     EXPECT_FLOAT_EQ(sprite.size.x, 2.56f);
     EXPECT_FLOAT_EQ(sprite.size.y, 1.28f);
     EXPECT_EQ(g.component<SimpleRectangle>("poster").sr, &sprite);

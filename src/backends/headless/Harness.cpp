@@ -1,6 +1,7 @@
 #include "backends/headless/Harness.hpp"
 
 #include "engine/scene/SceneLoader.hpp"
+#include "platform/FilePictureSizes.hpp"
 #include "platform/ScriptedDialogs.hpp"
 #include "platform/SimulatedPushNotifications.hpp"
 #include "platform/SimulatedScreenCapture.hpp"
@@ -21,6 +22,9 @@ Harness::Harness(const engine::ClassRegistry& classes, Options options)
     services.dialogs = std::make_unique<platform::ScriptedDialogs>();
     services.screen_capture = std::make_unique<platform::SimulatedScreenCapture>();
     services.push_notifications = std::make_unique<platform::SimulatedPushNotifications>();
+    auto pictures = std::make_unique<platform::FilePictureSizes>();
+    pictures_ = pictures.get();
+    services.picture_sizes = std::move(pictures);
     game_ = std::make_unique<engine::Game>(classes, std::move(services), options_.seed);
 }
 
@@ -37,6 +41,8 @@ bool report(engine::Log& log, const engine::SceneLoadResult& result) {
 } // namespace
 
 bool Harness::load(const std::filesystem::path& scene_file) {
+    // The scene names its pictures by their path from the scene's own folder.
+    pictures_->set_folder(scene_file.parent_path());
     return report(game_->log(), engine::load_scene(*game_, scene_file));
 }
 

@@ -15,6 +15,10 @@
 #include <string_view>
 #include <vector>
 
+namespace platform {
+class FilePictureSizes;
+}
+
 namespace headless {
 
 class Harness {
@@ -72,7 +76,8 @@ class Harness {
 
   private:
     Options options_;
-    platform::SimulatedAppServices* app_ = nullptr; // owned by the game's services
+    platform::SimulatedAppServices* app_ = nullptr;  // owned by the game's services
+    platform::FilePictureSizes* pictures_ = nullptr; // likewise
     std::unique_ptr<engine::Game> game_;
     std::function<void()> after_frame_;
 };
