@@ -125,11 +125,14 @@ class Soak {
         int left = options_.steps;
         while (left > 0 && report_.problems.size() < kProblemLimit) {
             launch();
-            const int steps = std::min(left, std::max(1, options_.steps_per_launch));
-            for (int i = 0; i < steps && !finished(); ++i)
+            // A game played to its completion screen ends the launch early; its steps go to
+            // the next one.
+            const int budget = std::min(left, std::max(1, options_.steps_per_launch));
+            int done = 0;
+            for (; done < budget && !finished(); ++done)
                 act();
             count_what_stays();
-            left -= steps;
+            left -= std::max(done, 1);
         }
         if (!finished())
             check_solutions(solutions);
