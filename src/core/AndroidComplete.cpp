@@ -11,7 +11,8 @@ void AndroidComplete::describe(engine::Describe<AndroidComplete>& d) {
 }
 
 void AndroidComplete::start() {
-    Global* global = shared<AndroidCompleteShared>().Global = Global::find(game());
+    Global* global = Global::find(game());
+    shared<AndroidCompleteShared>().Global = global;
     if (!global)
         return;
     global->hide("inventory");
@@ -19,7 +20,7 @@ void AndroidComplete::start() {
 }
 
 void AndroidComplete::RequestRating() {
-    Global* global = shared<AndroidCompleteShared>().Global;
+    Global* global = shared<AndroidCompleteShared>().Global.get();
     if (!global)
         return;
     if (auto* controller = global->on<ads::EMP_Script>(global->EMP_Script))

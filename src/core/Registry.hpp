@@ -5,6 +5,7 @@
 // Defaults are set once, when a game first uses it; ResetData replaces only the progress.
 
 #include "core/SaveData.hpp"
+#include "engine/Handle.hpp"
 #include "engine/Math.hpp"
 
 #include <array>
@@ -32,7 +33,7 @@ struct Registry : SaveData {
     bool zoom = false;
     bool inner_open = false;
     int current_inner_num = 0;
-    engine::Node* current_inner_box = nullptr;
+    engine::Handle<engine::Node> current_inner_box;
     // inner_arr[N] is the list innerN (N = 1..10); entry 0 is never used.
     std::array<std::vector<std::string>, 11> inner_arr{};
     bool mouse_enabled = true;

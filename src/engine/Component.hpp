@@ -32,6 +32,8 @@
 //
 // The full frame order is written down in Game.hpp.
 
+#include "engine/CallHandle.hpp"
+#include "engine/ObjectTable.hpp"
 #include "engine/SceneProblem.hpp"
 
 #include <string_view>
@@ -56,6 +58,10 @@ class Component {
     [[nodiscard]] Log& log() const;
     [[nodiscard]] const ClassInfo& class_info() const { return *info_; }
     [[nodiscard]] bool has_started() const { return started_; }
+    // The entry in the game's object table, for handles: set when the component is put on its
+    // node, gone when the node frees it. object_table() needs the component to be on a node.
+    [[nodiscard]] ObjectId object_id() const { return id_; }
+    [[nodiscard]] const ObjectTable& object_table() const;
 
     virtual void on_created() {}
     virtual void on_activated() {}
@@ -84,9 +90,10 @@ class Component {
     // Calls `operation` once after `delay` seconds of scaled time. An unknown name is logged
     // and dropped. Delayed calls keep running while the node is inactive; destroying the
     // node drops them.
-    void invoke(std::string_view operation, float delay);
+    // The handle is empty when the name is unknown.
+    CallHandle invoke(std::string_view operation, float delay);
     // Calls `operation` after `delay`, then every `interval` seconds until cancelled.
-    void invoke_repeating(std::string_view operation, float delay, float interval);
+    CallHandle invoke_repeating(std::string_view operation, float delay, float interval);
     // Drops the pending delayed calls of `operation` (all of them when empty).
     void cancel_invoke(std::string_view operation = {});
     [[nodiscard]] bool is_invoking(std::string_view operation) const;
@@ -100,6 +107,7 @@ class Component {
     friend class Node;
     Node* node_ = nullptr;
     const ClassInfo* info_ = nullptr;
+    ObjectId id_;
     bool started_ = false;
 };
 

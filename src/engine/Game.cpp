@@ -115,9 +115,8 @@ struct CloneAccess {
 
     static void remap_slot(const FieldInfo& f, void* slot, const CloneMaps& maps) {
         if (f.kind == FieldKind::NodeRef) {
-            Node*& ref = *static_cast<Node**>(slot);
-            if (auto it = maps.nodes.find(ref); it != maps.nodes.end())
-                ref = it->second;
+            if (auto it = maps.nodes.find(f.read_node(slot)); it != maps.nodes.end())
+                f.assign_node(slot, it->second);
         } else if (f.kind == FieldKind::ComponentRef) {
             if (auto it = maps.components.find(f.read(slot)); it != maps.components.end())
                 f.assign(slot, it->second);
@@ -448,8 +447,23 @@ void Game::run_trigger_stage() {
 // ---------------------------------------------------------------------------------------
 // Delayed calls
 
-void Game::schedule(Component& c, const OperationInfo& op, float delay, float interval) {
-    calls_.push_back({&c, &op, time_ + std::max(delay, 0.0f), interval, ++call_serial_});
+CallHandle Game::schedule(Component& c, const OperationInfo& op, float delay, float interval) {
+    calls_.push_back(
+        {&c, &op, time_ + std::max(delay, 0.0f), interval, ++call_serial_, ++call_ids_});
+    return {calls_.back().id};
+}
+
+void Game::cancel(CallHandle call) {
+    auto matches = [&](const DelayedCall& d) { return d.id == call.id; };
+    calls_.erase(std::remove_if(calls_.begin(), calls_.end(), matches), calls_.end());
+    for (auto& d : due_)
+        if (matches(d))
+            d.component = nullptr;
+}
+
+bool Game::is_pending(CallHandle call) const {
+    return call.id != 0 && std::any_of(calls_.begin(), calls_.end(),
+                                       [&](const DelayedCall& d) { return d.id == call.id; });
 }
 
 void Game::cancel(Component& c, std::string_view operation) {

@@ -27,6 +27,7 @@
 #include "Input.hpp"
 #include "Log.hpp"
 #include "Node.hpp"
+#include "ObjectTable.hpp"
 #include "Random.hpp"
 #include "RenderParts.hpp"
 #include "Tween.hpp"
@@ -83,6 +84,9 @@ class Game {
 
     // --- systems ------------------------------------------------------------------------
     [[nodiscard]] const ClassRegistry& classes() const { return classes_; }
+    // Every node and component of this game, built or still detached, for handles.
+    [[nodiscard]] ObjectTable& objects() { return objects_; }
+    [[nodiscard]] const ObjectTable& objects() const { return objects_; }
     [[nodiscard]] TweenManager& tweens() { return tweens_; }
     [[nodiscard]] Input& input() { return input_; }
     [[nodiscard]] CanvasScaler& canvas() { return canvas_; }
@@ -109,9 +113,12 @@ class Game {
     }
 
     // --- delayed calls (Component::invoke and friends forward here) ----------------------
-    void schedule(Component& c, const OperationInfo& op, float delay, float interval);
+    CallHandle schedule(Component& c, const OperationInfo& op, float delay, float interval);
     void cancel(Component& c, std::string_view operation);
+    // Drops that one call; does nothing when it is no longer pending.
+    void cancel(CallHandle call);
     [[nodiscard]] bool is_scheduled(const Component& c, std::string_view operation) const;
+    [[nodiscard]] bool is_pending(CallHandle call) const;
     [[nodiscard]] std::size_t scheduled_count() const { return calls_.size(); }
 
     // For the tree's own bookkeeping: called by Node when its structure, components or
@@ -125,6 +132,7 @@ class Game {
         float due;
         float interval; // < 0: once
         std::uint64_t serial;
+        std::uint64_t id; // what its CallHandle holds
     };
     struct Contact {
         Node* a;
@@ -145,6 +153,8 @@ class Game {
     void lifecycle_created(Node& subtree);
     void lifecycle_activated(Node& subtree);
 
+    // First, so that it outlives every node and every handle the other members hold.
+    ObjectTable objects_;
     const ClassRegistry& classes_;
     platform::Services services_;
     Log log_;
@@ -171,6 +181,7 @@ class Game {
     std::vector<DelayedCall> calls_;
     std::vector<DelayedCall> due_;
     std::uint64_t call_serial_ = 0;
+    std::uint64_t call_ids_ = 0;
 
     Node* pressed_ = nullptr;
     Node* hovered_ = nullptr;

@@ -6,9 +6,20 @@
 
 namespace engine {
 
-Node::Node(Game& game, std::string name) : game_(&game), name_(std::move(name)) {}
+Node::Node(Game& game, std::string name)
+    : game_(&game), id_(game.objects().add(this)), name_(std::move(name)) {}
 
-Node::~Node() = default;
+Node::~Node() {
+    // Handles read null from here on; the children leave the table as they are freed after.
+    for (const auto& c : components_)
+        game_->objects().remove(c->id_);
+    components_.clear();
+    game_->objects().remove(id_);
+}
+
+const ObjectTable& Node::object_table() const {
+    return game_->objects();
+}
 
 std::string Node::path() const {
     if (!parent_)
@@ -285,6 +296,7 @@ Component* Node::add_component(const std::type_info& type) {
 Component* Node::attach(std::unique_ptr<Component> c, const ClassInfo& info) {
     c->node_ = this;
     c->info_ = &info;
+    c->id_ = game_->objects().add(c.get());
     components_.push_back(std::move(c));
     game_->mark_tree_changed();
     return components_.back().get();

@@ -6,6 +6,7 @@
 #include "Collider.hpp"
 #include "Component.hpp"
 #include "Math.hpp"
+#include "ObjectTable.hpp"
 #include "RenderParts.hpp"
 
 #include <memory>
@@ -25,6 +26,10 @@ class Node {
     Node& operator=(const Node&) = delete;
 
     [[nodiscard]] Game& game() const { return *game_; }
+    // This node's entry in the game's object table, for handles; valid from construction
+    // until the node is freed.
+    [[nodiscard]] ObjectId object_id() const { return id_; }
+    [[nodiscard]] const ObjectTable& object_table() const;
     [[nodiscard]] const std::string& name() const { return name_; }
     void set_name(std::string name) { name_ = std::move(name); }
     [[nodiscard]] const std::string& tag() const { return tag_; }
@@ -149,6 +154,7 @@ class Node {
     void mark_destroying();
 
     Game* game_;
+    ObjectId id_;
     std::string name_;
     std::string tag_;
     bool active_self_ = true;

@@ -29,7 +29,7 @@ void Click_fun::describe(engine::Describe<Click_fun>& d) {
 }
 
 core::Global* Click_fun::global() const {
-    return shared<Click_funShared>().Global;
+    return shared<Click_funShared>().Global.get();
 }
 
 void Click_fun::start() {

@@ -22,7 +22,7 @@ namespace interaction {
 
 // Class-wide state of every button, one copy per running game.
 struct Click_funShared {
-    core::Global* Global = nullptr;
+    engine::Handle<core::Global> Global;
     int clk_enable = 0; // 1 from an accepted press until 0.2 s after its release
 };
 

@@ -20,7 +20,7 @@ class Global;
 namespace interaction {
 
 struct HitScriptShared {
-    core::Global* Global = nullptr;
+    engine::Handle<core::Global> Global;
     float hit_move_disX = 0;
     float hit_move_disY = 0;
 };
@@ -40,8 +40,8 @@ class HitScript : public engine::Component {
     float char_scale = 0;
     int Board_val = 0;
     int Hit_move_type = 0; // a MyEnum
-    std::vector<engine::Node*> hide_arr;
-    std::vector<engine::Node*> show_arr;
+    std::vector<engine::Handle<engine::Node>> hide_arr;
+    std::vector<engine::Handle<engine::Node>> show_arr;
     // --- code fields ---
     engine::Tween scale_Sequence;
 
@@ -73,7 +73,7 @@ class HitScript : public engine::Component {
     void destroy_panel_after(float seconds);
 
   private:
-    [[nodiscard]] core::Global* global() const { return shared<HitScriptShared>().Global; }
+    [[nodiscard]] core::Global* global() const;
     [[nodiscard]] std::optional<int> board_number() const;
     [[nodiscard]] bool flag_set(int number) const;
     void restore_single();

@@ -22,7 +22,7 @@ namespace navigation {
 
 // Class-wide state of every spot, one copy per running game.
 struct Zoom_TouchShared {
-    engine::Node* current_zoom_mc = nullptr;
+    engine::Handle<engine::Node> current_zoom_mc;
     float zoombg_scaleX = 0; // Android: the close-up backdrop's x stretch, worked out once
 };
 
@@ -34,8 +34,8 @@ class Zoom_Touch : public engine::Component {
     float char_scale = 0;
     float hide_show_time = 0;
     bool quick_object_show = false;
-    std::vector<engine::Node*> hide_arr;
-    std::vector<engine::Node*> show_arr;
+    std::vector<engine::Handle<engine::Node>> hide_arr;
+    std::vector<engine::Handle<engine::Node>> show_arr;
 
     // --- code fields -------------------------------------------------------------------
     int zoom_num = 0; // N of `zoom`N, from the node name when 0
@@ -47,7 +47,6 @@ class Zoom_Touch : public engine::Component {
     void on_pointer_enter() override;
     void on_pointer_exit() override;
     void on_pointer_click() override;
-    void on_destroyed() override;
 
     // Tests the end conditions; sets solved_zoom and disables the collider when all hold.
     void condition_fun();

@@ -18,7 +18,7 @@ class Find_The_Difference : public PuzzleFrame {
     int total_differences = 8;
     bool two_side_differences = true;
 
-    engine::Node* current_target = nullptr;
+    engine::Handle<engine::Node> current_target;
 
     Find_The_Difference() : PuzzleFrame(kFrameRules) {}
     static void describe(engine::Describe<Find_The_Difference>& d);

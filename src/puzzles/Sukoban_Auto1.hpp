@@ -33,9 +33,9 @@ class Sukoban_Auto1 : public PuzzleFrame {
 
     // Code fields.
     int box_cnt = 0;
-    engine::Node* man_mc = nullptr;
-    engine::Node* arrow_mc = nullptr;
-    engine::Node* current_target = nullptr;
+    engine::Handle<engine::Node> man_mc;
+    engine::Handle<engine::Node> arrow_mc;
+    engine::Handle<engine::Node> current_target;
 
     Sukoban_Auto1() : PuzzleFrame(kFrameRules) {}
     static void describe(engine::Describe<Sukoban_Auto1>& d);

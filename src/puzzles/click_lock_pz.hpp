@@ -37,7 +37,7 @@ class click_lock_pz : public PuzzleFrame {
     std::vector<std::string> ans_arr;
     bool solve_any_order = false;
 
-    engine::Node* current_target = nullptr;
+    engine::Handle<engine::Node> current_target;
 
     click_lock_pz() : PuzzleFrame(kFrameRules) {}
     static void describe(engine::Describe<click_lock_pz>& d);

@@ -189,7 +189,7 @@ void move_puzzle1::chk_fun() {
 
 void move_puzzle1::skip_visible() {
     core::Global* g = global();
-    engine::Node* container = g ? g->zoom_container : nullptr;
+    engine::Node* container = g ? g->zoom_container.get() : nullptr;
     const engine::Node* view =
         container ? container->child(numbered("zoom", current_zoom())) : nullptr;
     if (view && view->active_self())

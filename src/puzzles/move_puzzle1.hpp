@@ -41,7 +41,7 @@ class move_puzzle1 : public PuzzleFrame {
     int st = 1;     // the cycle being applied
     int count1 = 1; // the position reached in it
     bool press = false;
-    engine::Node* current_target = nullptr;
+    engine::Handle<engine::Node> current_target;
     engine::Sequence scale_Sequence;
 
     move_puzzle1() : PuzzleFrame(kFrameRules) {}

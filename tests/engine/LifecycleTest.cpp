@@ -18,7 +18,7 @@ struct Journal {
 class Probe : public Component {
   public:
     std::string label;
-    Node* buddy = nullptr;
+    engine::Handle<Node> buddy;
 
     static void describe(engine::Describe<Probe>& d) {
         d.field("label", &Probe::label)

@@ -59,7 +59,7 @@ void PuzzleFrame::check_designer_data() {
 core::Global* PuzzleFrame::global() {
     if (!global_)
         global_ = core::Global::find(game());
-    return global_;
+    return global_.get();
 }
 
 core::Registry& PuzzleFrame::registry() const {
@@ -202,7 +202,7 @@ void PuzzleFrame::close_view() {
 
 void PuzzleFrame::ask_for_mid_game_ad() {
     // By name: the ad controller on Global.EMP_Script answers once it offers the operation.
-    if (engine::Node* controller = global()->EMP_Script)
+    if (engine::Node* controller = global()->EMP_Script.get())
         for (const auto& component : controller->components())
             if (component->class_info().operation("ita_mid_call")) {
                 component->call("ita_mid_call");

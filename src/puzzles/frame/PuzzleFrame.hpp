@@ -133,7 +133,7 @@ class PuzzleFrame : public engine::Component {
     void check_designer_data();
 
     const FrameRules& rules_;
-    core::Global* global_ = nullptr;
+    engine::Handle<core::Global> global_;
     bool solvable_ = true;
 };
 
