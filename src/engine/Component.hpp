@@ -34,7 +34,7 @@
 
 #include "engine/CallHandle.hpp"
 #include "engine/ObjectTable.hpp"
-#include "engine/SceneProblem.hpp"
+#include "engine/scene/SceneProblem.hpp"
 
 #include <string_view>
 #include <vector>
