@@ -30,6 +30,16 @@ template <class F> void for_each_node(Node& n, F&& f) {
 } // namespace
 
 void Game::set_root(std::unique_ptr<Node> root) {
+    // Replacing the tree under a running pass would free the components it is walking.
+    if (in_frame_) {
+        pending_root_ = std::move(root);
+        root_pending_ = true;
+        return;
+    }
+    replace_root(std::move(root));
+}
+
+void Game::replace_root(std::unique_ptr<Node> root) {
     if (root_) {
         destroy(*root_);
         run_destroys();
@@ -43,7 +53,35 @@ void Game::set_root(std::unique_ptr<Node> root) {
     root_->refresh_active(true);
 }
 
+Game::TreeWalk::~TreeWalk() {
+    if (--game_.tree_walks_ == 0)
+        game_.apply_queued_moves();
+}
+
+void Game::queue_move(QueuedMove move, std::string_view what) {
+    log_.info(std::string(what) + " of " + move.node->path() +
+              " during a tree walk: applied when the walk is over");
+    queued_moves_.push_back(std::move(move));
+}
+
+void Game::apply_queued_moves() {
+    // A move may start a walk of its own whose hooks queue more; those go on the next round.
+    while (!queued_moves_.empty()) {
+        std::vector<QueuedMove> moves;
+        moves.swap(queued_moves_);
+        for (const QueuedMove& m : moves) {
+            if (!m.node)
+                continue;
+            if (m.parent)
+                m.node->set_parent(*m.parent, m.keep_world);
+            else
+                m.node->set_sibling_index(m.sibling_index);
+        }
+    }
+}
+
 void Game::lifecycle_created(Node& subtree) {
+    const TreeWalk walk(*this);
     for_each_node(subtree, [](Node& n) {
         const std::size_t count = n.components_.size();
         for (std::size_t i = 0; i < count; ++i)
@@ -204,6 +242,7 @@ void Game::step(float dt) {
     delta_ = dt * time_scale_;
     time_ += delta_;
     ++frame_count_;
+    in_frame_ = true;
     if (root_) {
         run_start_pass();
         run_input_stage();
@@ -214,6 +253,11 @@ void Game::step(float dt) {
         run_animations(delta_);
     }
     run_destroys();
+    in_frame_ = false;
+    if (root_pending_) {
+        root_pending_ = false;
+        replace_root(std::move(pending_root_));
+    }
 }
 
 namespace {
@@ -324,9 +368,10 @@ bool Game::collider_contains(const Node& node, Vec2 p) {
     const BoxCollider* col = node.collider();
     if (!col || !col->enabled)
         return false;
-    const Vec3 local = node.world_to_local({p.x, p.y, 0});
-    return std::abs(local.x - col->offset.x) <= col->size.x / 2 &&
-           std::abs(local.y - col->offset.y) <= col->size.y / 2;
+    // A collider squashed to a line or a point covers no area.
+    const std::optional<Vec3> local = node.world_to_local({p.x, p.y, 0});
+    return local && std::abs(local->x - col->offset.x) <= col->size.x / 2 &&
+           std::abs(local->y - col->offset.y) <= col->size.y / 2;
 }
 
 Node* Game::raycast(Vec2 point) {
@@ -353,6 +398,8 @@ namespace {
 ColliderBox world_box(const Node& n) {
     const BoxCollider& c = *n.collider();
     const Affine m = n.local_to_world();
+    if (m.is_singular())
+        return ColliderBox{1, 1, -1, -1}; // squashed flat, it covers no area
     const float hx = c.size.x / 2, hy = c.size.y / 2;
     ColliderBox b{1e30f, 1e30f, -1e30f, -1e30f};
     for (const Vec3 corner :
@@ -570,7 +617,9 @@ void fire_events(Node& n, const AnimationClip& clip, float from, float to, bool 
 }
 
 void advance(Node& n, AnimationPlayer& p, float dt) {
-    if (!p.playing || p.current < 0 || p.current >= static_cast<int>(p.clips.size()))
+    // Events fire as time passes over them: a frame that stands still (time scale 0) fires
+    // none, not even those at the clip's start.
+    if (!p.playing || !(dt > 0) || p.current < 0 || p.current >= static_cast<int>(p.clips.size()))
         return;
     const AnimationClip& clip = p.clips[static_cast<std::size_t>(p.current)];
     const float from = p.time;

@@ -15,8 +15,14 @@
 //   6. delayed calls that are due, earliest first (scheduled during this stage: next frame);
 //   7. tweens advance (completion callbacks run here);
 //   8. animation players advance (clip events call named operations here), particles age;
-//   9. destroys: on_deactivated / on_destroyed, tweens and delayed calls dropped, nodes freed.
+//   9. destroys: on_deactivated / on_destroyed, tweens and delayed calls dropped, nodes freed;
+//  10. a scene set during the frame (set_root, load_scene_text) replaces the old one.
 // Tree order is depth-first, parents before children, children in sibling order.
+//
+// Tree walks: while the engine walks the tree to run on_created, on_activated or
+// on_deactivated, a hook's set_parent or set_sibling_index is queued (with an info line in the
+// log) and applied in order once the outermost walk is over, so that the walk reaches every
+// node that was in the tree when it began.
 //
 // Pointer routing: the node under the pointer is the topmost enabled collider containing the
 // world point among nodes active in the hierarchy and not being destroyed. Topmost means: the
@@ -24,6 +30,7 @@
 // the latest in tree order.
 
 #include "ClassRegistry.hpp"
+#include "Handle.hpp"
 #include "Input.hpp"
 #include "Log.hpp"
 #include "Node.hpp"
@@ -55,8 +62,10 @@ class Game {
     // --- scene --------------------------------------------------------------------------
     // Null before a scene is set.
     [[nodiscard]] Node* root() const { return root_.get(); }
-    // Replaces the scene: the old one is destroyed at once, then on_created and on_activated
-    // run over the new tree.
+    // Replaces the scene: the old one is destroyed, then on_created and on_activated run over
+    // the new tree. Outside a frame this happens at once; during a frame (from a hook) at the
+    // end of it, after the destroys, so the frame finishes on the old scene. Set twice in one
+    // frame, the later scene wins and the earlier one is dropped without hooks.
     void set_root(std::unique_ptr<Node> root);
     // A new node under `parent` (last child), active, with no parts.
     Node& create_node(std::string name, Node& parent);
@@ -123,6 +132,26 @@ class Game {
     void mark_tree_changed() { tree_changed_ = true; }
 
   private:
+    friend class Node;
+    // Counts a tree walk for as long as it lives; the outermost one applies the queued moves.
+    class TreeWalk {
+      public:
+        explicit TreeWalk(Game& game) : game_(game) { ++game_.tree_walks_; }
+        ~TreeWalk();
+        TreeWalk(const TreeWalk&) = delete;
+        TreeWalk& operator=(const TreeWalk&) = delete;
+
+      private:
+        Game& game_;
+    };
+    // A set_parent (parent set) or set_sibling_index (parent null) asked for during a walk.
+    struct QueuedMove {
+        Handle<Node> node;
+        Handle<Node> parent;
+        bool keep_world;
+        int sibling_index;
+    };
+
     struct DelayedCall {
         Component* component;
         const OperationInfo* operation;
@@ -147,6 +176,10 @@ class Game {
     void run_animations(float dt);
     void run_destroys();
     void forget(Node& node); // drops routing, contacts, tweens and calls of a dying subtree
+    void replace_root(std::unique_ptr<Node> root);
+    [[nodiscard]] bool walking_tree() const { return tree_walks_ > 0; }
+    void queue_move(QueuedMove move, std::string_view what);
+    void apply_queued_moves();
     void lifecycle_created(Node& subtree);
     void lifecycle_activated(Node& subtree);
 
@@ -161,6 +194,11 @@ class Game {
     CanvasScaler canvas_;
     Cursor cursor_;
     std::unique_ptr<Node> root_;
+    std::unique_ptr<Node> pending_root_; // set during a frame, in place at its end
+    bool root_pending_ = false;
+    bool in_frame_ = false;
+    int tree_walks_ = 0;
+    std::vector<QueuedMove> queued_moves_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> shared_;
 
     float time_ = 0, delta_ = 0, unscaled_delta_ = 0, time_scale_ = 1;

@@ -38,6 +38,7 @@ void Node::refresh_active(bool parent_active) {
     const bool now = parent_active && active_self_;
     if (now == active_in_hierarchy_)
         return;
+    const Game::TreeWalk walk(*game_);
     active_in_hierarchy_ = now;
     // Components added by these hooks ran their own activation already.
     const std::size_t count = components_.size();
@@ -82,6 +83,10 @@ int Node::sibling_index() const {
 void Node::set_sibling_index(int index) {
     if (!parent_)
         return;
+    if (game_->walking_tree()) {
+        game_->queue_move({this, nullptr, false, index}, "set_sibling_index");
+        return;
+    }
     auto& sib = parent_->children_;
     const int from = sibling_index();
     const int to = std::clamp(index, 0, static_cast<int>(sib.size()) - 1);
@@ -98,16 +103,17 @@ bool Node::set_parent(Node& new_parent, bool keep_world) {
         return false;
     if (parent_ == &new_parent)
         return true;
-    const Affine world = local_to_world();
-    std::unique_ptr<Node> self;
-    if (parent_) {
-        auto& sib = parent_->children_;
-        auto it = std::find_if(sib.begin(), sib.end(), [this](auto& c) { return c.get() == this; });
-        self = std::move(*it);
-        sib.erase(it);
-    } else {
+    if (!parent_)
         return false; // the root stays the root
+    if (game_->walking_tree()) {
+        game_->queue_move({this, &new_parent, keep_world, 0}, "set_parent");
+        return true;
     }
+    const Affine world = local_to_world();
+    auto& sib = parent_->children_;
+    auto it = std::find_if(sib.begin(), sib.end(), [this](auto& c) { return c.get() == this; });
+    std::unique_ptr<Node> self = std::move(*it);
+    sib.erase(it);
     parent_ = &new_parent;
     new_parent.children_.push_back(std::move(self));
     if (keep_world)
@@ -196,11 +202,15 @@ void Node::set_world_position(Vec3 p) {
         position_ = p;
         return;
     }
-    position_ = parent_->local_to_world().inverse().apply(p);
+    if (const std::optional<Affine> to_parent = parent_->local_to_world().inverse())
+        position_ = to_parent->apply(p);
 }
 
-Vec3 Node::world_to_local(Vec3 p) const {
-    return local_to_world().inverse().apply(p);
+std::optional<Vec3> Node::world_to_local(Vec3 p) const {
+    const std::optional<Affine> to_local = local_to_world().inverse();
+    if (!to_local)
+        return std::nullopt;
+    return to_local->apply(p);
 }
 
 namespace {

@@ -86,6 +86,32 @@ TEST_F(EngineInput, TopmostBySortingOrderThenDepthThenTreeOrder) {
     EXPECT_EQ(h.game().raycast({1000, 1000}), nullptr);
 }
 
+TEST_F(EngineInput, AColliderSquashedToNothingIsHitNowhere) {
+    struct Case {
+        const char* name;
+        engine::Vec3 own_scale;
+        engine::Vec3 parent_scale;
+    };
+    for (const Case& c :
+         {Case{"zero scale", {0, 0, 1}, {1, 1, 1}}, Case{"zero width", {0, 1, 1}, {1, 1, 1}},
+          Case{"zero parent", {1, 1, 1}, {0, 0, 1}}}) {
+        SCOPED_TRACE(c.name);
+        h.game().set_root(std::make_unique<Node>(h.game(), "root"));
+        box("holder", {300, 0, 0}).set_local_scale(c.parent_scale);
+        Node& flat = box("flat", {0, 0, 0}, 0, true);
+        EXPECT_TRUE(flat.set_parent(*h.find("holder")));
+        flat.set_local_scale(c.own_scale);
+        Node& item = box("item", {300, 0, 0}, 0, true); // a trigger overlapping it
+        h.find("holder")->remove_collider();
+        h.tap_at({0, 0});
+        h.tap_at({300, 0});
+        for (const std::string& e : take())
+            EXPECT_EQ(e.find("flat"), std::string::npos) << e;
+        EXPECT_EQ(h.game().raycast({300, 0}), &item);
+        EXPECT_EQ(h.game().raycast({0, 0}), nullptr) << "not at the world origin either";
+    }
+}
+
 TEST_F(EngineInput, PolledStateLastsOneFrame) {
     h.press_at({0, 0});
     EXPECT_TRUE(h.game().input().pointer_went_down());
