@@ -25,6 +25,14 @@
 //   on_pointer_drag   the pointer moved while held, after a press that began on this node.
 //   on_pointer_up     the press that began on this node ended, wherever the pointer is.
 //   on_pointer_click  after on_pointer_up, when the release is over the node pressed.
+//   on_pointer_cancel the press that began on this node ends without on_pointer_up, because
+//                     the node can no longer take it: it stopped being active in the
+//                     hierarchy (called right after its on_deactivated hooks, inside the same
+//                     walk), or it is being destroyed (called in place of on_pointer_up when
+//                     the release comes first, else in the frame's destroys between
+//                     on_deactivated and on_destroyed). Exactly one of on_pointer_up and
+//                     on_pointer_cancel ends each press; nothing of that press (drag,
+//                     release, click) reaches the node after a cancel.
 //   on_pointer_enter / on_pointer_exit
 //                     the topmost collider under the pointer changed, held or not.
 // Trigger hooks: on_trigger_enter / on_trigger_exit once per crossing of this node's collider
@@ -74,6 +82,7 @@ class Component {
     virtual void on_pointer_drag() {}
     virtual void on_pointer_up() {}
     virtual void on_pointer_click() {}
+    virtual void on_pointer_cancel() {}
     virtual void on_pointer_enter() {}
     virtual void on_pointer_exit() {}
     virtual void on_trigger_enter(Node& /*other*/) {}

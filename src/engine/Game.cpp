@@ -341,6 +341,10 @@ void Game::handle_pointer(const Input::Event& e) {
         input_.held_ = false;
         input_.went_up_ = true;
         Node* pressed = pressed_;
+        if (pressed && pressed->is_destroying()) {
+            cancel_press(*pressed);
+            pressed = nullptr;
+        }
         pressed_ = nullptr;
         deliver(pressed, [](Component& c) { c.on_pointer_up(); });
         // The release hook may have moved or hidden nodes: look again.
@@ -353,6 +357,15 @@ void Game::handle_pointer(const Input::Event& e) {
     default:
         break;
     }
+}
+
+void Game::cancel_press(Node& node) {
+    if (pressed_ != &node)
+        return;
+    pressed_ = nullptr;
+    const std::size_t count = node.components().size();
+    for (std::size_t i = 0; i < count; ++i)
+        node.components()[i]->on_pointer_cancel();
 }
 
 void Game::set_hovered(Node* node) {

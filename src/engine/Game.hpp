@@ -170,6 +170,8 @@ class Game {
     void run_input_stage();
     void handle_pointer(const Input::Event& e);
     void set_hovered(Node* node);
+    // Ends the press held by `node` with on_pointer_cancel; does nothing for another node.
+    void cancel_press(Node& node);
     void run_trigger_stage();
     void run_update_pass();
     void run_delayed_calls();

@@ -48,6 +48,8 @@ void Node::refresh_active(bool parent_active) {
         else
             components_[i]->on_deactivated();
     }
+    if (!now)
+        game_->cancel_press(*this);
     // A hook may have flipped this node again; children follow what holds now.
     for (std::size_t i = 0; i < children_.size(); ++i)
         children_[i]->refresh_active(active_in_hierarchy_);
