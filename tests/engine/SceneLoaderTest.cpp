@@ -107,6 +107,18 @@ struct Piece : Component {
     }
 };
 
+// Reports, as a lint problem, what the services of the game it is linted in answer.
+struct PlatformBound : Component {
+    [[nodiscard]] std::vector<SceneProblem> lint_problems() const override {
+        const bool dialogs = game().services().dialogs != nullptr;
+        return {{{},
+                 node().path(),
+                 {},
+                 "linted as " + std::string(platform::to_string(game().app().platform())) +
+                     (dialogs ? " with dialogs" : " without dialogs")}};
+    }
+};
+
 const engine::ClassRegistry& test_classes() {
     static const engine::ClassRegistry classes = [] {
         engine::ClassRegistry c;
@@ -114,7 +126,8 @@ const engine::ClassRegistry& test_classes() {
             .add<Number_lock>("Number_lock")
             .add<Probe>("Probe")
             .add<Piece>("Piece")
-            .add<Marker>("Marker");
+            .add<Marker>("Marker")
+            .add<PlatformBound>("PlatformBound");
         return c;
     }();
     return classes;
@@ -715,6 +728,14 @@ TEST(SceneLint, AmbiguousPathIsAnErrorBesidesTheWarning) {
     EXPECT_EQ(to_string(problems[1]),
               "twins.json: Canvas/a/c: Probe.target: \"../glow\" is ambiguous: \"Canvas/a\" has "
               "2 children named \"glow\"");
+}
+
+TEST(SceneLint, ComponentsThatAskTheServicesAreLintedOnSimulatedOnes) {
+    const auto problems = engine::lint_scene_text(
+        test_classes(), R"({"name": "Canvas", "components": [{"type": "PlatformBound"}]})",
+        "asks.json");
+    ASSERT_EQ(problems.size(), 1u) << all_problems(problems);
+    EXPECT_EQ(to_string(problems[0]), "asks.json: Canvas: linted as desktop with dialogs");
 }
 
 TEST(SceneLint, MalformedJsonNamesLineAndColumn) {
