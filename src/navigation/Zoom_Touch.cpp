@@ -1,10 +1,10 @@
 #include "navigation/Zoom_Touch.hpp"
 
 #include "core/Custom_Script.hpp"
+#include "core/DesignerText.hpp"
 #include "core/Global.hpp"
 #include "engine/Game.hpp"
 #include "engine/Log.hpp"
-#include "navigation/DesignerText.hpp"
 #include "navigation/OpenLook.hpp"
 #include "navigation/SeenClues.hpp"
 
@@ -48,7 +48,7 @@ std::optional<int> condition_number(std::string_view condition) {
         end = condition.size();
     if (condition.find_first_of("0123456789", end) != std::string_view::npos)
         return std::nullopt;
-    return DesignerText::number_after(condition.substr(first, end - first), 0);
+    return core::DesignerText::number_after(condition.substr(first, end - first), 0);
 }
 
 } // namespace
@@ -74,7 +74,8 @@ std::string Zoom_Touch::where() const {
 
 bool Zoom_Touch::take_zoom_num() {
     if (zoom_num == 0) {
-        const std::optional<int> parsed = DesignerText::number_after(node().name(), kSpotPrefix);
+        const std::optional<int> parsed =
+            core::DesignerText::number_after(node().name(), kSpotPrefix);
         if (!parsed) {
             log().error(where() + ": the node name \"" + node().name() +
                         "\" carries no number after its first 4 characters; the spot does "
@@ -225,7 +226,7 @@ void Zoom_Touch::condition_fun() {
         return;
     bool all_hold = true;
     int position = 0;
-    for (const std::string_view condition : DesignerText::split_commas(zoom_end_conditions))
+    for (const std::string_view condition : core::DesignerText::split_commas(zoom_end_conditions))
         all_hold = condition_holds(*global, condition, position++) && all_hold;
     if (!all_hold)
         return;
@@ -252,7 +253,9 @@ void Zoom_Touch::hide_show_fun() {
 }
 
 void Zoom_Touch::close_after_solution(core::Global& global) {
-    const core::Registry& r = global.registry();
+    core::Registry& r = global.registry();
+    // The room entry below must see a room, not the close-up it replaces.
+    r.zoom = false;
     global.show("Menu");
     for (const char* name : {"bg", "zoom_close"})
         if (engine::Node* child = zoom_child(global, name))
@@ -274,6 +277,17 @@ void Zoom_Touch::close_after_solution(core::Global& global) {
 void Zoom_Touch::hide_show_time_fun() {
     OpenLook::show_opened(node());
     OpenLook::apply_lists(hide_arr, show_arr);
+}
+
+bool Zoom_Touch::ending_reached() {
+    return char_scale != 0 && take_zoom_num() &&
+           core::Global::registry(game()).code_arr[static_cast<std::size_t>(zoom_num)];
+}
+
+void Zoom_Touch::resume_ending() {
+    // Nothing is left to play; the completion screen opens the gate again.
+    core::Global::registry(game()).mouse_enabled = false;
+    game_complete_fun();
 }
 
 void Zoom_Touch::game_complete_fun() {
@@ -300,16 +314,8 @@ void Zoom_Touch::game_complete_fun() {
 }
 
 void Zoom_Touch::congrts_page() {
-    core::Global* global = core::Global::find(game());
-    if (!global)
-        return;
-    core::Registry& r = global->registry();
-    for (const char* name : {"Box", "complete", "inventory"})
-        global->hide(name);
-    global->hide("Bg" + std::to_string(r.current_bg));
-    const bool android = game().app().platform() == platform::PlatformKind::Android;
-    global->show(android ? "AndroidComplete" : "GameComplete");
-    r.mouse_enabled = true;
+    if (core::Global* global = core::Global::find(game()))
+        global->show_completion_screen();
 }
 
 } // namespace navigation

@@ -6,6 +6,7 @@
 // The cells, walls, boxes and goals are clones of the templates "b_mc", "block_mc", "box_mc"
 // and "ans_mc", one local unit apart.
 
+#include "engine/Tween.hpp"
 #include "puzzles/frame/PuzzleFrame.hpp"
 
 #include <array>
@@ -35,7 +36,6 @@ class Sukoban_Auto1 : public PuzzleFrame {
     int box_cnt = 0;
     engine::Handle<engine::Node> man_mc;
     engine::Handle<engine::Node> arrow_mc;
-    engine::Handle<engine::Node> current_target;
 
     Sukoban_Auto1() : PuzzleFrame(kFrameRules) {}
     static void describe(engine::Describe<Sukoban_Auto1>& d);
@@ -48,6 +48,8 @@ class Sukoban_Auto1 : public PuzzleFrame {
     void check_fun();
 
   private:
+    [[nodiscard]] bool takes_press(const engine::Node& target) const override;
+    void on_press(engine::Node& /*target*/) override { btn_clk(); }
     void reset_board() override;
     // Builds the board (cloning the templates) or puts it back in place.
     void lay_out(bool cloning);
@@ -64,6 +66,8 @@ class Sukoban_Auto1 : public PuzzleFrame {
     void flash(engine::Node& button);
     void face(int direction);
     bool push(int from, int step);
+
+    engine::Tween facing_; // the figure's last turn
 };
 
 } // namespace puzzles
