@@ -503,12 +503,21 @@ CallHandle Game::schedule(Component& c, const OperationInfo& op, float delay, fl
     return {calls_.back().id};
 }
 
-void Game::cancel(CallHandle call) {
-    auto matches = [&](const DelayedCall& d) { return d.id == call.id; };
-    calls_.erase(std::remove_if(calls_.begin(), calls_.end(), matches), calls_.end());
-    for (auto& d : due_)
+namespace {
+
+// Drops the pending calls that match; those already due this frame stay in place but run no
+// more.
+template <class Calls, class Match> void drop_calls(Calls& pending, Calls& due, Match matches) {
+    pending.erase(std::remove_if(pending.begin(), pending.end(), matches), pending.end());
+    for (auto& d : due)
         if (matches(d))
             d.component = nullptr;
+}
+
+} // namespace
+
+void Game::cancel(CallHandle call) {
+    drop_calls(calls_, due_, [&](const DelayedCall& d) { return d.id == call.id; });
 }
 
 bool Game::is_pending(CallHandle call) const {
@@ -517,13 +526,9 @@ bool Game::is_pending(CallHandle call) const {
 }
 
 void Game::cancel(Component& c, std::string_view operation) {
-    auto matches = [&](const DelayedCall& d) {
+    drop_calls(calls_, due_, [&](const DelayedCall& d) {
         return d.component == &c && (operation.empty() || d.operation->name == operation);
-    };
-    calls_.erase(std::remove_if(calls_.begin(), calls_.end(), matches), calls_.end());
-    for (auto& d : due_)
-        if (matches(d))
-            d.component = nullptr;
+    });
 }
 
 bool Game::is_scheduled(const Component& c, std::string_view operation) const {
