@@ -67,7 +67,7 @@ Global* Global::find(engine::Game& game) {
 }
 
 engine::Node* Global::canvas_find(std::string_view path) const {
-    const engine::Node* canvas = Canvas ? Canvas : &node();
+    const engine::Node* canvas = Canvas ? Canvas.get() : &node();
     return canvas->find(path);
 }
 
@@ -289,14 +289,14 @@ void Global::shake_effect() {
 
 void Global::open_eff_fun(engine::Node& at) {
     if (auto* custom = on<core::Custom_Script>(Custom_Script))
-        custom->play_effect(custom->open_eff, at);
+        custom->play_effect(custom->open_eff.get(), at);
     else
         log().error("open_eff_fun: Global has no Custom_Script");
 }
 
 void Global::obj_col_eff_fun(engine::Node& at) {
     if (auto* custom = on<core::Custom_Script>(Custom_Script))
-        custom->play_effect(custom->obj_col_eff, at);
+        custom->play_effect(custom->obj_col_eff.get(), at);
     else
         log().error("obj_col_eff_fun: Global has no Custom_Script");
 }
@@ -453,12 +453,12 @@ void Global::test_fun(const std::string& zoomnum, bool clue, const std::string& 
         return;
     }
     const bool in_view = registry().zoom;
-    write_label(testing_mc, "zoom", in_view ? "Zoom-" + zoomnum : "");
-    write_label(testing_mc, "clue",
+    write_label(testing_mc.get(), "zoom", in_view ? "Zoom-" + zoomnum : "");
+    write_label(testing_mc.get(), "clue",
                 in_view ? std::string("Clue-") + (clue ? "True" : "False")
                         : "Hint Showing-" + zoomnum);
-    write_label(testing_mc, "i_remove", in_view ? "Remove-" + remove : "");
-    write_label(testing_mc, "hint", in_view ? "Hint-" + std::to_string(hint) : "");
+    write_label(testing_mc.get(), "i_remove", in_view ? "Remove-" + remove : "");
+    write_label(testing_mc.get(), "hint", in_view ? "Hint-" + std::to_string(hint) : "");
     if (engine::Node* view = testing_mc->child("view"))
         view->set_active(in_view);
     testing_mc->set_active(true);

@@ -30,22 +30,22 @@ class Global : public engine::Component {
     std::string android;
     std::string instruction;
     bool testing = true;
-    engine::Node* Canvas = nullptr;
-    engine::Node* MyScreenShot = nullptr; // carries ads::MyScreenShot
-    engine::Node* zoom_container = nullptr;
-    engine::Node* Zoom_Touch = nullptr; // carries navigation::Zoom_Touch
-    engine::Node* box_add = nullptr;    // carries interaction::box_add
-    engine::Node* EMP_Script = nullptr; // carries ads::EMP_Script
-    engine::Node* My_Ads = nullptr;     // carries promotion::My_Ads
-    engine::Node* iBox = nullptr;
-    engine::Node* obj_coll_eff = nullptr;
-    engine::Node* BlueStar_eff = nullptr;
-    engine::Node* Boxes = nullptr;
-    engine::Node* Custom_Script = nullptr; // carries core::Custom_Script
-    engine::Node* inst_txt = nullptr;      // carries a text label
-    engine::Node* tween_mc = nullptr;
-    engine::Node* testing_mc = nullptr;
-    engine::Node* Prefab_Move_effect = nullptr;
+    engine::Handle<engine::Node> Canvas;
+    engine::Handle<engine::Node> MyScreenShot; // carries ads::MyScreenShot
+    engine::Handle<engine::Node> zoom_container;
+    engine::Handle<engine::Node> Zoom_Touch; // carries navigation::Zoom_Touch
+    engine::Handle<engine::Node> box_add;    // carries interaction::box_add
+    engine::Handle<engine::Node> EMP_Script; // carries ads::EMP_Script
+    engine::Handle<engine::Node> My_Ads;     // carries promotion::My_Ads
+    engine::Handle<engine::Node> iBox;
+    engine::Handle<engine::Node> obj_coll_eff;
+    engine::Handle<engine::Node> BlueStar_eff;
+    engine::Handle<engine::Node> Boxes;
+    engine::Handle<engine::Node> Custom_Script; // carries core::Custom_Script
+    engine::Handle<engine::Node> inst_txt;      // carries a text label
+    engine::Handle<engine::Node> tween_mc;
+    engine::Handle<engine::Node> testing_mc;
+    engine::Handle<engine::Node> Prefab_Move_effect;
     std::vector<std::string> game_type{"Popular Game", "Latest Game", "Today Game",
                                        "Yesterday Game", "Popular Game"};
 
@@ -55,7 +55,7 @@ class Global : public engine::Component {
     [[nodiscard]] static Global* find(engine::Game& game);
     [[nodiscard]] static Registry& registry(engine::Game& game) { return game.shared<Registry>(); }
     [[nodiscard]] Registry& registry() const { return game().shared<Registry>(); }
-    template <class T> [[nodiscard]] T* on(engine::Node* node) const {
+    template <class T> [[nodiscard]] T* on(const engine::Handle<engine::Node>& node) const {
         return node ? node->get_component<T>() : nullptr;
     }
     // Node path below Canvas; null when missing.

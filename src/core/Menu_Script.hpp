@@ -18,7 +18,7 @@ class Global;
 struct MenuShared {
     int clk_enab = 0; // 0 idle, 1 a button is pressed
     engine::Vec3 temp_scale;
-    core::Global* Global = nullptr;
+    engine::Handle<core::Global> Global;
 };
 
 class Menu_Script : public engine::Component {

@@ -15,7 +15,7 @@ class Global;
 
 // Class-wide state of Title, one per running game.
 struct TitleShared {
-    core::Global* Global = nullptr;
+    engine::Handle<core::Global> Global;
     // The new-game warning has been shown, or is not needed: the next new-game press opens
     // the instruction page. Stays set once set.
     bool alert_display = false;

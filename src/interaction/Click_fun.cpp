@@ -29,7 +29,7 @@ void Click_fun::describe(engine::Describe<Click_fun>& d) {
 }
 
 core::Global* Click_fun::global() const {
-    return shared<Click_funShared>().Global;
+    return shared<Click_funShared>().Global.get();
 }
 
 void Click_fun::start() {
@@ -209,9 +209,9 @@ void Click_fun::switch_sound() {
     off->set_active(!resume);
 }
 
-void Click_fun::on_deactivated() {
-    // A button hidden while held (the skip button, once the puzzle closes its view) never
-    // hears its release; the gate would otherwise stay shut for every button all run.
+void Click_fun::on_pointer_cancel() {
+    // A button hidden or destroyed while held (the skip button, once the puzzle closes its
+    // view) hears no release; the gate would otherwise stay shut for every button all run.
     if (!holds_press_)
         return;
     holds_press_ = false;

@@ -224,10 +224,10 @@ void HitScript::hide_show_fun(float anim_time) {
 }
 
 void HitScript::hide_show() {
-    for (engine::Node* n : hide_arr)
-        set_shown(n, false);
-    for (engine::Node* n : show_arr)
-        set_shown(n, true);
+    for (const auto& n : hide_arr)
+        set_shown(n.get(), false);
+    for (const auto& n : show_arr)
+        set_shown(n.get(), true);
     if (!Panel_Active || !panel() || !global() || !usable())
         return;
     panel()->set_active(true);
@@ -280,6 +280,10 @@ void HitScript::hit_obj_anim(engine::Node& hit_obj, MyEnum move_type) {
             .append(tweens.scale(hit_obj, {kPulseScale * s.x, kPulseScale * s.y, s.z}, kPulseTime))
             .append(tweens.scale(hit_obj, s, kPulseTime))
             .target(hit_obj);
+}
+
+core::Global* HitScript::global() const {
+    return shared<HitScriptShared>().Global.get();
 }
 
 // --- the ending ------------------------------------------------------------------------------

@@ -106,7 +106,7 @@ struct Column {
 
 Column column_of(core::Global& global) {
     Column c;
-    c.boxes = global.Boxes;
+    c.boxes = global.Boxes.get();
     if (!c.boxes) {
         global.log().error("Global has no Boxes; the bar does not scroll");
         return c;
@@ -175,7 +175,7 @@ void Inventory::box_change_fun(core::Global& global) {
     const std::string& skin =
         *skins[static_cast<std::size_t>(global.game().random().range(0, int(skins.size())))];
     set_skin(global.canvas_find("Box"), skin);
-    set_skin(global.iBox, skin);
+    set_skin(global.iBox.get(), skin);
 }
 
 void Inventory::down_arw_fun(core::Global& global) {

@@ -16,7 +16,9 @@ void Bg_Enter::describe(engine::Describe<Bg_Enter>& d) {
 }
 
 core::Global* Bg_Enter::take_global() {
-    return shared<Bg_EnterShared>().Global = core::Global::find(game());
+    core::Global* global = core::Global::find(game());
+    shared<Bg_EnterShared>().Global = global;
+    return global;
 }
 
 void Bg_Enter::on_activated() {
@@ -37,8 +39,8 @@ void Bg_Enter::on_activated() {
         global->SaveGame();
 }
 
-void Bg_Enter::set_up_arrow(core::Global& global, engine::Node*& arrow, const char* path,
-                            int target, int rotation) {
+void Bg_Enter::set_up_arrow(core::Global& global, engine::Handle<engine::Node>& arrow,
+                            const char* path, int target, int rotation) {
     arrow = global.canvas_find(path);
     if (!arrow) {
         log().error("Bg_Enter on " + node().path() + ": the canvas has no arrow \"" + path + "\"");
@@ -63,7 +65,7 @@ void Bg_Enter::start() {
 }
 
 void Bg_Enter::update() {
-    if (core::Global* global = shared<Bg_EnterShared>().Global)
+    if (core::Global* global = shared<Bg_EnterShared>().Global.get())
         ask_for_capture(*global);
 }
 

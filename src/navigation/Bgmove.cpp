@@ -118,9 +118,9 @@ void Bgmove::let_go() {
         game().tweens().scale(node(), gate.temp_bgscale, kPressTime);
 }
 
-void Bgmove::on_deactivated() {
-    // A button hidden while held never hears its release; without this the gate would stay
-    // shut for every room button for the rest of the run.
+void Bgmove::on_pointer_cancel() {
+    // A button hidden or destroyed while held hears no release; without this the gate would
+    // stay shut for every room button for the rest of the run.
     if (!holds_press_)
         return;
     holds_press_ = false;

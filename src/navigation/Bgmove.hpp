@@ -25,7 +25,7 @@ class Bgmove : public engine::Component {
     void start() override;
     void on_pointer_down() override;
     void on_pointer_up() override;
-    void on_deactivated() override;
+    void on_pointer_cancel() override;
 
     void clk_enab_fun();
 

@@ -16,8 +16,8 @@ class SimpleRectangle : public engine::Component {
   public:
     static constexpr float kPixelsPerUnit = 100;
 
-    engine::Node* m_Texture = nullptr; // carries the raw image whose picture is used
-    engine::Sprite* sr = nullptr;      // the node's sprite, found at activation
+    engine::Handle<engine::Node> m_Texture; // carries the raw image whose picture is used
+    engine::Sprite* sr = nullptr;           // the node's sprite, found at activation
 
     static void describe(engine::Describe<SimpleRectangle>& d);
 

@@ -107,12 +107,6 @@ void Zoom_Touch::start() {
     OpenLook::ensure_collider(node());
 }
 
-void Zoom_Touch::on_destroyed() {
-    engine::Node*& current = shared<Zoom_TouchShared>().current_zoom_mc;
-    if (current == &node())
-        current = nullptr;
-}
-
 void Zoom_Touch::set_cursor(int entry) {
     if (core::Global::registry(game()).menu_open)
         return;
@@ -242,7 +236,7 @@ void Zoom_Touch::condition_fun() {
 }
 
 Zoom_Touch* Zoom_Touch::current_spot() const {
-    engine::Node* current = shared<Zoom_TouchShared>().current_zoom_mc;
+    const engine::Handle<engine::Node>& current = shared<Zoom_TouchShared>().current_zoom_mc;
     return current ? current->get_component<Zoom_Touch>() : nullptr;
 }
 

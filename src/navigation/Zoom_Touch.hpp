@@ -23,7 +23,7 @@ namespace navigation {
 
 // Class-wide state of every spot, one copy per running game.
 struct Zoom_TouchShared {
-    engine::Node* current_zoom_mc = nullptr;
+    engine::Handle<engine::Node> current_zoom_mc;
     float zoombg_scaleX = 0; // Android: the close-up backdrop's x stretch, worked out once
 };
 
@@ -35,8 +35,8 @@ class Zoom_Touch : public engine::Component, public core::FinalPlace {
     float char_scale = 0;
     float hide_show_time = 0;
     bool quick_object_show = false;
-    std::vector<engine::Node*> hide_arr;
-    std::vector<engine::Node*> show_arr;
+    std::vector<engine::Handle<engine::Node>> hide_arr;
+    std::vector<engine::Handle<engine::Node>> show_arr;
 
     // --- code fields -------------------------------------------------------------------
     int zoom_num = 0; // N of `zoom`N, from the node name when 0
@@ -48,7 +48,6 @@ class Zoom_Touch : public engine::Component, public core::FinalPlace {
     void on_pointer_enter() override;
     void on_pointer_exit() override;
     void on_pointer_click() override;
-    void on_destroyed() override;
 
     // Tests the end conditions; sets solved_zoom and disables the collider when all hold.
     void condition_fun();

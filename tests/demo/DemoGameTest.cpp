@@ -102,9 +102,9 @@ TEST(DemoScene, DefinesEverySoundTheGamePlaysWithTheMusicLooping) {
     const auto* audio = manager->get_component<core::AudioManager>();
     ASSERT_NE(audio, nullptr);
     const auto find = [&](const std::string& name) -> const core::Sound* {
-        for (const core::Sound* s : audio->sounds)
+        for (const auto& s : audio->sounds)
             if (s && s->name == name)
-                return s;
+                return s.get();
         return nullptr;
     };
     for (const char* name :

@@ -146,6 +146,26 @@ TEST(NavigationRooms, AnArrowPressOverlappedByALockedGateDoesNotJamTheRoomButton
     EXPECT_EQ(g.registry().current_bg, 2);
 }
 
+TEST(NavigationRooms, ARoomButtonHiddenOrDestroyedWhileHeldLocksNoOtherButton) {
+    for (const bool destroyed : {false, true}) {
+        SCOPED_TRACE(destroyed ? "destroyed" : "hidden");
+        FixtureGame g("navigation", "rooms.json");
+        play_rooms(g);
+        ASSERT_TRUE(g.harness().press("Bg1/btn3"));
+        engine::Node& held = g.node("Bg1/btn3");
+        if (destroyed)
+            g.game().destroy(held);
+        else
+            held.set_active(false);
+        g.harness().frame();
+        EXPECT_EQ(g.game().shared<BgmoveShared>().bgmove_enable, 0);
+        g.harness().release_at({0, -200});
+        EXPECT_EQ(g.registry().current_bg, 1) << "a cancelled press changes no room";
+        ASSERT_TRUE(g.harness().tap("inventory/right_arw"));
+        EXPECT_EQ(g.registry().current_bg, 2) << "another room button still answers";
+    }
+}
+
 TEST(NavigationRooms, RoomButtonsLeadToTheRoomTheirNameCarries) {
     FixtureGame g("navigation", "rooms.json");
     play_rooms(g);

@@ -124,6 +124,7 @@ class FixtureGame {
         options.data_folder = data_folder_;
         options.platform = platform_;
         harness_ = std::make_unique<headless::Harness>(game::game_classes(), options);
+        harness_->log().keep_every_line();
         if (!harness_->load(scene_))
             throw std::runtime_error("the fixture " + scene_.string() +
                                      " was refused:" + log_text());

@@ -73,7 +73,7 @@ void PuzzleFrame::check_designer_data() {
 core::Global* PuzzleFrame::global() {
     if (!global_)
         global_ = core::Global::find(game());
-    return global_;
+    return global_.get();
 }
 
 core::Registry& PuzzleFrame::registry() const {
@@ -257,14 +257,14 @@ void PuzzleFrame::open_fun() {
 }
 
 void PuzzleFrame::close_view() {
-    if (engine::Node* zoom = global()->Zoom_Touch; zoom && zoom->try_call("hide_show_fun"))
+    if (engine::Node* zoom = global()->Zoom_Touch.get(); zoom && zoom->try_call("hide_show_fun"))
         return;
     log().error(class_name() + ": Global.Zoom_Touch carries no Zoom_Touch; the view stays open");
 }
 
 void PuzzleFrame::ask_for_mid_game_ad() {
     // By name: the ad controller on Global.EMP_Script answers once it offers the operation.
-    if (engine::Node* controller = global()->EMP_Script;
+    if (engine::Node* controller = global()->EMP_Script.get();
         controller && controller->try_call("ita_mid_call"))
         return;
     log().info("EMP_Script.ita_mid_call: not available in this build yet");

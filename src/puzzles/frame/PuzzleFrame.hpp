@@ -71,11 +71,11 @@ class PuzzleFrame : public engine::Component {
     int saw_another_hint = 0; // ≠ 0: solving sets seen_arr[saw_another_hint]
     std::string iobj_remove;  // inventory removal on success (Global::iobj_remove_conditions)
     std::string iobj_conditions;
-    bool Skip = true;                       // the puzzle may offer the skip button
-    bool skip_val = false;                  // the skip was used: the next test counts as solved
-    bool move = true;                       // the puzzle accepts input
-    std::string answer;                     // the expected answer, for puzzles that compare texts
-    engine::Node* current_target = nullptr; // the node under the last press the frame read
+    bool Skip = true;      // the puzzle may offer the skip button
+    bool skip_val = false; // the skip was used: the next test counts as solved
+    bool move = true;      // the puzzle accepts input
+    std::string answer;    // the expected answer, for puzzles that compare texts
+    engine::Handle<engine::Node> current_target; // the node under the last press the frame read
 
     explicit PuzzleFrame(const FrameRules& rules) : rules_(rules) {}
 
@@ -163,7 +163,7 @@ class PuzzleFrame : public engine::Component {
     void check_designer_data();
 
     const FrameRules& rules_;
-    core::Global* global_ = nullptr;
+    engine::Handle<core::Global> global_;
     bool solvable_ = true;
     bool closing_ = false;
     int solved_zoom_ = 0; // the view the closing success belongs to
