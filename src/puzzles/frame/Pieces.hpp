@@ -39,6 +39,18 @@ void show_glow(engine::Node* node, bool shown);
 // The node's Property or null.
 [[nodiscard]] Property* property_of(const engine::Node* node);
 
+// Cycle turns, for the boards whose buttons carry the pieces "b1" .. "b<pieces>" under `board`
+// one step along a cycle of cells (the first cell again at the end); piece k starts on cell k,
+// keeps its cell in `val` and, during a turn, `pro` 1 until it has moved and 2 after.
+// Marks every piece as not yet moved in this turn.
+void start_cycle_turn(const engine::Node& board, int pieces);
+// From position `at` of `cells` on, moves the unmoved piece on each cell to the next one (`pro`
+// 2), gliding over `glide` seconds to where piece "b<next cell>" started, all in one call so
+// that the cycle turns as one movement. Returns the position reached: the last one, or the
+// first whose cell holds no unmoved piece.
+int turn_cycle(const engine::Node& board, int pieces, const std::vector<int>& cells, int at,
+               float glide);
+
 // Reports each of prefix+from .. prefix+to missing under `parent` (as `field`); true when
 // all are there.
 bool require_numbered_children(PuzzleReport& report, const engine::Node& parent,
