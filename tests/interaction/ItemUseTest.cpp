@@ -33,7 +33,7 @@ TEST(ItemUseTest, TheRightItemOnASingleTargetOpensItAndIsUsedUp) {
     EXPECT_FALSE(g.shown("Bg1/board1/hide_me"));
     EXPECT_TRUE(g.shown("Bg1/board1/show_me"));
     EXPECT_EQ(r.inv_arr, (Items{0, 0, 0, 0, 7}));
-    EXPECT_TRUE(g.global().save_file().read().hit_arr[3]);
+    EXPECT_TRUE(g.saved().hit_arr[3]);
 
     EXPECT_FALSE(g.shown("Bg1/board1/object"));
     g.harness().run(0.35f); // 0.3 s: the target has a slot picture for the item
