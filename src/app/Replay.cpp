@@ -1,6 +1,7 @@
 #include "app/Replay.hpp"
 
 #include "backends/headless/Harness.hpp"
+#include "core/Global.hpp"
 
 #include <array>
 #include <cmath>
@@ -126,10 +127,15 @@ bool reachable(headless::Harness& h, const std::string& path, std::string& why) 
 
 // Frame by frame, so a game that quits (its window closed) stops waiting at once.
 // Whole frames as the harness counts them: the slack keeps 0.1 s at 60 fps at 6 frames.
+// Headless frames take far less than their time, so the wait ends once the saves handed over
+// are written too, as they would be by then in a game played in real time.
 void wait(headless::Harness& h, float seconds) {
     const int frames = static_cast<int>(std::ceil(seconds / h.frame_time() - 1e-3f));
     for (int i = 0; i < frames && !h.app().quit_requested(); ++i)
         h.frame();
+    if (h.game().root())
+        if (auto* global = h.game().root()->get_component<core::Global>())
+            global->flush_saves();
 }
 
 // Press on the first node, move onto each node on the way in turn, release on the last.

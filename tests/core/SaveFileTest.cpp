@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -163,6 +164,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"Text", [](const auto& path) { write_text(path, "resume=1"); },
                 "not a binary object stream"},
         BadFile{"Folder", [](const auto& path) { std::filesystem::create_directory(path); },
+                "is not a regular file"},
+        // Opening a pipe for reading would wait for a writer that never comes.
+        BadFile{"Pipe", [](const auto& path) { ::mkfifo(path.c_str(), 0600); },
                 "is not a regular file"},
         BadFile{"TooLarge",
                 [](const auto& path) {
