@@ -1,10 +1,10 @@
 // What a save costs the frame: Global::SaveGame on the demo game, with the file written behind
 // it by the save writer. Each pass changes a flag first, as every save follows a change.
 
-#include "app/GameClasses.hpp"
 #include "app/GameRun.hpp"
 #include "backends/headless/Harness.hpp"
 #include "core/Global.hpp"
+#include "game/GameClasses.hpp"
 
 #include <filesystem>
 #include <string>
@@ -22,7 +22,7 @@ void BM_SaveGameOnTheMainThread(benchmark::State& state) {
     {
         headless::Harness::Options options;
         options.data_folder = folder;
-        headless::Harness h(app::game_classes(), options);
+        headless::Harness h(game::game_classes(), options);
         if (!h.load(app::default_scene())) {
             state.SkipWithError("the demo scene was refused");
             return;

@@ -1,7 +1,7 @@
 #include "app/GameRun.hpp"
 
-#include "app/GameClasses.hpp"
 #include "app/Replay.hpp"
+#include "game/GameClasses.hpp"
 
 #include <chrono>
 #include <cstdlib>
@@ -91,7 +91,7 @@ int play_run(headless::Harness& harness, const RunOptions& options, int frame_li
 }
 
 int run_headless(const RunOptions& options) {
-    headless::Harness h(game_classes(), harness_options(options));
+    headless::Harness h(game::game_classes(), harness_options(options));
     if (!load_run_scene(h, options))
         return 1;
     return play_run(h, options, options.frames >= 0 ? options.frames : 600);

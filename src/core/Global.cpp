@@ -1,11 +1,10 @@
 #include "core/Global.hpp"
 
-#include "ads/EMP_Script.hpp"
 #include "core/AudioManager.hpp"
 #include "core/Custom_Script.hpp"
-#include "core/SaveError.hpp"
+#include "core/InventoryOperations.hpp"
+#include "core/save/SaveError.hpp"
 #include "engine/Log.hpp"
-#include "interaction/Inventory.hpp"
 
 #include <cstdio>
 #include <system_error>
@@ -245,9 +244,7 @@ void Global::keep_view_buttons_in_step() {
 }
 
 void Global::open_exit_dialog() {
-    if (auto* controller = on<ads::EMP_Script>(EMP_Script))
-        controller->Quit_fun();
-    else
+    if (!EMP_Script || !EMP_Script->try_call("Quit_fun"))
         log().error("Quit_fun: Global has no EMP_Script to ask before leaving");
 }
 
@@ -514,28 +511,43 @@ void Global::testing_disable() {
         testing_mc->set_active(false);
 }
 
-// --- inventory (interaction::Inventory carries these out) -------------------------------
+// --- inventory (carried out by the layer that offers InventoryOperations) ---------------
+
+const InventoryOperations* Global::inventory(std::string_view operation) const {
+    const auto* operations = game().classes().offered<InventoryOperations>();
+    if (!operations)
+        log().error(std::string(operation) +
+                    ": this game's classes offer no inventory operations; ignored");
+    return operations;
+}
 
 void Global::box_change_fun() {
-    interaction::Inventory::box_change_fun(*this);
+    if (const auto* ops = inventory("box_change_fun"))
+        ops->box_change_fun(*this);
 }
 void Global::up_arw_fun() {
-    interaction::Inventory::up_arw_fun(*this);
+    if (const auto* ops = inventory("up_arw_fun"))
+        ops->up_arw_fun(*this);
 }
 void Global::down_arw_fun() {
-    interaction::Inventory::down_arw_fun(*this);
+    if (const auto* ops = inventory("down_arw_fun"))
+        ops->down_arw_fun(*this);
 }
 void Global::i_box_move_enab_fun() {
-    interaction::Inventory::i_box_move_enab_fun(*this);
+    if (const auto* ops = inventory("i_box_move_enab_fun"))
+        ops->i_box_move_enab_fun(*this);
 }
 void Global::iobj_remove_conditions(const std::string& cond_str, const std::string& iobj_str) {
-    interaction::Inventory::iobj_remove_conditions(*this, cond_str, iobj_str);
+    if (const auto* ops = inventory("iobj_remove_conditions"))
+        ops->iobj_remove_conditions(*this, cond_str, iobj_str);
 }
 void Global::iobj_remove_fun(int remove_val) {
-    interaction::Inventory::iobj_remove_fun(*this, remove_val);
+    if (const auto* ops = inventory("iobj_remove_fun"))
+        ops->iobj_remove_fun(*this, remove_val);
 }
 void Global::iobj_remove_global() {
-    interaction::Inventory::iobj_remove_global(*this);
+    if (const auto* ops = inventory("iobj_remove_global"))
+        ops->iobj_remove_global(*this);
 }
 
 // --- advertising and promotion hand-offs ------------------------------------------------

@@ -8,8 +8,8 @@
 // component (a scene path, like every reference); `on<T>(field)` fetches the component.
 
 #include "core/Registry.hpp"
-#include "core/SaveFile.hpp"
-#include "core/SaveWriter.hpp"
+#include "core/save/SaveFile.hpp"
+#include "core/save/SaveWriter.hpp"
 #include "engine/Component.hpp"
 #include "engine/Describe.hpp"
 #include "engine/Game.hpp"
@@ -22,6 +22,7 @@
 namespace core {
 
 class AudioManager;
+struct InventoryOperations;
 
 class Global : public engine::Component {
   public:
@@ -118,7 +119,8 @@ class Global : public engine::Component {
     void test_fun(const std::string& zoomnum, bool clue, const std::string& remove, int hint);
     void testing_disable();
 
-    // Inventory bar and item removal (carried out by interaction::Inventory).
+    // Inventory bar and item removal, carried out by the layer that offers the game's
+    // InventoryOperations; without one each logs an error and does nothing.
     void box_change_fun();
     void up_arw_fun();
     void down_arw_fun();
@@ -162,6 +164,8 @@ class Global : public engine::Component {
     void open_exit_dialog();
     void hand_off(std::string_view operation);
     [[nodiscard]] AudioManager* audio_manager();
+    // The offered inventory operations, or null (logged as an error naming `operation`).
+    [[nodiscard]] const InventoryOperations* inventory(std::string_view operation) const;
 
     // Set when an unreadable save could not be moved aside: no save may replace it.
     bool saving_blocked_ = false;

@@ -4,7 +4,7 @@
 // the ad and promotion feeds. One copy per running game, reached with Global::registry(game).
 // Defaults are set once, when a game first uses it; ResetData replaces only the progress.
 
-#include "core/SaveData.hpp"
+#include "core/save/SaveData.hpp"
 #include "engine/Math.hpp"
 
 #include <array>

@@ -1,9 +1,9 @@
 #include "interaction/Click_fun.hpp"
 
+#include "core/ButtonParent.hpp"
 #include "core/Global.hpp"
 #include "engine/Game.hpp"
 #include "engine/Log.hpp"
-#include "puzzles/NumberLock.hpp"
 
 namespace interaction {
 
@@ -36,17 +36,17 @@ void Click_fun::start() {
     shared<Click_funShared>().Global = core::Global::find(game());
 }
 
-puzzles::NumberLock* Click_fun::parent_lock() const {
+core::ButtonParent* Click_fun::parent_lock() const {
     const engine::Node* parent = node().parent();
-    return parent ? parent->get_component<puzzles::NumberLock>() : nullptr;
+    return parent ? parent->get_component<core::ButtonParent>() : nullptr;
 }
 
-puzzles::NumberLock* Click_fun::open_view_lock(core::Global& global) const {
+core::ButtonParent* Click_fun::open_view_lock(core::Global& global) const {
     if (!global.zoom_container)
         return nullptr;
     const engine::Node* view =
         global.zoom_container->child("zoom" + std::to_string(global.registry().current_zoom));
-    return view && view->active_in_hierarchy() ? view->get_component<puzzles::NumberLock>()
+    return view && view->active_in_hierarchy() ? view->get_component<core::ButtonParent>()
                                                : nullptr;
 }
 
@@ -71,8 +71,8 @@ void Click_fun::on_pointer_down() {
     if (parent_lock())
         return;
     if (node().name() == "skip")
-        if (puzzles::NumberLock* lock = open_view_lock(*g)) {
-            lock->skip_fun();
+        if (core::ButtonParent* lock = open_view_lock(*g)) {
+            lock->skip_pressed();
             return;
         }
     if (is_bar_arrow())
@@ -111,8 +111,8 @@ void Click_fun::act(core::Global& global) {
             global.up_arw_fun();
         else
             global.popup_open();
-    } else if (puzzles::NumberLock* lock = parent_lock()) {
-        lock->click_fun(node());
+    } else if (core::ButtonParent* lock = parent_lock()) {
+        lock->button_released(node());
     } else if (name == "zoom_close") {
         global.Play_Sound("Clk_snd");
         close_views(global);

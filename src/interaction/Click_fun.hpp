@@ -12,11 +12,9 @@
 #include "engine/Math.hpp"
 
 namespace core {
+class ButtonParent;
 class Global;
-}
-namespace puzzles {
-class NumberLock;
-}
+} // namespace core
 
 namespace interaction {
 
@@ -41,9 +39,10 @@ class Click_fun : public engine::Component {
 
   private:
     [[nodiscard]] core::Global* global() const;
-    [[nodiscard]] puzzles::NumberLock* parent_lock() const;
-    // The number lock of the open close-up, when its node is shown.
-    [[nodiscard]] puzzles::NumberLock* open_view_lock(core::Global& global) const;
+    // The lock whose key this button is (a ButtonParent on the parent node), or null.
+    [[nodiscard]] core::ButtonParent* parent_lock() const;
+    // The lock of the open close-up, when its node is shown.
+    [[nodiscard]] core::ButtonParent* open_view_lock(core::Global& global) const;
     [[nodiscard]] bool is_bar_arrow() const;
     void set_glow(bool shown);
     void act(core::Global& global);

@@ -1,10 +1,10 @@
 #include "SavePlatform.hpp"
 #include "SaveStreamBuilder.hpp"
 #include "SaveTestFiles.hpp"
-#include "core/NrbfReader.hpp"
-#include "core/NrbfWriter.hpp"
-#include "core/SaveError.hpp"
-#include "core/SaveJson.hpp"
+#include "core/save/NrbfReader.hpp"
+#include "core/save/NrbfWriter.hpp"
+#include "core/save/SaveError.hpp"
+#include "core/save/SaveJson.hpp"
 
 #include <algorithm>
 #include <functional>

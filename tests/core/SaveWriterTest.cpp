@@ -5,8 +5,8 @@
 
 #include "SaveSamples.hpp"
 #include "SaveTestFiles.hpp"
-#include "core/BackgroundSaveWriter.hpp"
-#include "core/ImmediateSaveWriter.hpp"
+#include "core/save/BackgroundSaveWriter.hpp"
+#include "core/save/ImmediateSaveWriter.hpp"
 
 #include <functional>
 #include <memory>

@@ -2,16 +2,16 @@
 // exist, its walkthrough plays from the title to the completion screen and leaves a finished
 // save, and the ending it does not use (from the last close-up) works in a fixture of its own.
 
-#include "app/GameClasses.hpp"
 #include "app/GameRun.hpp"
 #include "app/Replay.hpp"
 #include "backends/headless/Harness.hpp"
 #include "core/AudioManager.hpp"
 #include "core/Custom_Script.hpp"
 #include "core/Registry.hpp"
-#include "core/SaveFile.hpp"
 #include "core/Sound.hpp"
-#include "engine/SceneLoader.hpp"
+#include "core/save/SaveFile.hpp"
+#include "engine/scene/SceneLoader.hpp"
+#include "game/GameClasses.hpp"
 #include "support/FixtureGame.hpp"
 #include "support/TestFolder.hpp"
 
@@ -85,7 +85,7 @@ std::set<std::string> named_files(engine::Game& game) {
 }
 
 TEST(DemoScene, LintsWithoutAnyProblem) {
-    const auto problems = engine::lint_scene(app::game_classes(), kGameFolder / "scene.json");
+    const auto problems = engine::lint_scene(game::game_classes(), kGameFolder / "scene.json");
     std::string listed;
     for (const auto& p : problems)
         listed += "\n  " + engine::to_string(p);
@@ -93,7 +93,7 @@ TEST(DemoScene, LintsWithoutAnyProblem) {
 }
 
 TEST(DemoScene, EveryPictureAndSoundItNamesIsInTheRepository) {
-    headless::Harness h(app::game_classes(), {fresh_data_folder("files")});
+    headless::Harness h(game::game_classes(), {fresh_data_folder("files")});
     ASSERT_TRUE(h.load(kGameFolder / "scene.json")) << errors_of(h.log());
     const auto files = named_files(h.game());
     ASSERT_GT(files.size(), 100u); // rooms, furniture, items, pieces, buttons, banner, sounds
@@ -102,7 +102,7 @@ TEST(DemoScene, EveryPictureAndSoundItNamesIsInTheRepository) {
 }
 
 TEST(DemoScene, DefinesEverySoundTheGamePlaysWithTheMusicLooping) {
-    headless::Harness h(app::game_classes(), {fresh_data_folder("sounds")});
+    headless::Harness h(game::game_classes(), {fresh_data_folder("sounds")});
     ASSERT_TRUE(h.load(kGameFolder / "scene.json")) << errors_of(h.log());
     const engine::Node* manager = h.find("AudioManager");
     ASSERT_NE(manager, nullptr);
@@ -129,7 +129,7 @@ class DemoWalkthrough : public ::testing::Test {
   protected:
     void SetUp() override {
         folder_ = fresh_data_folder("walkthrough");
-        harness_ = std::make_unique<headless::Harness>(app::game_classes(),
+        harness_ = std::make_unique<headless::Harness>(game::game_classes(),
                                                        headless::Harness::Options{folder_});
         ASSERT_TRUE(harness_->load(app::default_scene())) << errors_of(harness_->log());
         std::string error;
@@ -168,7 +168,7 @@ TEST_F(DemoWalkthrough, LeavesAFinishedSaveWithEveryCloseUpSolved) {
 
 TEST_F(DemoWalkthrough, TheNextStartOffersNoResume) {
     ASSERT_TRUE(passed_) << error_;
-    headless::Harness next(app::game_classes(), headless::Harness::Options{folder_});
+    headless::Harness next(game::game_classes(), headless::Harness::Options{folder_});
     ASSERT_TRUE(next.load(app::default_scene()));
     next.frames(2);
     EXPECT_TRUE(next.find("Title")->active_in_hierarchy());
@@ -180,7 +180,7 @@ TEST_F(DemoWalkthrough, TheNextStartOffersNoResume) {
 TEST(DemoTitle, WarnsOnceBeforeANewGameReplacesTheOneInProgress) {
     const auto folder = fresh_data_folder("title");
     {
-        headless::Harness first(app::game_classes(), headless::Harness::Options{folder});
+        headless::Harness first(game::game_classes(), headless::Harness::Options{folder});
         ASSERT_TRUE(first.load(app::default_scene()));
         first.frames(2);
         first.tap("Title/Play_Page/Play");
@@ -192,7 +192,7 @@ TEST(DemoTitle, WarnsOnceBeforeANewGameReplacesTheOneInProgress) {
     ASSERT_TRUE(
         core::SaveFile::in_folder(folder, core::Registry::kDefaultGameName).read().obj_arr[5]);
 
-    headless::Harness h(app::game_classes(), headless::Harness::Options{folder});
+    headless::Harness h(game::game_classes(), headless::Harness::Options{folder});
     ASSERT_TRUE(h.load(app::default_scene()));
     h.frames(2);
     const auto shown = [&](const char* path) { return h.find(path)->active_in_hierarchy(); };

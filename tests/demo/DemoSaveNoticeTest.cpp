@@ -2,10 +2,10 @@
 // replay's `expect` as a player would see it, first when the data folder is lost and then
 // when it is back.
 
-#include "app/GameClasses.hpp"
 #include "app/GameRun.hpp"
 #include "app/Replay.hpp"
 #include "backends/headless/Harness.hpp"
+#include "game/GameClasses.hpp"
 #include "support/TestFolder.hpp"
 
 #include <filesystem>
@@ -29,7 +29,7 @@ std::string notice(headless::Harness& h) {
 
 TEST(DemoSaveNotice, TellsThePlayerWhenProgressCannotBeSavedAndWhenItCanAgain) {
     const auto folder = testing_support::fresh_test_folder("fw_demo_notice");
-    headless::Harness h(app::game_classes(), headless::Harness::Options{folder});
+    headless::Harness h(game::game_classes(), headless::Harness::Options{folder});
     ASSERT_TRUE(h.load(app::default_scene()));
     play(h, "wait 0.2\n"
             "expect save_notice inactive\n");

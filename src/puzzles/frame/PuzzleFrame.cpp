@@ -3,7 +3,6 @@
 #include "core/Global.hpp"
 #include "engine/ClassInfo.hpp"
 #include "engine/Game.hpp"
-#include "navigation/Zoom_Touch.hpp"
 
 namespace puzzles {
 
@@ -193,21 +192,16 @@ void PuzzleFrame::open_fun() {
 }
 
 void PuzzleFrame::close_view() {
-    if (auto* zoom = global()->on<navigation::Zoom_Touch>(global()->Zoom_Touch)) {
-        zoom->hide_show_fun();
+    if (engine::Node* zoom = global()->Zoom_Touch; zoom && zoom->try_call("hide_show_fun"))
         return;
-    }
     log().error(class_name() + ": Global.Zoom_Touch carries no Zoom_Touch; the view stays open");
 }
 
 void PuzzleFrame::ask_for_mid_game_ad() {
     // By name: the ad controller on Global.EMP_Script answers once it offers the operation.
-    if (engine::Node* controller = global()->EMP_Script)
-        for (const auto& component : controller->components())
-            if (component->class_info().operation("ita_mid_call")) {
-                component->call("ita_mid_call");
-                return;
-            }
+    if (engine::Node* controller = global()->EMP_Script;
+        controller && controller->try_call("ita_mid_call"))
+        return;
     log().info("EMP_Script.ita_mid_call: not available in this build yet");
 }
 
