@@ -4,8 +4,11 @@
 #include "game/GameClasses.hpp"
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace app {
 
@@ -18,9 +21,13 @@ std::filesystem::path default_scene() {
 std::filesystem::path default_data_folder() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
         return std::filesystem::path(xdg) / "fernwick";
-    if (const char* home = std::getenv("HOME"); home && *home)
+    const char* home = std::getenv("HOME");
+    if (!home || !*home)
+        if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir && *user->pw_dir)
+            home = user->pw_dir;
+    if (home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "fernwick";
-    return std::filesystem::temp_directory_path() / "fernwick";
+    return {};
 }
 
 namespace {
@@ -38,36 +45,15 @@ int play_replay_file(headless::Harness& harness, const std::filesystem::path& fi
         std::cerr << "fernwick: replay " << file.string() << ": every step passed\n";
         return 0;
     }
-    std::cerr << "fernwick: replay " << (steps ? file.string() + ": " : "") << error << "\n";
+    std::cerr << "fernwick: " << (steps ? "replay " + file.string() + ": " : "") << error << "\n";
     return 1;
 }
 
 } // namespace
 
-// A replay plays from a new game and must never touch the player's own save: without
-// --data-dir it gets an empty folder of its own.
-std::filesystem::path replay_data_folder() {
-    const auto base = std::filesystem::temp_directory_path() / "fernwick-replays";
-    std::error_code ec;
-    std::filesystem::create_directories(base, ec);
-    for (unsigned n = 0;; ++n) {
-        const auto folder =
-            base /
-            ("run-" + std::to_string(std::chrono::system_clock::now().time_since_epoch().count()) +
-             "-" + std::to_string(n));
-        if (std::filesystem::create_directory(folder, ec))
-            return folder;
-        if (ec)
-            return base;
-    }
-}
-
 headless::Harness::Options harness_options(const RunOptions& options) {
     headless::Harness::Options ho;
-    if (!options.data_folder.empty())
-        ho.data_folder = options.data_folder;
-    else
-        ho.data_folder = options.replay.empty() ? default_data_folder() : replay_data_folder();
+    ho.data_folder = options.data_folder.empty() ? default_data_folder() : options.data_folder;
     std::error_code ec;
     std::filesystem::create_directories(ho.data_folder, ec);
     ho.platform = options.platform;
@@ -90,10 +76,27 @@ int play_run(headless::Harness& harness, const RunOptions& options, int frame_li
     return 0;
 }
 
+namespace {
+
+volatile std::sig_atomic_t stop_signal = 0;
+
+void on_stop_signal(int signal) {
+    stop_signal = signal;
+}
+
+} // namespace
+
 int run_headless(const RunOptions& options) {
     headless::Harness h(game::game_classes(), harness_options(options));
     if (!load_run_scene(h, options))
         return 1;
+    // An end signal quits as the exit dialog does, so the last save is written before the end.
+    std::signal(SIGINT, on_stop_signal);
+    std::signal(SIGTERM, on_stop_signal);
+    h.set_after_frame([&h] {
+        if (stop_signal != 0)
+            h.app().quit();
+    });
     return play_run(h, options, options.frames >= 0 ? options.frames : 600);
 }
 

@@ -5,7 +5,9 @@
 
 namespace app {
 
-// Where the demo game's files live, and the player's data folder when none is given.
+// Where the demo game's files live, and the player's data folder when none is given: below
+// XDG_DATA_HOME, else below the home folder (HOME, else the user's entry in the password
+// database); empty when the user has neither, never a folder other users share.
 [[nodiscard]] std::filesystem::path default_scene();
 [[nodiscard]] std::filesystem::path default_data_folder();
 
@@ -21,7 +23,8 @@ int play_run(headless::Harness& harness, const RunOptions& options, int frame_li
 bool load_run_scene(headless::Harness& harness, const RunOptions& options);
 
 // Runs the game without a window on a fixed 1/60 s clock, printing the engine's log to
-// standard error. Returns 1 when the scene is refused or the replay fails, else 0.
+// standard error. SIGINT and SIGTERM end it as quitting does, after the last save is written.
+// Returns 1 when the scene is refused or the replay fails, else 0.
 int run_headless(const RunOptions& options);
 
 } // namespace app

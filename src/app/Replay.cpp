@@ -1,5 +1,6 @@
 #include "app/Replay.hpp"
 
+#include "app/Printable.hpp"
 #include "backends/headless/Harness.hpp"
 #include "core/Global.hpp"
 
@@ -43,6 +44,9 @@ std::optional<engine::Key> key_named(const std::string& name) {
     return std::nullopt;
 }
 
+// A day: any longer wait in a replay is a slip of the keyboard, and frame counts stay small.
+constexpr float kLongestWait = 24 * 60 * 60;
+
 std::optional<float> seconds_from(const std::string& text) {
     char* end = nullptr;
     const float value = std::strtof(text.c_str(), &end);
@@ -57,7 +61,7 @@ bool read_step(const std::vector<std::string>& w, ReplayStep& step, std::string&
     const auto arity = [&](std::size_t n, const char* form) {
         if (w.size() == n + 1)
             return true;
-        why = "\"" + verb + "\" takes " + form;
+        why = "\"" + printable(verb) + "\" takes " + form;
         return false;
     };
     if (verb == "tap") {
@@ -80,7 +84,8 @@ bool read_step(const std::vector<std::string>& w, ReplayStep& step, std::string&
             return false;
         const auto key = key_named(w[1]);
         if (!key) {
-            why = "unknown key \"" + w[1] + "\" (left, right, up, down, escape, enter, space)";
+            why = "unknown key \"" + printable(w[1]) +
+                  "\" (left, right, up, down, escape, enter, space)";
             return false;
         }
         step.key = *key;
@@ -90,7 +95,12 @@ bool read_step(const std::vector<std::string>& w, ReplayStep& step, std::string&
             return false;
         const auto seconds = seconds_from(w[1]);
         if (!seconds) {
-            why = "\"" + w[1] + "\" is not a number of seconds";
+            why = "\"" + printable(w[1]) + "\" is not a number of seconds";
+            return false;
+        }
+        if (*seconds > kLongestWait) {
+            why = "\"wait\" takes at most " + std::to_string(static_cast<int>(kLongestWait)) +
+                  " seconds, not " + printable(w[1]);
             return false;
         }
         step.seconds = *seconds;
@@ -100,12 +110,12 @@ bool read_step(const std::vector<std::string>& w, ReplayStep& step, std::string&
             return false;
         step.path = w[1];
         if (w[2] != "active" && w[2] != "inactive") {
-            why = "expect needs active or inactive, not \"" + w[2] + "\"";
+            why = "expect needs active or inactive, not \"" + printable(w[2]) + "\"";
             return false;
         }
         step.active = w[2] == "active";
     } else {
-        why = "unknown step \"" + verb + "\" (tap, drag, key, wait, expect)";
+        why = "unknown step \"" + printable(verb) + "\" (tap, drag, key, wait, expect)";
         return false;
     }
     return true;
@@ -119,9 +129,9 @@ std::string at_line(int line, const std::string& why) {
 bool reachable(headless::Harness& h, const std::string& path, std::string& why) {
     engine::Node* node = h.find(path);
     if (!node)
-        why = "no node at \"" + path + "\"";
+        why = "no node at \"" + printable(path) + "\"";
     else if (!node->active_in_hierarchy())
-        why = "\"" + path + "\" is not shown";
+        why = "\"" + printable(path) + "\" is not shown";
     return node && node->active_in_hierarchy();
 }
 
@@ -130,8 +140,8 @@ bool reachable(headless::Harness& h, const std::string& path, std::string& why) 
 // Headless frames take far less than their time, so the wait ends once the saves handed over
 // are written too, as they would be by then in a game played in real time.
 void wait(headless::Harness& h, float seconds) {
-    const int frames = static_cast<int>(std::ceil(seconds / h.frame_time() - 1e-3f));
-    for (int i = 0; i < frames && !h.app().quit_requested(); ++i)
+    const double frames = std::ceil(double(seconds) / h.frame_time() - 1e-3);
+    for (double i = 0; i < frames && !h.app().quit_requested(); ++i)
         h.frame();
     if (h.game().root())
         if (auto* global = h.game().root()->get_component<core::Global>())
@@ -165,12 +175,12 @@ bool play_step(headless::Harness& h, const ReplayStep& step, std::string& why) {
     case ReplayStep::Kind::Expect: {
         engine::Node* node = h.find(step.path);
         if (!node) {
-            why = "no node at \"" + step.path + "\"";
+            why = "no node at \"" + printable(step.path) + "\"";
             return false;
         }
         if (node->active_in_hierarchy() == step.active)
             return true;
-        why = "expected \"" + step.path + "\" " + (step.active ? "active" : "inactive") +
+        why = "expected \"" + printable(step.path) + "\" " + (step.active ? "active" : "inactive") +
               ", it is " + (step.active ? "inactive" : "active");
         return false;
     }
@@ -181,6 +191,10 @@ bool play_step(headless::Harness& h, const ReplayStep& step, std::string& why) {
 } // namespace
 
 std::optional<std::vector<ReplayStep>> parse_replay(std::string_view text, std::string& error) {
+    // Editors on some systems start UTF-8 files with a byte-order mark.
+    constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+    if (text.substr(0, byte_order_mark.size()) == byte_order_mark)
+        text.remove_prefix(byte_order_mark.size());
     std::vector<ReplayStep> steps;
     int number = 0;
     std::istringstream in{std::string(text)};
@@ -203,9 +217,17 @@ std::optional<std::vector<ReplayStep>> parse_replay(std::string_view text, std::
 
 std::optional<std::vector<ReplayStep>> load_replay(const std::filesystem::path& file,
                                                    std::string& error) {
+    // Checked before opening: a folder reads as an empty replay, a pipe would never end.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        error = std::filesystem::exists(file, ec)
+                    ? "the replay " + printable(file.string(), 200) + " is not a file"
+                    : "cannot read the replay " + printable(file.string(), 200);
+        return std::nullopt;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        error = "cannot read the replay " + file.string();
+        error = "cannot read the replay " + printable(file.string(), 200);
         return std::nullopt;
     }
     std::ostringstream text;
