@@ -338,6 +338,11 @@ void Global::flush_saves() {
     report_save_outcome();
 }
 
+void Global::use_save_writer(std::unique_ptr<SaveWriter> writer) {
+    flush_saves();
+    save_writer_ = std::move(writer);
+}
+
 void Global::report_save_outcome() {
     const auto outcome = save_writer_ ? save_writer_->take_outcome() : std::nullopt;
     if (!outcome)

@@ -108,6 +108,9 @@ class Global : public engine::Component {
     [[nodiscard]] SaveFile save_file();
     // Returns once every save handed over so far is on the disk or has failed (and reported).
     void flush_saves();
+    // Saves go through `writer` from now on (a host's own, or a test's that records them); the
+    // writer used so far finishes its writes first.
+    void use_save_writer(std::unique_ptr<SaveWriter> writer);
     void save_notice_hide();
 
     // Sound, through the scene's first AudioManager. Play_Sound honours the global audio
