@@ -91,6 +91,24 @@ void Global::write_score(engine::Node& screen) const {
     label->text()->text = std::to_string(registry().Score);
 }
 
+void Global::show_completion_screen() {
+    Registry& r = registry();
+    for (const char* name : {"Box", "complete", "inventory"})
+        hide(name);
+    hide("Bg" + std::to_string(r.current_bg));
+    if (zoom_container)
+        for (const std::string& name :
+             {std::string("bg"), std::string("ibg"), std::string("zoom_close"),
+              "zoom" + std::to_string(r.current_zoom),
+              "inner" + std::to_string(r.current_inner_num)})
+            if (engine::Node* view = zoom_container->child(name))
+                view->set_active(false);
+    r.zoom = false;
+    r.inner_open = false;
+    show(game().app().platform() == PlatformKind::Android ? "AndroidComplete" : "GameComplete");
+    r.mouse_enabled = true;
+}
+
 void Global::end_game_on(engine::Node& screen, float popup_delay) {
     write_score(screen);
     registry().resume = false;
@@ -469,6 +487,11 @@ void Global::Play_Sound(const std::string& name) {
         return;
     if (AudioManager* manager = audio_manager())
         manager->Play_Sound(name);
+}
+
+void Global::start_music() {
+    if (AudioManager* manager = audio_manager())
+        manager->Play_Sound("Bg_snd");
 }
 
 void Global::Stop_Sound(const std::string& name) {

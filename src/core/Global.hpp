@@ -68,6 +68,11 @@ class Global : public engine::Component {
     bool hide(std::string_view path) const { return show(path, false); }
     // Writes Score in decimal into the text label of the screen's child `Score`.
     void write_score(engine::Node& screen) const;
+    // The ending's last step (congrts_page of the last spot and of the final target): hides
+    // the bar, the banner and room `current_bg`, closes any close-up or inner view still open
+    // (so no close button stands over the screen), shows the completion screen of the
+    // platform and opens the input gate.
+    void show_completion_screen();
     // A completion screen ends the game in progress: its score, no Resume from the save, the
     // menu hidden, and the games popup after `popup_delay`.
     void end_game_on(engine::Node& screen, float popup_delay);
@@ -117,6 +122,9 @@ class Global : public engine::Component {
     // pause and the effects switch (which leaves the music, "Bg_snd", alone).
     void Play_Sound(const std::string& name);
     void Stop_Sound(const std::string& name);
+    // The music switch's "on": the music starts even under the global audio pause, which
+    // keeps it silent until the pause is lifted, so the switch and the music agree.
+    void start_music();
 
     // Puzzle test overlay.
     void test_fun(const std::string& zoomnum, bool clue, const std::string& remove, int hint);

@@ -4,6 +4,7 @@
 // the ad and promotion feeds. One copy per running game, reached with Global::registry(game).
 // Defaults are set once, when a game first uses it; ResetData replaces only the progress.
 
+#include "core/Popup_Game.hpp"
 #include "core/save/SaveData.hpp"
 #include "engine/Math.hpp"
 
@@ -66,6 +67,12 @@ struct Registry : SaveData {
     bool my_ads_approved = false;
     bool my_Ita_ads_loaded = false;
     bool my_Bta_ads_loaded = false;
+    // Filled by the promotion feeds for the run; a new game keeps them.
+    std::vector<Popup_Game> Popup_allGames;
+    // Own-ads rows by kind ("Bta" banners, "Ita" interstitials): the cells of columns 0 to 5
+    // (kind, account, game, icon address, image address, link).
+    std::vector<std::vector<std::string>> my_bta_ad_arr;
+    std::vector<std::vector<std::string>> my_ita_ad_arr;
 
     // Fresh progress: six arrays of false, four blank items, no game in progress.
     void reset_progress();

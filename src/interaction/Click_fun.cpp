@@ -88,7 +88,14 @@ void Click_fun::on_pointer_up() {
     if (is_bar_arrow() || node().name() == "pop_up_btn")
         node().set_local_scale(kUnitScale);
     core::Global* g = global();
-    if (!g || shared<Click_funShared>().clk_enable != 1 || !g->registry().mouse_enabled)
+    if (!g || shared<Click_funShared>().clk_enable != 1)
+        return;
+    // Sliding off the button before letting go takes the press back.
+    if (holds_press_ && !released_over_button()) {
+        let_go();
+        return;
+    }
+    if (!g->registry().mouse_enabled)
         return;
     holds_press_ = false;
     g->registry().mouse_enabled = false;
@@ -98,6 +105,17 @@ void Click_fun::on_pointer_up() {
     g->invoke("mouse_enab_fun", kCycleTime);
     invoke("clk_enab_fun", kCycleTime);
     g->SaveGame();
+}
+
+bool Click_fun::released_over_button() {
+    return game().raycast(game().input().pointer_world().xy()) == &node();
+}
+
+void Click_fun::let_go() {
+    holds_press_ = false;
+    shared<Click_funShared>().clk_enable = 0;
+    if (!parent_lock())
+        game().tweens().scale(node(), temp_scale, kPressTime);
 }
 
 void Click_fun::act(core::Global& global) {

@@ -28,6 +28,7 @@ class NumberLock : public PuzzleFrame, public core::ButtonParent {
         .clue = ClueRule::Always,
         .open_delay = 0.5f,
         .mid_game_ad = true,
+        .reads_pointer = false,
     };
     static constexpr int kValueSlots = 97;
 

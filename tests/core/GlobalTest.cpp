@@ -117,6 +117,26 @@ TEST(CoreInventory, WithoutTheLayerThatOffersItEachOperationIsLoggedAndIgnored) 
             << operation;
 }
 
+// The promotion feeds fill these once per run: a new game or a loaded save leaves them.
+TEST(CoreRegistry, ThePromotionListsStartEmptyAndOutliveANewGameAndALoad) {
+    TempFolder folder;
+    CoreGame g(folder.path());
+    g.start();
+    Registry& r = g.registry();
+    EXPECT_TRUE(r.Popup_allGames.empty());
+    EXPECT_TRUE(r.my_bta_ad_arr.empty());
+    EXPECT_TRUE(r.my_ita_ad_arr.empty());
+    r.Popup_allGames.push_back(Popup_Game{"1", "VRN", "Lighthouse", "Android", "u", "i", ""});
+    r.my_bta_ad_arr.push_back({"Bta", "VRN", "Lighthouse", "icon", "image", "link"});
+    r.my_ita_ad_arr.push_back({"Ita", "VRN", "Lighthouse", "icon", "image", "link"});
+    g.global().ResetData();
+    g.global().LoadGame();
+    EXPECT_EQ(r.Popup_allGames.size(), 1u);
+    EXPECT_EQ(r.Popup_allGames[0].Name, "Lighthouse");
+    EXPECT_EQ(r.my_bta_ad_arr.size(), 1u);
+    EXPECT_EQ(r.my_ita_ad_arr.at(0).at(5), "link");
+}
+
 TEST(CoreFlags, AnIndexOutsideTheArraysIsLoggedAndIgnored) {
     TempFolder folder;
     CoreGame g(folder.path());

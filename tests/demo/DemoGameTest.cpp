@@ -175,6 +175,37 @@ TEST_F(DemoWalkthrough, TheNextStartOffersNoResume) {
     EXPECT_FALSE(next.find("Title/Play_Page/Resume")->active_self());
 }
 
+// A game killed during the 5 s ending kept the delivered key and Resume; started again, it
+// plays the ending once more and reaches the completion screen.
+TEST(DemoEnding, AGameKilledDuringTheEndingReachesTheCompletionScreenOnResume) {
+    const auto folder = fresh_data_folder("killed_ending");
+    std::string error;
+    auto steps = app::load_replay(kGameFolder / "walkthrough.replay", error);
+    ASSERT_TRUE(steps) << error;
+    const auto final_drag = std::find_if(steps->begin(), steps->end(), [](const auto& step) {
+        return step.kind == app::ReplayStep::Kind::Drag && step.target == "Bg1/board8";
+    });
+    ASSERT_NE(final_drag, steps->end());
+    steps->erase(final_drag + 1, steps->end());
+    {
+        headless::Harness first(game::game_classes(), headless::Harness::Options{folder});
+        ASSERT_TRUE(first.load(app::default_scene()));
+        ASSERT_TRUE(app::play_replay(first, *steps, error)) << error;
+        first.run(4.9f);
+        ASSERT_FALSE(first.find("GameComplete")->active_self());
+    }
+    headless::Harness h(game::game_classes(), headless::Harness::Options{folder});
+    ASSERT_TRUE(h.load(app::default_scene()));
+    h.frames(2);
+    ASSERT_TRUE(h.find("Title/Play_Page/Resume")->active_self());
+    h.tap("Title/Play_Page/Resume");
+    h.run(5.1f);
+    EXPECT_TRUE(h.find("GameComplete")->active_in_hierarchy());
+    EXPECT_FALSE(h.find("Bg1")->active_self());
+    EXPECT_EQ(errors_of(h.log()), "");
+    EXPECT_FALSE(core::SaveFile::in_folder(folder, core::Registry::kDefaultGameName).read().resume);
+}
+
 // A game in progress: the next start offers Resume, and Play warns once before it replaces
 // the progress.
 TEST(DemoTitle, WarnsOnceBeforeANewGameReplacesTheOneInProgress) {
@@ -238,6 +269,32 @@ TEST(DemoCloseUpEnding, SolvingTheLastSpotShowsTheCompletionScreen) {
     EXPECT_EQ(g.node("GameComplete/Score").text()->text, std::to_string(g.registry().Score));
     EXPECT_FALSE(g.registry().resume);
     EXPECT_TRUE(g.node("AudioManager/Bg_snd").audio()->playing);
+}
+
+// Left during the 5 s ending, the last spot is solved and its collider gone: Resume plays
+// the ending again rather than leaving a lodge with nothing to do.
+TEST(DemoCloseUpEnding, AGameLeftDuringTheEndingEndsOnResume) {
+    const auto folder = fresh_data_folder("left_closeup_ending");
+    const std::filesystem::path scene =
+        std::filesystem::path(FW_FIXTURES) / "demo" / "closeup_ending.json";
+    testing_support::FixtureGame g({scene, folder});
+    g.start();
+    g.play();
+    g.harness().run(0.3f);
+    g.harness().tap("Bg1/zoom1");
+    g.harness().run(0.3f);
+    g.harness().tap("zoom_container/zoom1/b1");
+    g.harness().run(4.5f);
+    ASSERT_FALSE(g.shown("GameComplete"));
+
+    g.restart();
+    ASSERT_TRUE(g.shown("Title/Play_Page/Resume"));
+    g.harness().tap("Title/Play_Page/Resume");
+    EXPECT_FALSE(g.registry().mouse_enabled) << "nothing else is playable";
+    g.harness().run(2.1f);
+    EXPECT_TRUE(g.shown("GameComplete"));
+    EXPECT_TRUE(g.shown("Bg1/zoom1/char"));
+    EXPECT_FALSE(g.registry().resume);
 }
 
 // A spot that is not the last ends nothing.
