@@ -203,7 +203,7 @@ TEST(DemoEnding, AGameKilledDuringTheEndingReachesTheCompletionScreenOnResume) {
     EXPECT_TRUE(h.find("GameComplete")->active_in_hierarchy());
     EXPECT_FALSE(h.find("Bg1")->active_self());
     EXPECT_EQ(errors_of(h.log()), "");
-    EXPECT_FALSE(core::SaveFile::in_folder(folder, core::Registry::kDefaultGameName).read().resume);
+    EXPECT_FALSE(saved(h, folder).resume);
 }
 
 // A game in progress: the next start offers Resume, and Play warns once before it replaces

@@ -337,7 +337,7 @@ TEST(ItemUseTest, PressingAContainerItemOpensItsInnerViewAndSavesItsClues) {
     EXPECT_FALSE(item.get_component<Inventory_Script>()->dragging);
     EXPECT_TRUE(g.flag(r.seen_arr, 20));
     EXPECT_TRUE(g.flag(r.seen_arr, 21));
-    const core::SaveData saved = g.global().save_file().read();
+    const core::SaveData saved = g.saved();
     EXPECT_TRUE(saved.seen_arr[20] && saved.seen_arr[21]) << "the clues outlive leaving now";
     for (const char* shown :
          {"zoom_container/zoom_close", "zoom_container/ibg", "zoom_container/inner1"})
