@@ -122,7 +122,8 @@ const char* usage() {
            "  fernwick lint FILE...\n"
            "  fernwick save dump FILE\n"
            "  fernwick save write JSON OUT\n"
-           "A replay without --data-dir plays in a new empty folder, never in the player's.\n";
+           "A replay without --data-dir plays in a new empty folder, never in the player's,\n"
+           "removed when it ends. A second game on a data folder in use ends with status 3.\n";
 }
 
 } // namespace app

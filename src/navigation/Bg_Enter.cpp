@@ -79,4 +79,11 @@ void Bg_Enter::ask_for_capture(core::Global& global) {
                   ": Global.MyScreenShot carries no MyScreenShot; the room is not captured");
 }
 
+std::vector<engine::SceneProblem> Bg_Enter::lint_problems() const {
+    std::vector<engine::SceneProblem> problems;
+    for (std::string& message : SeenClues::problems(seen_true))
+        problems.push_back({"", node().path(), "Bg_Enter.seen_true", std::move(message)});
+    return problems;
+}
+
 } // namespace navigation
