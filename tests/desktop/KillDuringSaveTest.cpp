@@ -22,6 +22,7 @@
 #include <set>
 #include <spawn.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -72,12 +73,8 @@ std::vector<core::SaveData> walkthrough_records() {
     return records;
 }
 
-// A game process with its output in `log`.
-pid_t start_game(const std::filesystem::path& folder, const std::vector<std::string>& extra,
-                 const std::filesystem::path& log) {
-    std::vector<std::string> args{FW_GAME_BINARY, "--headless", "--seed",
-                                  kSeed,          "--data-dir", folder.string()};
-    args.insert(args.end(), extra.begin(), extra.end());
+// The game program with `args`, its output in `log`.
+pid_t start_program(std::vector<std::string> args, const std::filesystem::path& log) {
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());
@@ -90,6 +87,30 @@ pid_t start_game(const std::filesystem::path& folder, const std::vector<std::str
     const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     return failed == 0 ? pid : -1;
+}
+
+// A game process on `folder` with its output in `log`.
+pid_t start_game(const std::filesystem::path& folder, const std::vector<std::string>& extra,
+                 const std::filesystem::path& log) {
+    std::vector<std::string> args{FW_GAME_BINARY, "--headless", "--seed",
+                                  kSeed,          "--data-dir", folder.string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return start_program(std::move(args), log);
+}
+
+// The exit status, or -1 after killing a process that has not ended within `limit`.
+int exit_status_within(pid_t pid, std::chrono::seconds limit) {
+    const auto give_up = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > give_up) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 int exit_status(pid_t pid) {
@@ -151,6 +172,55 @@ TEST(GameProcesses, ASecondGameOnTheSameFolderSaysSoAndWritesNothing) {
 
     ::kill(first, SIGTERM);
     EXPECT_EQ(exit_status(first), 0) << "an end signal quits as the exit dialog does";
+}
+
+// A pipe in place of the save: neither the game's start nor `save dump` waits on it.
+TEST(GameProcesses, APipeInPlaceOfTheSaveStallsNothing) {
+    const auto folder = testing_support::fresh_test_folder("fw_pipe_save");
+    const auto save = folder / "brightfold_template_v56.txt";
+    ASSERT_EQ(::mkfifo(save.c_str(), 0600), 0);
+    const auto logs = testing_support::fresh_test_folder("fw_pipe_logs");
+    const pid_t dump =
+        start_program({FW_GAME_BINARY, "save", "dump", save.string()}, logs / "dump.txt");
+    EXPECT_EQ(exit_status_within(dump, std::chrono::seconds(20)), 1);
+    EXPECT_NE(text_of(logs / "dump.txt").find("is not a regular file"), std::string::npos)
+        << text_of(logs / "dump.txt");
+    const pid_t game = start_game(folder, {"--frames", "5"}, logs / "game.txt");
+    EXPECT_EQ(exit_status_within(game, std::chrono::seconds(20)), 0) << text_of(logs / "game.txt");
+    EXPECT_TRUE(std::filesystem::exists(save.string() + ".unreadable-1")) << "set aside";
+    EXPECT_TRUE(std::filesystem::is_regular_file(save)) << "a fresh save took its place";
+}
+
+// A game that has saved and stands idle keeps its last state on the disk however it ends: by
+// an end signal (which quits as the exit dialog does) or killed outright.
+TEST(GameProcesses, TheLastStateSurvivesAnEndSignalOrAKill) {
+    const auto logs = testing_support::fresh_test_folder("fw_end_logs");
+    const auto replay = logs / "take_and_idle.replay";
+    std::ofstream(replay) << "wait 0.2\ntap Title/Play_Page/Play\ntap Title/inst/Start\n"
+                             "wait 3.6\ntap Bg1/obj5\nwait 1\nwait 86400\n";
+    for (const int signal : {SIGTERM, SIGKILL}) {
+        SCOPED_TRACE(signal);
+        const auto folder = testing_support::fresh_test_folder("fw_end");
+        const pid_t game = start_game(folder, {"--replay", replay.string()}, logs / "game.txt");
+        const core::SaveFile save =
+            core::SaveFile::in_folder(folder, core::Registry::kDefaultGameName);
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        const auto taken = [&] {
+            try {
+                return save.exists() && save.read().obj_arr[5];
+            } catch (const core::SaveError&) {
+                return false;
+            }
+        };
+        while (!taken() && std::chrono::steady_clock::now() < give_up)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ::kill(game, signal);
+        EXPECT_EQ(exit_status_within(game, std::chrono::seconds(20)),
+                  signal == SIGTERM ? 0 : 128 + SIGKILL)
+            << text_of(logs / "game.txt");
+        EXPECT_TRUE(save.read().obj_arr[5]);
+        EXPECT_EQ(save.read().inv_arr, (std::vector<int>{0, 0, 0, 0, 5}));
+    }
 }
 
 TEST(GameProcesses, KillsDuringSavesAlwaysLeaveASavedState) {
