@@ -44,6 +44,15 @@ std::optional<engine::Key> key_named(const std::string& name) {
     return std::nullopt;
 }
 
+// The word in double quotes, escaped and cut as messages show outside input. Built by
+// appending, since GCC 12 warns wrongly about a literal joined to a temporary string.
+std::string in_quotes(std::string_view word) {
+    std::string out(1, '"');
+    out += printable(word);
+    out += '"';
+    return out;
+}
+
 // A day: any longer wait in a replay is a slip of the keyboard, and frame counts stay small.
 constexpr float kLongestWait = 24 * 60 * 60;
 
@@ -61,7 +70,7 @@ bool read_step(const std::vector<std::string>& w, ReplayStep& step, std::string&
     const auto arity = [&](std::size_t n, const char* form) {
         if (w.size() == n + 1)
             return true;
-        why = "\"" + printable(verb) + "\" takes " + form;
+        why = in_quotes(verb) + " takes " + form;
         return false;
     };
     if (verb == "tap") {
@@ -84,8 +93,8 @@ bool read_step(const std::vector<std::string>& w, ReplayStep& step, std::string&
             return false;
         const auto key = key_named(w[1]);
         if (!key) {
-            why = "unknown key \"" + printable(w[1]) +
-                  "\" (left, right, up, down, escape, enter, space)";
+            why = std::string("unknown key ") + in_quotes(w[1]) +
+                  " (left, right, up, down, escape, enter, space)";
             return false;
         }
         step.key = *key;
@@ -95,7 +104,7 @@ bool read_step(const std::vector<std::string>& w, ReplayStep& step, std::string&
             return false;
         const auto seconds = seconds_from(w[1]);
         if (!seconds) {
-            why = "\"" + printable(w[1]) + "\" is not a number of seconds";
+            why = in_quotes(w[1]) + " is not a number of seconds";
             return false;
         }
         if (*seconds > kLongestWait) {
@@ -110,12 +119,12 @@ bool read_step(const std::vector<std::string>& w, ReplayStep& step, std::string&
             return false;
         step.path = w[1];
         if (w[2] != "active" && w[2] != "inactive") {
-            why = "expect needs active or inactive, not \"" + printable(w[2]) + "\"";
+            why = std::string("expect needs active or inactive, not ") + in_quotes(w[2]);
             return false;
         }
         step.active = w[2] == "active";
     } else {
-        why = "unknown step \"" + printable(verb) + "\" (tap, drag, key, wait, expect)";
+        why = std::string("unknown step ") + in_quotes(verb) + " (tap, drag, key, wait, expect)";
         return false;
     }
     return true;
@@ -129,9 +138,9 @@ std::string at_line(int line, const std::string& why) {
 bool reachable(headless::Harness& h, const std::string& path, std::string& why) {
     engine::Node* node = h.find(path);
     if (!node)
-        why = "no node at \"" + printable(path) + "\"";
+        why = std::string("no node at ") + in_quotes(path);
     else if (!node->active_in_hierarchy())
-        why = "\"" + printable(path) + "\" is not shown";
+        why = in_quotes(path) + " is not shown";
     return node && node->active_in_hierarchy();
 }
 
@@ -175,13 +184,14 @@ bool play_step(headless::Harness& h, const ReplayStep& step, std::string& why) {
     case ReplayStep::Kind::Expect: {
         engine::Node* node = h.find(step.path);
         if (!node) {
-            why = "no node at \"" + printable(step.path) + "\"";
+            why = std::string("no node at ") + in_quotes(step.path);
             return false;
         }
         if (node->active_in_hierarchy() == step.active)
             return true;
-        why = "expected \"" + printable(step.path) + "\" " + (step.active ? "active" : "inactive") +
-              ", it is " + (step.active ? "inactive" : "active");
+        why = std::string("expected ") + in_quotes(step.path) + " " +
+              (step.active ? "active" : "inactive") + ", it is " +
+              (step.active ? "inactive" : "active");
         return false;
     }
     }
