@@ -1,6 +1,7 @@
 #include "interaction/Object_Collect.hpp"
 
 #include "core/Global.hpp"
+#include "core/RemovalRule.hpp"
 #include "engine/Game.hpp"
 #include "engine/Log.hpp"
 #include "interaction/NodeNumber.hpp"
@@ -167,6 +168,13 @@ void Object_Collect::fly_to_bar(core::Global& g, int item) {
     else
         log().error("Object_Collect: tween_mc has no picture for item " + std::to_string(item));
     game().tweens().move_local(*holder, g.registry().ibox_pos, kFlightTime);
+}
+
+std::vector<engine::SceneProblem> Object_Collect::lint_problems() const {
+    std::vector<engine::SceneProblem> problems;
+    for (std::string& message : core::RemovalRule::problems(iobj_conditions, iobj_remove))
+        problems.push_back({"", node().path(), "Object_Collect.iobj_remove", std::move(message)});
+    return problems;
 }
 
 } // namespace interaction

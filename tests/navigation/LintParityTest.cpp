@@ -17,7 +17,7 @@ namespace {
 
 struct Mutation {
     const char* name;
-    const char* fixture; // below tests/fixtures/navigation
+    const char* fixture; // below tests/fixtures
     const char* from;    // text of the fixture, replaced once
     const char* to;
     const char* node; // where the linter reports it
@@ -30,7 +30,7 @@ void PrintTo(const Mutation& m, std::ostream* out) {
 }
 
 std::string fixture_text(const char* fixture) {
-    std::ifstream in(std::filesystem::path(FW_FIXTURES) / "navigation" / fixture);
+    std::ifstream in(std::filesystem::path(FW_FIXTURES) / fixture);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
@@ -42,7 +42,7 @@ TEST_P(NavigationLintParity, WhatTheRunLogsTheLinterReports) {
     ASSERT_NE(at, std::string::npos);
     text.replace(at, std::string_view(GetParam().from).size(), GetParam().to);
     // Beside the fixture, so that its pictures are found as they are for the fixture itself.
-    const auto scene = std::filesystem::path(FW_FIXTURES) / "navigation" /
+    const auto scene = (std::filesystem::path(FW_FIXTURES) / GetParam().fixture).parent_path() /
                        ("mutated_" + std::string(GetParam().name) + ".json");
     std::ofstream(scene) << text;
 
@@ -66,32 +66,42 @@ TEST_P(NavigationLintParity, WhatTheRunLogsTheLinterReports) {
 INSTANTIATE_TEST_SUITE_P(
     Mutations, NavigationLintParity,
     ::testing::Values(
-        Mutation{"RoomClueNotANumber", "rooms.json", "\"seen_true\": \"7,8\"",
+        Mutation{"RoomClueNotANumber", "navigation/rooms.json", "\"seen_true\": \"7,8\"",
                  "\"seen_true\": \"7,x\"", "Canvas/Bg1", "Bg_Enter.seen_true"},
-        Mutation{"RoomClueOutOfRange", "rooms.json", "\"seen_true\": \"7,8\"",
+        Mutation{"RoomClueOutOfRange", "navigation/rooms.json", "\"seen_true\": \"7,8\"",
                  "\"seen_true\": \"7,300\"", "Canvas/Bg1", "Bg_Enter.seen_true"},
-        Mutation{"SpotClueNotANumber", "rooms.json", "\"seen_true\": \"11,12\"",
+        Mutation{"SpotClueNotANumber", "navigation/rooms.json", "\"seen_true\": \"11,12\"",
                  "\"seen_true\": \"11;12\"", "Canvas/Bg1/zoom1", "Zoom_Touch.seen_true"},
-        Mutation{"SpotClueOutOfRange", "rooms.json", "\"seen_true\": \"11,12\"",
+        Mutation{"SpotClueOutOfRange", "navigation/rooms.json", "\"seen_true\": \"11,12\"",
                  "\"seen_true\": \"-3\"", "Canvas/Bg1/zoom1", "Zoom_Touch.seen_true"},
-        Mutation{"EndConditionWithoutKeyword", "rooms.json", "\"obj3,door2\"", "\"obj3,hit2\"",
-                 "Canvas/Bg1/zoom2", "Zoom_Touch.zoom_end_conditions", "Bg1/zoom2"},
-        Mutation{"EndConditionOutOfRange", "rooms.json", "\"obj3,door2\"", "\"obj3,door200\"",
-                 "Canvas/Bg1/zoom2", "Zoom_Touch.zoom_end_conditions", "Bg1/zoom2"},
-        Mutation{"ArrowToNoRoom", "rooms.json", "\"right_bg_num\": 2, \"seen_true\"",
+        Mutation{"EndConditionWithoutKeyword", "navigation/rooms.json", "\"obj3,door2\"",
+                 "\"obj3,hit2\"", "Canvas/Bg1/zoom2", "Zoom_Touch.zoom_end_conditions",
+                 "Bg1/zoom2"},
+        Mutation{"EndConditionOutOfRange", "navigation/rooms.json", "\"obj3,door2\"",
+                 "\"obj3,door200\"", "Canvas/Bg1/zoom2", "Zoom_Touch.zoom_end_conditions",
+                 "Bg1/zoom2"},
+        Mutation{"ArrowToNoRoom", "navigation/rooms.json", "\"right_bg_num\": 2, \"seen_true\"",
                  "\"right_bg_num\": 7, \"seen_true\"", "Canvas/Bg1", "Bg_Enter.right_bg_num",
                  "inventory/right_arw"},
-        Mutation{"DoorClueOutOfRange", "doors.json", "{\"type\": \"Door_script\", \"door_val\": 3}",
+        Mutation{"DoorClueOutOfRange", "navigation/doors.json",
+                 "{\"type\": \"Door_script\", \"door_val\": 3}",
                  "{\"type\": \"Door_script\", \"door_val\": 3, \"saw_another_hint\": 105}",
                  "Canvas/Bg1/door5", "Door_script.saw_another_hint", "Bg1/door5"},
-        Mutation{"SpotWithoutNumber", "rooms.json", "\"name\": \"zoom2\"", "\"name\": \"zoomB\"",
-                 "Canvas/Bg1/zoomB", "Zoom_Touch.zoom_num"}),
+        Mutation{"RemovalConditionNamesNoFlag", "interaction/room.json",
+                 "\"iobj_conditions\": \"obj3\"", "\"iobj_conditions\": \"lamp3\"",
+                 "Canvas/Bg1/obj7", "Object_Collect.iobj_remove", "Bg1/obj7"},
+        Mutation{"RemovalOfNoItem", "interaction/room.json",
+                 "\"iobj_remove\": \"3\", \"iobj_conditions\": \"obj3\"",
+                 "\"iobj_remove\": \"-3\", \"iobj_conditions\": \"obj7\"", "Canvas/Bg1/obj7",
+                 "Object_Collect.iobj_remove", "Bg1/obj7"},
+        Mutation{"SpotWithoutNumber", "navigation/rooms.json", "\"name\": \"zoom2\"",
+                 "\"name\": \"zoomB\"", "Canvas/Bg1/zoomB", "Zoom_Touch.zoom_num"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The bar reads an inner list only when its item is tapped, long after the start: the linter
 // finds a list whose opening item or clue is no number from 0 to 104 at once.
 TEST(NavigationLint, InnerListsThatCanNeverWorkAreReported) {
-    std::string text = fixture_text("rooms.json");
+    std::string text = fixture_text("navigation/rooms.json");
     const std::string list = "\"inner1\": \"5,31,32\"";
     text.replace(text.find(list), list.size(), "\"inner1\": \"-5,31\", \"inner2\": \"6,x\"");
     std::vector<std::string> fields;
