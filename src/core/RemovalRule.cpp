@@ -1,5 +1,6 @@
 #include "core/RemovalRule.hpp"
 
+#include "core/DesignerText.hpp"
 #include "core/Registry.hpp"
 
 #include <algorithm>
@@ -44,18 +45,6 @@ bool names_a_flag(std::string_view term) {
 
 } // namespace
 
-std::vector<std::string_view> RemovalRule::pieces(std::string_view text) {
-    std::vector<std::string_view> out;
-    std::size_t from = 0;
-    for (;;) {
-        const std::size_t comma = text.find(',', from);
-        out.push_back(text.substr(from, comma - from));
-        if (comma == std::string_view::npos)
-            return out;
-        from = comma + 1;
-    }
-}
-
 std::optional<int> RemovalRule::term_number(std::string_view term, std::string& why) {
     const std::optional<int> number = flag_index(term_digits(term));
     if (!number)
@@ -81,11 +70,11 @@ std::vector<std::string> RemovalRule::problems(std::string_view conditions,
         return found;
     std::string why;
     if (!no_rule(conditions))
-        for (const std::string_view term : pieces(conditions))
+        for (const std::string_view term : DesignerText::split_commas(conditions))
             if (!term_number(term, why))
                 found.push_back("iobj_conditions \"" + std::string(conditions) + "\": the term \"" +
                                 std::string(term) + "\": " + why);
-    std::vector<std::string_view> removed = pieces(items);
+    std::vector<std::string_view> removed = DesignerText::split_commas(items);
     removed.resize(std::min(removed.size(), max_items));
     for (const std::string_view piece : removed)
         if (!item_number(piece, why))

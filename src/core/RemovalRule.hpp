@@ -19,8 +19,6 @@ class RemovalRule {
     static constexpr std::size_t max_items = 2;
 
     [[nodiscard]] static bool no_rule(std::string_view text) { return text.empty() || text == "0"; }
-    // The pieces between commas, untrimmed.
-    [[nodiscard]] static std::vector<std::string_view> pieces(std::string_view text);
     // The flag number a condition term carries, or nothing with the reason in `why`.
     [[nodiscard]] static std::optional<int> term_number(std::string_view term, std::string& why);
     // An item number of the removal text, or nothing with the reason in `why`.

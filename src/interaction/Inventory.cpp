@@ -1,6 +1,7 @@
 #include "interaction/Inventory.hpp"
 
 #include "core/Custom_Script.hpp"
+#include "core/DesignerText.hpp"
 #include "core/Global.hpp"
 #include "core/RemovalRule.hpp"
 #include "engine/Game.hpp"
@@ -103,7 +104,7 @@ void set_skin(engine::Node* slot, const std::string& picture) {
 
 // The removal text's first two numbers; nullopt (logged) when one of them is no item number.
 std::optional<std::vector<int>> removal_items(core::Global& global, std::string_view iobj_str) {
-    std::vector<std::string_view> pieces = core::RemovalRule::pieces(iobj_str);
+    std::vector<std::string_view> pieces = core::DesignerText::split_commas(iobj_str);
     pieces.resize(std::min(pieces.size(), core::RemovalRule::max_items));
     std::vector<int> items;
     for (const std::string_view piece : pieces) {
@@ -176,7 +177,7 @@ bool Inventory::conditions_hold(core::Global& global, const std::string& cond_st
     if (core::RemovalRule::no_rule(cond_str))
         return true;
     bool all = true;
-    for (const std::string_view term : core::RemovalRule::pieces(cond_str))
+    for (const std::string_view term : core::DesignerText::split_commas(cond_str))
         all = term_holds(global, term, cond_str) && all;
     return all;
 }
