@@ -3,6 +3,7 @@
 // and saves, always leaves a save (and a previous generation) that is one of the records it
 // handed over.
 
+#include "app/GameRun.hpp"
 #include "app/Replay.hpp"
 #include "backends/headless/Harness.hpp"
 #include "core/Global.hpp"
@@ -34,8 +35,7 @@ extern char** environ;
 
 namespace {
 
-const std::filesystem::path kWalkthrough =
-    std::filesystem::path(FW_SOURCE_DIR) / "games" / "fernwick" / "walkthrough.replay";
+const std::filesystem::path kWalkthrough = app::game_folder() / "walkthrough.replay";
 constexpr const char* kSeed = "7";
 
 // Every record handed over, written at once as the browser's writer does.
@@ -62,7 +62,7 @@ std::vector<core::SaveData> walkthrough_records() {
     options.data_folder = testing_support::fresh_test_folder("fw_kill_reference");
     options.seed = static_cast<std::uint32_t>(std::stoul(kSeed));
     headless::Harness h(game::game_classes(), options);
-    if (!h.load(std::filesystem::path(FW_SOURCE_DIR) / "games" / "fernwick" / "scene.json"))
+    if (!h.load(app::default_scene()))
         return records;
     h.game().root()->get_component<core::Global>()->use_save_writer(
         std::make_unique<RecordingWriter>(records));
