@@ -41,9 +41,7 @@ TEST_P(NavigationLintParity, WhatTheRunLogsTheLinterReports) {
     const std::size_t at = text.find(GetParam().from);
     ASSERT_NE(at, std::string::npos);
     text.replace(at, std::string_view(GetParam().from).size(), GetParam().to);
-    // Beside the fixture, so that its pictures are found as they are for the fixture itself.
-    const auto scene = (std::filesystem::path(FW_FIXTURES) / GetParam().fixture).parent_path() /
-                       ("mutated_" + std::string(GetParam().name) + ".json");
+    const auto scene = testing_support::fresh_test_folder("fw_lint_parity") / "scene.json";
     std::ofstream(scene) << text;
 
     bool problem_found = false;
