@@ -45,6 +45,7 @@ class Door_script : public engine::Component {
     static void describe(engine::Describe<Door_script>& d);
 
     void start() override;
+    [[nodiscard]] std::vector<engine::SceneProblem> lint_problems() const override;
     void on_pointer_down() override;
 
     // Shows the opened state: panel hidden, object, show_arr and move_clip shown, hide_arr

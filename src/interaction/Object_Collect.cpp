@@ -1,6 +1,7 @@
 #include "interaction/Object_Collect.hpp"
 
 #include "core/Global.hpp"
+#include "core/RemovalRule.hpp"
 #include "engine/Game.hpp"
 #include "engine/Log.hpp"
 #include "interaction/NodeNumber.hpp"
@@ -171,6 +172,13 @@ void Object_Collect::fly_to_bar(core::Global& g, int item) {
 
 core::Global* Object_Collect::global() const {
     return shared<Object_CollectShared>().Global.get();
+}
+
+std::vector<engine::SceneProblem> Object_Collect::lint_problems() const {
+    std::vector<engine::SceneProblem> problems;
+    for (std::string& message : core::RemovalRule::problems(iobj_conditions, iobj_remove))
+        problems.push_back({"", node().path(), "Object_Collect.iobj_remove", std::move(message)});
+    return problems;
 }
 
 } // namespace interaction

@@ -39,6 +39,7 @@ class Object_Collect : public engine::Component {
 
     void on_created() override;
     void start() override;
+    [[nodiscard]] std::vector<engine::SceneProblem> lint_problems() const override;
     void on_pointer_down() override;
 
     void obj_showing_fun1();

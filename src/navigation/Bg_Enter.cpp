@@ -5,6 +5,8 @@
 #include "engine/Log.hpp"
 #include "navigation/SeenClues.hpp"
 
+#include <utility>
+
 namespace navigation {
 
 void Bg_Enter::describe(engine::Describe<Bg_Enter>& d) {
@@ -79,6 +81,22 @@ void Bg_Enter::ask_for_capture(core::Global& global) {
     reported = true;
     log().warning("Bg_Enter on " + node().path() +
                   ": Global.MyScreenShot carries no MyScreenShot; the room is not captured");
+}
+
+std::vector<engine::SceneProblem> Bg_Enter::lint_problems() const {
+    std::vector<engine::SceneProblem> problems;
+    for (std::string& message : SeenClues::problems(seen_true))
+        problems.push_back({"", node().path(), "Bg_Enter.seen_true", std::move(message)});
+    // The arrows lead to the canvas child Bg<N>, which must be there.
+    const engine::Node* canvas = &node();
+    while (canvas->parent())
+        canvas = canvas->parent();
+    for (const auto& [field, room] : {std::pair{"Bg_Enter.left_bg_num", left_bg_num},
+                                      std::pair{"Bg_Enter.right_bg_num", right_bg_num}})
+        if (room != 0 && !canvas->child("Bg" + std::to_string(room)))
+            problems.push_back({"", node().path(), field,
+                                "the canvas has no room \"Bg" + std::to_string(room) + "\""});
+    return problems;
 }
 
 } // namespace navigation

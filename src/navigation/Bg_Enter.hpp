@@ -34,6 +34,7 @@ class Bg_Enter : public engine::Component {
 
     void on_activated() override;
     void start() override;
+    [[nodiscard]] std::vector<engine::SceneProblem> lint_problems() const override;
     void update() override;
 
   private:

@@ -11,6 +11,7 @@
 #include "engine/Component.hpp"
 #include "engine/Describe.hpp"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,7 @@ class Zoom_Touch : public engine::Component, public core::FinalPlace {
     static void describe(engine::Describe<Zoom_Touch>& d);
 
     void start() override;
+    [[nodiscard]] std::vector<engine::SceneProblem> lint_problems() const override;
     void on_pointer_enter() override;
     void on_pointer_exit() override;
     void on_pointer_click() override;
@@ -67,6 +69,8 @@ class Zoom_Touch : public engine::Component, public core::FinalPlace {
 
   private:
     [[nodiscard]] bool take_zoom_num();
+    // Why the spot has no usable number (its own, else its node name's), or nothing.
+    [[nodiscard]] std::optional<std::string> zoom_num_problem(int& number) const;
     [[nodiscard]] bool condition_holds(core::Global& global, std::string_view condition,
                                        int position);
     void open_close_up(core::Global& global);

@@ -267,7 +267,7 @@ void Swap_All_in_One::on_checked(bool solved) {
         return;
     }
     if (solved)
-        log().error("Please Watch Hint...." + std::to_string(current_zoom()));
+        log().info("Please Watch Hint...." + std::to_string(current_zoom()));
     move = true;
     registry().mouse_enabled = true;
 }

@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -58,24 +61,43 @@ TEST(SaveFile, WritesTheStreamAndReadsItBack) {
     EXPECT_EQ(file.read(), progress());
 }
 
-TEST(SaveFile, ReplacesTheOldSaveAndLeavesNoTemporaryFile) {
+TEST(SaveFile, ReplacesTheOldSaveKeepingItAsThePreviousGeneration) {
     const TempFolder folder;
     const SaveFile file(folder / "game.txt");
     file.write(SaveData{});
     file.write(progress());
     EXPECT_EQ(file.read(), progress());
-    EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{"game.txt"});
+    EXPECT_EQ(file.previous().read(), as_read_back(SaveData{}));
+    EXPECT_EQ(names_in(folder.path()), (std::vector<std::string>{"game.txt", "game.txt.previous"}))
+        << "no temporary file is left";
 }
 
-TEST(SaveFile, ReplacesAStaleTemporaryFileWithoutFollowingIt) {
+// The pid of a process that has ended.
+pid_t ended_process() {
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST(SaveFile, RemovesOnlyTheTemporaryFilesOfEndedWriters) {
     const TempFolder folder;
+    const std::string dead = std::to_string(ended_process());
+    const std::string alive = std::to_string(::getpid());
     write_text(folder / "elsewhere.txt", "keep me");
-    std::filesystem::create_symlink(folder / "elsewhere.txt", folder / "game.txt.tmp");
-    const SaveFile file(folder / "game.txt");
-    file.write(progress());
-    EXPECT_EQ(file.read(), progress());
-    EXPECT_EQ(read_text(folder / "elsewhere.txt"), "keep me");
-    EXPECT_EQ(names_in(folder.path()), (std::vector<std::string>{"elsewhere.txt", "game.txt"}));
+    std::filesystem::create_symlink(folder / "elsewhere.txt",
+                                    folder / ("game.txt." + dead + "-1.tmp"));
+    write_text(folder / ("game.txt.previous." + dead + "-2.tmp"), "half a link");
+    write_text(folder / ("game.txt." + alive + "-3.tmp"), "being written");
+    write_text(folder / "game.txt.unreadable-1", "kept aside");
+    write_text(folder / ("other.txt." + dead + "-4.tmp"), "another game's");
+
+    SaveFile(folder / "game.txt").remove_stale_temporaries();
+    EXPECT_EQ(read_text(folder / "elsewhere.txt"), "keep me") << "a link is removed, not followed";
+    EXPECT_EQ(names_in(folder.path()),
+              (std::vector<std::string>{"elsewhere.txt", "game.txt." + alive + "-3.tmp",
+                                        "game.txt.unreadable-1", "other.txt." + dead + "-4.tmp"}));
 }
 
 // Stand-ins for write(2): what each takes of the bytes offered, call after call.
@@ -115,12 +137,11 @@ TEST(SaveFileWriteAll, ShortAndInterruptedWritesGoOnToTheLastByte) {
 
 TEST(SaveFile, FailedWriteKeepsTheOldSave) {
     const TempFolder folder;
-    const SaveFile file(folder / "game.txt");
-    file.write(progress());
-    // A folder where the temporary file would go cannot be replaced by a file.
-    std::filesystem::create_directories(folder / "game.txt.tmp" / "inside");
-    EXPECT_NE(error_of([&] { file.write(SaveData{}); }).find("cannot create the temporary file"),
-              std::string::npos);
+    // The temporary file's longer name is one the file system refuses.
+    const SaveFile file(folder / (std::string(246, 'g') + ".txt"));
+    write_bytes(file.path(), NrbfWriter::write(progress()));
+    const std::string error = error_of([&] { file.write(SaveData{}); });
+    EXPECT_NE(error.find("cannot create the temporary file"), std::string::npos) << error;
     EXPECT_EQ(file.read(), progress());
 }
 
@@ -179,6 +200,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"Text", [](const auto& path) { write_text(path, "resume=1"); },
                 "not a binary object stream"},
         BadFile{"Folder", [](const auto& path) { std::filesystem::create_directory(path); },
+                "is not a regular file"},
+        // Opening a pipe for reading would wait for a writer that never comes.
+        BadFile{"Pipe", [](const auto& path) { ::mkfifo(path.c_str(), 0600); },
                 "is not a regular file"},
         BadFile{"TooLarge",
                 [](const auto& path) {

@@ -76,9 +76,11 @@ TEST(InteractionClickFun, AcceptedReleaseSavesAndOpensTheGatesLater) {
     FixtureGame g("navigation", "rooms.json");
     play_rooms(g);
     const std::filesystem::path save = g.global().save_file().path();
+    g.flush_saves();
     std::filesystem::remove(save);
     g.node("blur_mc").set_active(true);
     ASSERT_TRUE(g.harness().tap("inventory/share"));
+    g.flush_saves();
     EXPECT_TRUE(std::filesystem::exists(save));
     EXPECT_TRUE(g.shown("blur_mc"));
     g.harness().run(kGateTime);

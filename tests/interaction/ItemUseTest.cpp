@@ -34,7 +34,7 @@ TEST(ItemUseTest, TheRightItemOnASingleTargetOpensItAndIsUsedUp) {
     EXPECT_FALSE(g.shown("Bg1/board1/hide_me"));
     EXPECT_TRUE(g.shown("Bg1/board1/show_me"));
     EXPECT_EQ(r.inv_arr, (Items{0, 0, 0, 0, 7}));
-    EXPECT_TRUE(g.global().save_file().read().hit_arr[3]);
+    EXPECT_TRUE(g.saved().hit_arr[3]);
 
     EXPECT_FALSE(g.shown("Bg1/board1/object"));
     g.harness().run(0.35f); // 0.3 s: the target has a slot picture for the item
@@ -338,7 +338,7 @@ TEST(ItemUseTest, PressingAContainerItemOpensItsInnerViewAndSavesItsClues) {
     EXPECT_FALSE(item.get_component<Inventory_Script>()->dragging);
     EXPECT_TRUE(g.flag(r.seen_arr, 20));
     EXPECT_TRUE(g.flag(r.seen_arr, 21));
-    const core::SaveData saved = g.global().save_file().read();
+    const core::SaveData saved = g.saved();
     EXPECT_TRUE(saved.seen_arr[20] && saved.seen_arr[21]) << "the clues outlive leaving now";
     for (const char* shown :
          {"zoom_container/zoom_close", "zoom_container/ibg", "zoom_container/inner1"})

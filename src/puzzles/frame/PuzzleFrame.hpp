@@ -97,7 +97,9 @@ class PuzzleFrame : public engine::Component {
     // without changing anything. The default finds none.
     virtual void validate(PuzzleReport& report) const;
     // validate() as the scene linter reports it: every problem, with the node path and the
-    // field ("NumberLock.answer"); the file is left for the caller to fill in.
+    // field ("NumberLock.answer"); the file is left for the caller to fill in. The linter also
+    // reports a removal rule (iobj_conditions, iobj_remove) that can never work; the game
+    // reports that one when it applies the rule, and it does not stop solving.
     [[nodiscard]] std::vector<engine::SceneProblem> lint_problems() const override;
     // False once validate() found an error at start: the puzzle can then only be skipped.
     [[nodiscard]] bool solvable() const { return solvable_; }
@@ -161,6 +163,7 @@ class PuzzleFrame : public engine::Component {
     void close_view();
     void ask_for_mid_game_ad();
     void check_designer_data();
+    [[nodiscard]] std::vector<engine::SceneProblem> validation_problems() const;
 
     const FrameRules& rules_;
     engine::Handle<core::Global> global_;
