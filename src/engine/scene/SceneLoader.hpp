@@ -32,10 +32,6 @@ SceneLoadResult load_scene(Game& game, const std::filesystem::path& file);
 // As load_scene, from the text of a file; `file_name` names it in problems.
 SceneLoadResult load_scene_text(Game& game, std::string_view text, const std::string& file_name);
 
-// Writes the problems into the game's log, errors as errors and warnings as warnings, and
-// returns whether the scene loaded.
-bool log_problems(Game& game, const SceneLoadResult& result);
-
 // A scene file's tree for tools that study it: built and its references filled for `scratch`,
 // a game that never runs, with no hook run and no service reached. Null root when the file
 // could not be built; `problems` as lint_scene finds them before asking the components.
@@ -44,6 +40,10 @@ struct SceneTree {
     std::vector<SceneProblem> problems;
 };
 SceneTree build_scene_tree(Game& scratch, const std::filesystem::path& file);
+
+// Writes the problems into the game's log, errors as errors and warnings as warnings, and
+// returns whether the scene loaded.
+bool log_problems(Game& game, const SceneLoadResult& result);
 
 // Every problem of a scene file at once, errors and warnings; no component hook runs.
 std::vector<SceneProblem> lint_scene(const ClassRegistry& classes,
