@@ -237,9 +237,6 @@ void Game::rebuild_order() {
         if (n.animation_ || n.particles_)
             animated_nodes_.push_back(&n);
     });
-    // The hit test's scratch space grows with the tree, never during a frame that taps.
-    hits_.reserve(collider_nodes_.size());
-    draw_orders_.reserve(nodes_in_order_.size());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -397,35 +394,18 @@ bool Game::collider_contains(const Node& node, Vec2 p) {
 
 Node* Game::raycast(Vec2 point) {
     rebuild_order();
-    hits_.clear();
-    for (Node* n : collider_nodes_)
-        if (n->active_in_hierarchy() && !n->is_destroying() && collider_contains(*n, point))
-            hits_.push_back(n);
-    if (hits_.size() < 2)
-        return hits_.empty() ? nullptr : hits_.front();
-    rank_shown_nodes();
     Node* best = nullptr;
     DrawRank best_rank;
-    for (Node* n : hits_) {
-        const DrawRank rank{draw_orders_[n->tree_index_], n->world_position().z, n->tree_index_};
+    for (Node* n : collider_nodes_) {
+        if (!n->active_in_hierarchy() || n->is_destroying() || !collider_contains(*n, point))
+            continue;
+        const DrawRank rank{draw_order_of(*n), n->world_position().z, n->tree_index_};
         if (!best || drawn_above(rank, best_rank)) {
             best = n;
             best_rank = rank;
         }
     }
     return best;
-}
-
-// Only overlapping colliders need their draw order, which depends on the whole tree before
-// them: the walk runs when a point holds more than one.
-void Game::rank_shown_nodes() {
-    draw_orders_.assign(nodes_in_order_.size(), 0);
-    struct Nothing {};
-    auto record = [this](const Node& n, int order, Nothing) {
-        draw_orders_[n.tree_index_] = order;
-        return Nothing{};
-    };
-    walk_in_draw_order(*root_, 0, Nothing{}, record);
 }
 
 namespace {

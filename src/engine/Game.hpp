@@ -172,7 +172,6 @@ class Game {
     };
 
     void rebuild_order();
-    void rank_shown_nodes();
     void run_start_pass();
     void run_input_stage();
     void handle_pointer(const Input::Event& e);
@@ -240,8 +239,6 @@ class Game {
     std::vector<std::uint8_t> box_is_trigger_;
     TriggerBroadPhase broad_phase_;
     std::vector<TriggerBroadPhase::Pair> trigger_pairs_;
-    std::vector<Node*> hits_;      // colliders under the point of the last raycast
-    std::vector<int> draw_orders_; // by tree index, when the last raycast ranked them
 };
 
 } // namespace engine
