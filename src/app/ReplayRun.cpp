@@ -1,6 +1,8 @@
 #include "app/ReplayRun.hpp"
 
+#include "app/Printable.hpp"
 #include "backends/headless/Player.hpp"
+#include "core/Global.hpp"
 #include "engine/Game.hpp"
 #include "platform/SimulatedAdNetworks.hpp"
 #include "platform/SimulatedAdScreen.hpp"
@@ -38,12 +40,24 @@ bool advertisement_shown(engine::Game& game) {
     return screen && screen->closes_itself() && screen->panel();
 }
 
+// Headless frames take far less than their time, so a wait ends once the saves handed over
+// are written too, as they would be by then in a game played in real time.
+void flush_saves(engine::Game& game) {
+    if (game.root())
+        if (auto* global = game.root()->get_component<core::Global>())
+            global->flush_saves();
+}
+
 } // namespace
 
 void ReplayRun::progress(engine::Game& game, headless::Player& player) {
     const bool quit = game.app().quit_requested();
     if (quit)
         wait_frames_ = 0;
+    if (waiting_ && wait_frames_ == 0) {
+        flush_saves(game);
+        waiting_ = false;
+    }
     // The player waits while an advertisement covers the game: nothing is begun, and a
     // wait does not count the frames.
     under_advertisement_ = !quit && advertisement_shown(game);
@@ -67,8 +81,10 @@ void ReplayRun::progress(engine::Game& game, headless::Player& player) {
 }
 
 void ReplayRun::fail(const std::string& why) {
+    // The reason may quote a node path of the replay's: shown escaped and cut.
+    constexpr std::size_t kLongestReason = 300;
     state_ = State::Failed;
-    error_ = "line " + std::to_string(line_) + ": " + why;
+    error_ = "line " + std::to_string(line_) + ": " + printable(why, kLongestReason);
 }
 
 // A pointer step aims only at nodes that are there and shown, or the player could not reach
@@ -95,6 +111,7 @@ bool ReplayRun::begin(const ReplayStep& step, engine::Game& game, headless::Play
         break;
     case ReplayStep::Kind::Wait:
         wait_frames_ = frames_for(step.seconds);
+        waiting_ = true;
         break;
     case ReplayStep::Kind::Expect:
         return expect(game, step, why);

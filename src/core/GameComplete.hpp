@@ -15,7 +15,7 @@ namespace core {
 class Global;
 
 struct GameCompleteShared {
-    core::Global* Global = nullptr;
+    engine::Handle<core::Global> Global;
 };
 
 class GameComplete : public engine::Component {
@@ -40,7 +40,7 @@ class GameComplete : public engine::Component {
     void fb_fun();
 
   private:
-    [[nodiscard]] Global* global() const { return shared<GameCompleteShared>().Global; }
+    [[nodiscard]] Global* global() const;
     void read_completion_feed();
 };
 

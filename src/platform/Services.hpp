@@ -2,6 +2,7 @@
 
 #include "AppServices.hpp"
 #include "Dialogs.hpp"
+#include "PictureSizes.hpp"
 #include "PrimaryAdNetwork.hpp"
 #include "PushNotifications.hpp"
 #include "ScreenCapture.hpp"
@@ -20,6 +21,7 @@ struct Services {
     std::unique_ptr<PushNotifications> push_notifications; // may be null: no notifications
     std::unique_ptr<PrimaryAdNetwork> primary_ads;         // may be null: no advertising
     std::unique_ptr<VideoAdNetwork> video_ads;             // may be null: no advertising
+    std::unique_ptr<PictureSizes> picture_sizes;           // may be null: no size is known
 };
 
 } // namespace platform

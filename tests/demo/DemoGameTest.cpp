@@ -35,6 +35,12 @@ std::filesystem::path fresh_data_folder(const std::string& name) {
 
 using testing_support::errors_of;
 
+// The save in `folder` once the game's writer has written everything handed to it.
+core::SaveData saved(headless::Harness& h, const std::filesystem::path& folder) {
+    h.game().root()->get_component<core::Global>()->flush_saves();
+    return core::SaveFile::in_folder(folder, core::Registry::kDefaultGameName).read();
+}
+
 void for_each_node(const engine::Node& node,
                    const std::function<void(const engine::Node&)>& visit) {
     visit(node);
@@ -97,9 +103,9 @@ TEST(DemoScene, DefinesEverySoundTheGamePlaysWithTheMusicLooping) {
     const auto* audio = manager->get_component<core::AudioManager>();
     ASSERT_NE(audio, nullptr);
     const auto find = [&](const std::string& name) -> const core::Sound* {
-        for (const core::Sound* s : audio->sounds)
+        for (const auto& s : audio->sounds)
             if (s && s->name == name)
-                return s;
+                return s.get();
         return nullptr;
     };
     for (const char* name :
@@ -127,9 +133,7 @@ class DemoWalkthrough : public ::testing::Test {
         error_ = error;
     }
 
-    [[nodiscard]] core::SaveData save() const {
-        return core::SaveFile::in_folder(folder_, core::Registry::kDefaultGameName).read();
-    }
+    [[nodiscard]] core::SaveData save() const { return saved(*harness_, folder_); }
     static int count(const core::SaveData::Flags& flags) {
         return static_cast<int>(std::count(flags.begin(), flags.end(), true));
     }
@@ -193,7 +197,7 @@ TEST(DemoEnding, AGameKilledDuringTheEndingReachesTheCompletionScreenOnResume) {
     EXPECT_TRUE(h.find("GameComplete")->active_in_hierarchy());
     EXPECT_FALSE(h.find("Bg1")->active_self());
     EXPECT_EQ(errors_of(h.log()), "");
-    EXPECT_FALSE(core::SaveFile::in_folder(folder, core::Registry::kDefaultGameName).read().resume);
+    EXPECT_FALSE(saved(h, folder).resume);
 }
 
 // A game in progress: the next start offers Resume, and Play warns once before it replaces
@@ -228,8 +232,7 @@ TEST(DemoTitle, WarnsOnceBeforeANewGameReplacesTheOneInProgress) {
     h.tap("Title/inst/Start");
     h.run(0.5f);
     EXPECT_TRUE(shown("Bg1"));
-    EXPECT_FALSE(
-        core::SaveFile::in_folder(folder, core::Registry::kDefaultGameName).read().obj_arr[5]);
+    EXPECT_FALSE(saved(h, folder).obj_arr[5]);
 }
 
 // The ending from the last close-up: solving its lock closes the view, the figure grows and

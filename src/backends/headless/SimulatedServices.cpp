@@ -1,5 +1,7 @@
 #include "backends/headless/SimulatedServices.hpp"
 
+#include "engine/Game.hpp"
+#include "platform/FilePictureSizes.hpp"
 #include "platform/ScriptedDialogs.hpp"
 #include "platform/SimulatedAdNetworks.hpp"
 #include "platform/SimulatedAppServices.hpp"
@@ -19,7 +21,14 @@ platform::Services simulated_services(platform::PlatformKind platform,
     services.screen_capture = std::make_unique<platform::SimulatedScreenCapture>();
     services.push_notifications = std::make_unique<platform::SimulatedPushNotifications>();
     platform::add_simulated_ad_networks(services, platform, ads, true);
+    services.picture_sizes = std::make_unique<platform::FilePictureSizes>();
     return services;
+}
+
+void read_pictures_beside(engine::Game& game, const std::filesystem::path& scene_file) {
+    if (auto* files =
+            dynamic_cast<platform::FilePictureSizes*>(game.services().picture_sizes.get()))
+        files->set_folder(scene_file.parent_path());
 }
 
 std::filesystem::path fresh_data_folder(const std::string& prefix) {
