@@ -90,10 +90,10 @@ std::function<void()> EMP_Script::while_alive(std::function<void(EMP_Script&)> w
 }
 
 core::Global* EMP_Script::global() {
-    core::Global*& held = state().Global;
+    engine::Handle<core::Global>& held = state().Global;
     if (!held)
         held = core::Global::find(game());
-    return held;
+    return held.get();
 }
 
 // --- start-up ---------------------------------------------------------------------------

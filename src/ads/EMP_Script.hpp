@@ -18,6 +18,7 @@
 #include "ads/RetryDelay.hpp"
 #include "engine/Component.hpp"
 #include "engine/Describe.hpp"
+#include "engine/Handle.hpp"
 #include "platform/PrimaryAdNetwork.hpp"
 #include "platform/VideoAdNetwork.hpp"
 
@@ -46,7 +47,7 @@ struct EMP_ScriptShared {
     bool walkthrough_enabled = false; // a rewarded advertisement was watched to the end
     bool Walthrough_Ad_Ready = false; // the video network's rewarded placement is loaded
     bool ad_value = true;             // a paced interstitial may be shown now
-    core::Global* Global = nullptr;
+    engine::Handle<core::Global> Global;
 };
 
 class EMP_Script : public engine::Component, public platform::VideoAdListener {
