@@ -81,10 +81,15 @@ bool start_run(RunningGame& run, const RunOptions& options, long long default_fr
     run.log().set_sink([](const engine::LogLine& line) {
         std::cerr << "[" << engine::to_string(line.level) << "] " << line.text << "\n";
     });
-    if (!run.load(options.scene.empty() ? default_scene() : options.scene))
+    const auto scene = options.scene.empty() ? default_scene() : options.scene;
+    if (!run.load(scene))
         return false;
+    if (options.watch)
+        run.watch_scene(scene);
     if (options.replay.empty()) {
-        run.set_frame_limit(options.frames >= 0 ? options.frames : default_frames);
+        // A designer editing the scene plays for as long as the editing takes.
+        const long long unset = options.watch ? -1 : default_frames;
+        run.set_frame_limit(options.frames >= 0 ? options.frames : unset);
         return true;
     }
     std::string error;
