@@ -50,7 +50,8 @@ std::optional<SceneWatch::Stamp> SceneWatch::stamp() const {
     if (ec)
         return std::nullopt;
     s.size = std::filesystem::file_size(scene_file_, ec);
-    if (ec)
+    // An editor that saves in place empties the file first: the text is still to come.
+    if (ec || s.size == 0)
         return std::nullopt;
     return s;
 }

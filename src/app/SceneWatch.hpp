@@ -32,9 +32,10 @@ class SceneWatch {
     SceneWatch(std::filesystem::path scene_file, const engine::Game& game);
 
     // Called after every frame. Once a second, a file that was written, replaced or resized
-    // since it was last seen is loaded into `run` (once per change, loaded or refused; a
-    // missing file is no change). After the first frame of a reloaded scene, whose
-    // components have started by then, the play kept from the old one is put back.
+    // since it was last seen is loaded into `run`, once per change, loaded or refused. A
+    // missing or empty file is no change: an editor is still writing it. After the first
+    // frame of a reloaded scene, whose components have started by then, the play kept from
+    // the old one is put back.
     void after_frame(RunningGame& run);
 
   private:

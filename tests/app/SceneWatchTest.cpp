@@ -182,5 +182,18 @@ TEST_F(SceneWatchTest, AChangedSceneWithErrorsIsRefusedAndTheOldOneGoesOn) {
     EXPECT_TRUE(shown("Bg2"));
 }
 
+TEST_F(SceneWatchTest, AnEmptiedFileIsAnEditStillBeingWritten) {
+    engine::Node* running = run_->game().root();
+    edit(scene_, "");
+    frames(SceneWatch::kFramesPerLook);
+    EXPECT_EQ(run_->game().root(), running);
+    EXPECT_FALSE(run_->log().contains(engine::LogLevel::Error, "")) << "nothing is refused";
+
+    edit(scene_, original_);
+    frames(SceneWatch::kFramesPerLook);
+    EXPECT_NE(run_->game().root(), running) << "the text written after it is loaded";
+    EXPECT_TRUE(shown("Bg1"));
+}
+
 } // namespace
 } // namespace app
