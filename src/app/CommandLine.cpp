@@ -12,6 +12,14 @@ template <class Int> bool parse_int(const std::string& text, Int& out) {
     return ec == std::errc() && ptr == end;
 }
 
+std::optional<engine::LogLevel> parse_log_level(const std::string& name) {
+    for (const auto level :
+         {engine::LogLevel::Info, engine::LogLevel::Warning, engine::LogLevel::Error})
+        if (engine::to_string(level) == name)
+            return level;
+    return std::nullopt;
+}
+
 bool parse_run_option(const std::vector<std::string>& args, std::size_t& i, RunOptions& run,
                       std::string& error) {
     const std::string& a = args[i];
@@ -49,7 +57,13 @@ bool parse_run_option(const std::vector<std::string>& args, std::size_t& i, RunO
         run.replay = v;
     else if (a == "--screenshot")
         run.screenshot = v;
-    else {
+    else if (a == "--log") {
+        run.log_level = parse_log_level(v);
+        if (!run.log_level) {
+            error = "--log must be info, warning or error, not " + v;
+            return false;
+        }
+    } else {
         error = "unknown argument " + a;
         return false;
     }
@@ -126,12 +140,13 @@ const char* usage() {
     return "usage:\n"
            "  fernwick [--headless] [--scene FILE] [--data-dir DIR]\n"
            "           [--platform android|web|ios|desktop] [--frames N] [--seed N]\n"
-           "           [--replay FILE] [--screenshot FILE]\n"
+           "           [--replay FILE] [--screenshot FILE] [--log info|warning|error]\n"
            "  fernwick lint FILE...\n"
            "  fernwick solve FILE [--save SAVE] [--required]\n"
            "  fernwick save dump FILE\n"
            "  fernwick save write JSON OUT\n"
-           "A replay without --data-dir plays in a new empty folder, never in the player's.\n";
+           "A replay without --data-dir plays in a new empty folder, never in the player's.\n"
+           "The window shows warnings and errors of the log, a headless run every line.\n";
 }
 
 } // namespace app

@@ -75,10 +75,20 @@ headless::Harness::Options harness_options(const RunOptions& options) {
     return ho;
 }
 
-bool load_run_scene(headless::Harness& harness, const RunOptions& options) {
-    harness.log().set_sink([](const engine::LogLine& line) {
-        std::cerr << "[" << engine::to_string(line.level) << "] " << line.text << "\n";
-    });
+engine::LogLevel shown_log_level(const RunOptions& options, bool in_window) {
+    return options.log_level.value_or(in_window ? engine::LogLevel::Warning
+                                                : engine::LogLevel::Info);
+}
+
+engine::Log::Sink log_printer(std::ostream& out, engine::LogLevel least) {
+    return [&out, least](const engine::LogLine& line) {
+        if (line.level >= least)
+            out << "[" << engine::to_string(line.level) << "] " << line.text << "\n";
+    };
+}
+
+bool load_run_scene(headless::Harness& harness, const RunOptions& options, engine::LogLevel least) {
+    harness.log().set_sink(log_printer(std::cerr, least));
     return harness.load(options.scene.empty() ? default_scene() : options.scene);
 }
 
@@ -92,7 +102,7 @@ int play_run(headless::Harness& harness, const RunOptions& options, int frame_li
 
 int run_headless(const RunOptions& options) {
     headless::Harness h(game::game_classes(), harness_options(options));
-    if (!load_run_scene(h, options))
+    if (!load_run_scene(h, options, shown_log_level(options, false)))
         return 1;
     return play_run(h, options, options.frames >= 0 ? options.frames : 600);
 }

@@ -3,6 +3,8 @@
 #include "app/CommandLine.hpp"
 #include "backends/headless/Harness.hpp"
 
+#include <iosfwd>
+
 namespace app {
 
 // Where the demo game's files live, and the player's data folder when none is given.
@@ -17,8 +19,17 @@ namespace app {
 // replay cannot be read or a step fails (the reason, naming the line, on standard error).
 int play_run(headless::Harness& harness, const RunOptions& options, int frame_limit);
 
-// Loads the run's scene into the harness, reporting the engine's log on standard error.
-bool load_run_scene(headless::Harness& harness, const RunOptions& options);
+// The least level of the log lines a run shows: the one asked for, else every line headless
+// (tests and replays read them) and warnings and errors in the window.
+[[nodiscard]] engine::LogLevel shown_log_level(const RunOptions& options, bool in_window);
+
+// Writes each log line of `least` level or above to `out` as "[level] text"; the log itself
+// keeps every line whatever is shown.
+[[nodiscard]] engine::Log::Sink log_printer(std::ostream& out, engine::LogLevel least);
+
+// Loads the run's scene into the harness, showing its log lines of `least` level or above on
+// standard error.
+bool load_run_scene(headless::Harness& harness, const RunOptions& options, engine::LogLevel least);
 
 // Runs the game without a window on a fixed 1/60 s clock, printing the engine's log to
 // standard error. Returns 1 when the scene is refused or the replay fails, else 0.

@@ -5,6 +5,8 @@
 #include "backends/desktop/WindowRun.hpp"
 #include "game/GameClasses.hpp"
 
+#include <iostream>
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -25,19 +27,24 @@ struct SdlLibraries {
 
 std::optional<int> run_window(const app::RunOptions& options, std::string& error) {
     SdlLibraries libraries;
-    auto window = Window::open("Fernwick Lodge Escape", {1280, 720}, error);
-    if (!window)
-        return std::nullopt;
     const headless::Harness::Options harness_options = app::harness_options(options);
     headless::Harness harness(game::game_classes(), harness_options);
+    harness.log().set_sink(app::log_printer(std::cerr, app::shown_log_level(options, true)));
+    const auto settings = harness_options.data_folder / "window.json";
+    auto window = Window::open("Fernwick Lodge Escape", {1280, 720},
+                               WindowSize::read(settings, harness.log()), error);
+    if (!window)
+        return std::nullopt;
     const auto scene = options.scene.empty() ? app::default_scene() : options.scene;
     WindowRun run(harness, *window, scene.parent_path(), harness_options.data_folder);
-    if (!app::load_run_scene(harness, options))
+    if (!app::load_run_scene(harness, options, app::shown_log_level(options, true)))
         return 1;
     run.fit_canvas();
     harness.set_after_frame([&run] { run.after_frame(); });
     int status = app::play_run(harness, options, options.frames);
     harness.set_after_frame(nullptr);
+    if (const auto chosen = run.chosen_size())
+        WindowSize::write(settings, *chosen, harness.log());
     if (!options.screenshot.empty() && !run.write_screenshot(options.screenshot))
         status = 1;
     return status;

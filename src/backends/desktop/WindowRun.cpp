@@ -136,6 +136,9 @@ void WindowRun::handle(const SDL_Event& event) {
         harness_.app().quit();
         break;
     case SDL_WINDOWEVENT:
+        // Only the player's own resizing is a choice: the size the window opened at is not.
+        if (event.window.event == SDL_WINDOWEVENT_RESIZED)
+            chosen_size_ = PixelSize{event.window.data1, event.window.data2};
         redraw_ = true;
         break;
     case SDL_MOUSEMOTION:

@@ -10,9 +10,11 @@
 #include "backends/desktop/SdlAudio.hpp"
 #include "backends/desktop/SdlDialogs.hpp"
 #include "backends/desktop/Texts.hpp"
+#include "backends/desktop/WindowSize.hpp"
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 union SDL_Event;
@@ -42,6 +44,8 @@ class WindowRun {
     bool write_screenshot(const std::filesystem::path& file);
 
     [[nodiscard]] std::uint64_t frames_drawn() const { return frames_drawn_; }
+    // The size the player last gave the window by resizing it; nothing when they did not.
+    [[nodiscard]] std::optional<PixelSize> chosen_size() const { return chosen_size_; }
 
   private:
     void pump_events();
@@ -68,6 +72,7 @@ class WindowRun {
     long long finger_ = 0;
     std::string cursor_picture_;
     SDL_Cursor* cursor_ = nullptr;
+    std::optional<PixelSize> chosen_size_;
 };
 
 } // namespace desktop
