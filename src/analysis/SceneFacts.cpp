@@ -1,5 +1,6 @@
 #include "analysis/SceneFacts.hpp"
 
+#include "core/DesignerText.hpp"
 #include "core/Global.hpp"
 #include "engine/Node.hpp"
 #include "interaction/Door_script.hpp"
@@ -7,7 +8,6 @@
 #include "interaction/Object_Collect.hpp"
 #include "navigation/Bg_Enter.hpp"
 #include "navigation/Container_Zoom.hpp"
-#include "navigation/DesignerText.hpp"
 #include "navigation/Zoom_Touch.hpp"
 #include "puzzles/frame/PuzzleFrame.hpp"
 
@@ -21,7 +21,7 @@ namespace analysis {
 
 namespace {
 
-using navigation::DesignerText;
+using core::DesignerText;
 
 // The node a designer reference names, whatever form the reference field takes.
 template <class Reference> const engine::Node* node_of(const Reference& reference) {

@@ -1,5 +1,6 @@
 #include "puzzles/frame/Pieces.hpp"
 
+#include "core/DesignerText.hpp"
 #include "engine/Game.hpp"
 #include "engine/Node.hpp"
 #include "puzzles/frame/PuzzleReport.hpp"
@@ -13,17 +14,7 @@ std::string numbered(std::string_view prefix, int number) {
 }
 
 std::optional<int> number_after(std::string_view name, std::size_t prefix_length) {
-    if (name.size() <= prefix_length)
-        return std::nullopt;
-    const char* first = name.data() + prefix_length;
-    const char* last = name.data() + name.size();
-    if (*first < '0' || *first > '9')
-        return std::nullopt;
-    int value = 0;
-    const auto [end, error] = std::from_chars(first, last, value);
-    if (error != std::errc() || end != last)
-        return std::nullopt;
-    return value;
+    return core::DesignerText::number_after(name, prefix_length);
 }
 
 std::optional<std::vector<int>> parse_comma_terminated(std::string_view text) {

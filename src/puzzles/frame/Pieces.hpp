@@ -20,8 +20,8 @@ class PuzzleReport;
 
 // "b" + 3 → "b3".
 [[nodiscard]] std::string numbered(std::string_view prefix, int number);
-// The decimal number after the first `prefix_length` characters of `name` ("b12", 1 → 12);
-// nothing when they are not all digits or there are none.
+// The number of a piece's name ("b12" → 12): core::DesignerText::number_after, with the
+// one-letter prefix of piece names as the default.
 [[nodiscard]] std::optional<int> number_after(std::string_view name, std::size_t prefix_length = 1);
 
 // An answer text of decimal integers each followed by "," ("4,0,9," or "-45,135,"); nothing
