@@ -6,18 +6,41 @@
 #include "game/GameClasses.hpp"
 
 #ifdef FW_HAS_DESKTOP
-#include "backends/desktop/DesktopRun.hpp"
+#include "backends/desktop/WindowLoop.hpp"
 #endif
 
 #include <iostream>
+#include <optional>
 
 namespace {
+
+#ifdef FW_HAS_DESKTOP
+// Plays the run in a window; nothing, with the reason in `why`, when no window can be opened.
+std::optional<int> run_in_window(const app::RunOptions& options, std::string& why) {
+    const auto scene = options.scene.empty() ? app::default_scene() : options.scene;
+    const app::RunSettings settings = app::run_settings(options);
+    auto window =
+        desktop::WindowLoop::open(scene.parent_path(), settings.data_folder / "window.json", why);
+    if (!window)
+        return std::nullopt;
+    app::RunningGame run(game::game_classes(),
+                         window->make_services(settings.platform, settings.data_folder),
+                         {settings.seed, &window->log()});
+    if (!app::start_run(run, options, -1, app::shown_log_level(options, true)))
+        return 1;
+    window->run(run);
+    int status = app::finish_run(run, options);
+    if (!options.screenshot.empty() && !window->write_screenshot(run.game(), options.screenshot))
+        status = 1;
+    return status;
+}
+#endif
 
 // The window when there is a display; without one the game still runs, headless.
 int run_with_window(const app::RunOptions& options) {
 #ifdef FW_HAS_DESKTOP
     std::string why;
-    if (const auto status = desktop::run_window(options, why))
+    if (const auto status = run_in_window(options, why))
         return *status;
 #else
     const std::string why = "this build has no window";

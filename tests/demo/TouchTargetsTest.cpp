@@ -1,6 +1,7 @@
 // What a player can tap in the lodge, at every resting point of the walkthrough: every target
 // is large enough for a finger at phone size, and no target covers part of another.
 
+#include "app/GameRun.hpp"
 #include "app/Replay.hpp"
 #include "backends/headless/Harness.hpp"
 #include "core/Registry.hpp"
@@ -18,8 +19,7 @@
 
 namespace {
 
-const std::filesystem::path kGameFolder =
-    std::filesystem::path(FW_SOURCE_DIR) / "games" / "fernwick";
+const std::filesystem::path kGameFolder = app::game_folder();
 
 struct Target {
     const engine::Node* node;

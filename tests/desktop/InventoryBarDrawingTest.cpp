@@ -4,6 +4,7 @@
 // slots between the scroll arrows show, the arrows stay clear, and a scroll step moves the
 // column by one whole slot.
 
+#include "app/GameRun.hpp"
 #include "backends/desktop/Pictures.hpp"
 #include "backends/desktop/SceneRenderer.hpp"
 #include "backends/desktop/Texts.hpp"
@@ -18,8 +19,7 @@
 namespace desktop {
 namespace {
 
-const std::filesystem::path kGameFolder =
-    std::filesystem::path(FW_SOURCE_DIR) / "games" / "fernwick";
+const std::filesystem::path kGameFolder = app::game_folder();
 
 class InventoryBarDrawing : public ::testing::Test {
   protected:

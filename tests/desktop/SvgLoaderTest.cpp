@@ -2,6 +2,7 @@
 
 #include "backends/desktop/SvgLoader.hpp"
 
+#include "app/GameRun.hpp"
 #include "support/TestFolder.hpp"
 
 #include <array>
@@ -128,8 +129,7 @@ TEST(SvgLoading, RefusesWhatItCannotDrawWithAReason) {
 
 // The lodge's hall: the wall and the floor fade from top to bottom of their own boxes.
 TEST(SvgLoading, TheHallsWallAndFloorAreGradients) {
-    const auto hall =
-        std::filesystem::path(FW_SOURCE_DIR) / "games" / "fernwick" / "art" / "rooms" / "hall.svg";
+    const auto hall = app::game_folder() / "art" / "rooms" / "hall.svg";
     std::string error;
     SDL_Surface* surface = SvgLoader::load(hall, error);
     ASSERT_NE(surface, nullptr) << error;
