@@ -36,7 +36,10 @@ std::unique_ptr<Window> Window::open(const std::string& title, engine::Vec2 logi
     const int width = static_cast<int>(logical_size.x);
     const int height = static_cast<int>(logical_size.y);
     const PixelSize size =
-        WindowSize::opening(chosen, {width, height}, usable_display({width, height}));
+        WindowSize::opening(chosen, {width, height},
+                            // A run that draws nowhere has no screen to fit: its captures keep
+                            // the game's own size.
+                            invisible ? PixelSize{width, height} : usable_display({width, height}));
     w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   size.width, size.height, SDL_WINDOW_RESIZABLE);
     if (!w->window_) {
