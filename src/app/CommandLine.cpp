@@ -110,6 +110,11 @@ std::optional<CommandLine> parse_command_line(const std::vector<std::string>& ar
         }
         return cl;
     }
+    if (!args.empty() && args[0] == "soak") {
+        cl.command = Command::Soak;
+        cl.arguments.assign(args.begin() + 1, args.end());
+        return cl;
+    }
     if (!args.empty() && args[0] == "solve")
         return parse_solve(args, error);
     if (!args.empty() && args[0] == "save") {
@@ -145,6 +150,7 @@ const char* usage() {
            "  fernwick solve FILE [--save SAVE] [--required]\n"
            "  fernwick save dump FILE\n"
            "  fernwick save write JSON OUT\n"
+           "  fernwick soak [SECONDS] [SEED]   random play over the shipped scene\n"
            "A replay without --data-dir plays in a new empty folder, never in the player's.\n"
            "The window shows warnings and errors of the log, a headless run every line.\n";
 }

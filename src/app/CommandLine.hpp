@@ -8,6 +8,7 @@
 //   fernwick solve FILE [--save SAVE] [--required]
 //   fernwick save dump FILE
 //   fernwick save write JSON OUT
+//   fernwick soak [SECONDS] [SEED]
 
 #include "engine/Log.hpp"
 #include "platform/PlatformKind.hpp"
@@ -33,12 +34,13 @@ struct RunOptions {
     std::optional<engine::LogLevel> log_level;
 };
 
-enum class Command { Run, Lint, Solve, SaveDump, SaveWrite, Help };
+enum class Command { Run, Lint, Solve, SaveDump, SaveWrite, Soak, Help };
 
 struct CommandLine {
     Command command = Command::Run;
     RunOptions run;
-    std::vector<std::string> arguments; // lint files; save tool paths; the scene to solve
+    std::vector<std::string> arguments; // lint files; save tool paths; the scene to solve; soak
+                                        // time and seed
     std::string solve_save;             // solve: the saved game to start from
     bool solve_required = false;        // solve: also list what every order passes through
 };

@@ -1,6 +1,7 @@
 #include "app/CommandLine.hpp"
 #include "app/GameRun.hpp"
 #include "app/SaveTool.hpp"
+#include "app/Soak.hpp"
 #include "app/SolveTool.hpp"
 #include "engine/scene/SceneLoader.hpp"
 #include "game/GameClasses.hpp"
@@ -79,6 +80,8 @@ int main(int argc, char** argv) {
         return app::save_dump(cl->arguments[0], std::cout, std::cerr);
     case app::Command::SaveWrite:
         return app::save_write(cl->arguments[0], cl->arguments[1], std::cerr);
+    case app::Command::Soak:
+        return app::soak_command(cl->arguments, std::cout, std::cerr);
     case app::Command::Run:
         break;
     }

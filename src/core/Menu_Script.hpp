@@ -46,6 +46,9 @@ class Menu_Script : public engine::Component {
     void walkthrough();
     void switch_music();
     void switch_effects();
+
+    // This button holds the accepted press the shared gate is waiting on.
+    bool holds_press_ = false;
 };
 
 } // namespace core

@@ -90,13 +90,14 @@ void Click_fun::on_pointer_up() {
     core::Global* g = global();
     if (!g || shared<Click_funShared>().clk_enable != 1)
         return;
-    // Sliding off the button before letting go takes the press back.
-    if (holds_press_ && !released_over_button()) {
+    if (!holds_press_)
+        return;
+    // Sliding off the button before letting go takes the press back, and so does input
+    // locked since the press (another tap, a closing view): the gate must not stay shut.
+    if (!released_over_button() || !g->registry().mouse_enabled) {
         let_go();
         return;
     }
-    if (!g->registry().mouse_enabled)
-        return;
     holds_press_ = false;
     g->registry().mouse_enabled = false;
     if (!parent_lock())

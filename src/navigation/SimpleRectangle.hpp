@@ -1,7 +1,7 @@
 #pragma once
 
 // Layout aid: gives the node's sprite the whole picture of a user-interface raw image, at
-// 100 picture pixels per scene unit, centred on the node.
+// 100 of the picture's own pixels per scene unit, centred on the node.
 
 #include "engine/Component.hpp"
 #include "engine/Describe.hpp"

@@ -2,6 +2,7 @@
 
 #include "AppServices.hpp"
 #include "Dialogs.hpp"
+#include "PictureSizes.hpp"
 #include "PushNotifications.hpp"
 #include "ScreenCapture.hpp"
 
@@ -16,6 +17,7 @@ struct Services {
     std::unique_ptr<Dialogs> dialogs;                      // may be null: no dialogs are shown
     std::unique_ptr<ScreenCapture> screen_capture;         // may be null: nothing is captured
     std::unique_ptr<PushNotifications> push_notifications; // may be null: no notifications
+    std::unique_ptr<PictureSizes> picture_sizes;           // may be null: no size is known
 };
 
 } // namespace platform

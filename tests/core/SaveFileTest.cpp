@@ -5,6 +5,7 @@
 #include "core/save/NrbfWriter.hpp"
 #include "core/save/SaveError.hpp"
 #include "core/save/SaveJson.hpp"
+#include "core/save/WriteAll.hpp"
 
 #include <algorithm>
 #include <functional>
@@ -75,6 +76,41 @@ TEST(SaveFile, ReplacesAStaleTemporaryFileWithoutFollowingIt) {
     EXPECT_EQ(file.read(), progress());
     EXPECT_EQ(read_text(folder / "elsewhere.txt"), "keep me");
     EXPECT_EQ(names_in(folder.path()), (std::vector<std::string>{"elsewhere.txt", "game.txt"}));
+}
+
+// Stand-ins for write(2): what each takes of the bytes offered, call after call.
+std::vector<std::uint8_t> taken;
+int calls = 0;
+ssize_t takes_nothing(int, const void*, std::size_t) {
+    ++calls;
+    return 0;
+}
+ssize_t takes_two_after_an_interruption(int, const void* data, std::size_t size) {
+    if (calls++ % 2 == 0) {
+        errno = EINTR;
+        return -1;
+    }
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    const std::size_t count = std::min<std::size_t>(2, size);
+    taken.insert(taken.end(), bytes, bytes + count);
+    return static_cast<ssize_t>(count);
+}
+
+TEST(SaveFileWriteAll, ADescriptorThatTakesNothingFailsInsteadOfSpinning) {
+    calls = 0;
+    const std::uint8_t bytes[] = {1, 2, 3};
+    errno = 0;
+    EXPECT_FALSE(write_all(3, bytes, sizeof bytes, takes_nothing));
+    EXPECT_EQ(errno, EIO);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(SaveFileWriteAll, ShortAndInterruptedWritesGoOnToTheLastByte) {
+    calls = 0;
+    taken.clear();
+    const std::uint8_t bytes[] = {1, 2, 3, 4, 5};
+    EXPECT_TRUE(write_all(3, bytes, sizeof bytes, takes_two_after_an_interruption));
+    EXPECT_EQ(taken, (std::vector<std::uint8_t>{1, 2, 3, 4, 5}));
 }
 
 TEST(SaveFile, FailedWriteKeepsTheOldSave) {

@@ -3,6 +3,7 @@
 #include "core/save/NrbfReader.hpp"
 #include "core/save/NrbfWriter.hpp"
 #include "core/save/SaveError.hpp"
+#include "core/save/WriteAll.hpp"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -42,18 +43,6 @@ class Descriptor {
   private:
     int fd_;
 };
-
-bool write_all(int fd, const std::vector<std::uint8_t>& bytes) {
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t count = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (count < 0 && errno != EINTR) {
-            return false;
-        }
-        written += count > 0 ? static_cast<std::size_t>(count) : 0;
-    }
-    return true;
-}
 
 bool read_all(int fd, std::vector<std::uint8_t>& bytes) {
     std::size_t done = 0;
@@ -146,8 +135,8 @@ void SaveFile::write_bytes(const std::vector<std::uint8_t>& bytes) const {
     if (!descriptor.is_open()) {
         fail("cannot create the temporary file " + temporary.string() + ": " + last_error());
     }
-    const bool written =
-        write_all(descriptor.get(), bytes) && ::fsync(descriptor.get()) == 0 && descriptor.close();
+    const bool written = write_all(descriptor.get(), bytes.data(), bytes.size()) &&
+                         ::fsync(descriptor.get()) == 0 && descriptor.close();
     if (!written) {
         const std::string reason = last_error();
         ::unlink(temporary.c_str());
