@@ -4,6 +4,7 @@
 #include "core/Global.hpp"
 
 #include <unordered_map>
+#include <unordered_set>
 
 namespace app {
 
@@ -77,7 +78,6 @@ void SceneWatch::restore(engine::Game& game, const Play& play) const {
     core::Global::registry(game).set_progress(play.progress);
     if (!game.root())
         return;
-    // Of siblings sharing a name the first stands for the path, as when the flags were taken.
     std::unordered_map<std::string, engine::Node*> nodes;
     auto add = [&nodes](engine::Node& node, const std::string& path) {
         nodes.emplace(path, &node);
@@ -101,8 +101,11 @@ void SceneWatch::restore(engine::Game& game, const Play& play) const {
 
 SceneWatch::ActiveFlags SceneWatch::active_flags(const engine::Game& game) {
     ActiveFlags flags;
-    auto add = [&flags](const engine::Node& node, const std::string& path) {
-        flags.emplace_back(path, node.active_self());
+    // Of siblings sharing a name the first stands for the path, as Game::find finds it.
+    std::unordered_set<std::string> taken;
+    auto add = [&flags, &taken](const engine::Node& node, const std::string& path) {
+        if (taken.insert(path).second)
+            flags.emplace_back(path, node.active_self());
     };
     if (game.root())
         each_node(*game.root(), "", add);

@@ -39,7 +39,8 @@ class SceneWatch {
     void after_frame(RunningGame& run);
 
   private:
-    using ActiveFlags = std::vector<std::pair<std::string, bool>>; // path below root, flag
+    // Path below the root and the node's own flag, in tree order; one entry per path.
+    using ActiveFlags = std::vector<std::pair<std::string, bool>>;
     struct Stamp {
         std::filesystem::file_time_type written{};
         std::uintmax_t size = 0;

@@ -50,8 +50,11 @@ class SceneWatchTest : public ::testing::Test {
     void SetUp() override {
         const fs::path fixtures = fs::path(FW_FIXTURES) / "navigation";
         fs::copy(fixtures / "art", scene_folder_ / "art", fs::copy_options::recursive);
-        fs::copy_file(fixtures / "rooms.json", scene_);
-        original_ = read_text(scene_);
+        // Twins: a path stands for the first node of that name.
+        original_ = replaced(read_text(fixtures / "rooms.json"), R"({"name": "lamp"},)",
+                             R"({"name": "lamp"}, {"name": "twin", "active": false},
+                                {"name": "twin"},)");
+        std::ofstream(scene_) << original_;
         ASSERT_TRUE(run_->load(scene_));
         run_->watch_scene(scene_);
         run_->frame();
@@ -119,6 +122,7 @@ TEST_P(SceneWatchViewTest, AnEditedSceneReplacesTheRunningOneKeepingTheViewAndTh
     EXPECT_FLOAT_EQ(node("Box").local_position().x, 100);
     EXPECT_FLOAT_EQ(node("Box").local_position().y, 50);
     EXPECT_TRUE(node("Bg1/key_shadow").active_self()) << "the designer's own edit wins";
+    EXPECT_FALSE(node("Bg1/twin").active_self()) << "the first twin keeps its own flag";
     for (const auto& path : c.shown_after)
         EXPECT_TRUE(shown(path)) << path;
     for (const auto& path : c.hidden_after)
