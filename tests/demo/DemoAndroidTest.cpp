@@ -53,7 +53,7 @@ AndroidRun play_android(app::RunOptions options) {
         game::game_classes(),
         headless::simulated_services(settings.platform, settings.data_folder, settings.ads),
         app::RunningGame::Options{settings.seed, nullptr});
-    if (!app::start_run(*run.game, settings, options, 600))
+    if (!app::start_run(*run.game, settings, options, 600, engine::LogLevel::Info))
         return run;
     run.log().set_sink(nullptr);
     headless::run_fixed_frames(*run.game, app::FixedStepClock::kStep);
