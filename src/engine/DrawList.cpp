@@ -1,8 +1,10 @@
 #include "DrawList.hpp"
 
+#include "FocusRing.hpp"
 #include "Game.hpp"
 
 #include <algorithm>
+#include <climits>
 #include <string>
 
 namespace engine {
@@ -47,6 +49,9 @@ std::uint64_t DrawList::build(Game& game) {
     }
     std::sort(items_.begin(), items_.end(),
               [](const DrawItem& a, const DrawItem& b) { return drawn_above(b.rank, a.rank); });
+    const Node& ring = game.focus_ring().ring();
+    if (ring.line()->enabled)
+        items_.push_back({DrawKind::Line, &ring, Affine{}, {INT_MAX, 0, items_.size()}});
     for (const DrawItem& item : items_)
         hash_item(item);
     Hasher h(signature_);

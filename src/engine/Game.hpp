@@ -53,6 +53,8 @@
 
 namespace engine {
 
+class FocusRing;
+
 // A collider's axis-aligned bounds in world space; empty (min > max) when it takes no part.
 class Game {
   public:
@@ -107,6 +109,7 @@ class Game {
     [[nodiscard]] platform::Services& services() { return services_; }
     [[nodiscard]] platform::AppServices& app() { return *services_.app; }
     [[nodiscard]] Cursor& cursor() { return cursor_; }
+    [[nodiscard]] FocusRing& focus_ring() { return *focus_ring_; }
     void set_cursor(const std::string& picture, Vec2 hot_spot, int mode);
     [[nodiscard]] bool audio_paused() const { return audio_paused_; }
     void set_audio_paused(bool paused) { audio_paused_ = paused; }
@@ -139,6 +142,7 @@ class Game {
 
   private:
     friend class Node;
+    friend class FocusRing; // walks the colliders the hit test knows
     // Counts a tree walk for as long as it lives; the outermost one applies the queued moves.
     class TreeWalk {
       public:
@@ -202,6 +206,7 @@ class Game {
     Input input_;
     CanvasScaler canvas_;
     Cursor cursor_;
+    std::unique_ptr<FocusRing> focus_ring_; // holds a node, so made after the object table
     std::unique_ptr<Node> root_;
     std::unique_ptr<Node> pending_root_; // set during a frame, in place at its end
     bool root_pending_ = false;
