@@ -64,8 +64,7 @@ std::vector<Node*> FocusRing::tappable() const {
 void FocusRing::update() {
     Input& input = game_.input();
     if (release_at_) {
-        input.push_pointer_move(*release_at_);
-        input.push_pointer_up(*release_at_);
+        point(Input::EventType::PointerUp, *release_at_);
         release_at_.reset();
     }
     const bool arrows = !input.arrows_claimed_;
@@ -103,9 +102,14 @@ void FocusRing::tap_focused() {
         return;
     const Vec2 centre = centre_of(*node);
     const Vec2 screen = game_.canvas().world_to_screen({centre.x, centre.y, 0});
-    game_.input().push_pointer_move(screen);
-    game_.input().push_pointer_down(screen);
+    point(Input::EventType::PointerDown, screen);
     release_at_ = screen;
+}
+
+// The pointer moves onto the point first, as a real one would before pressing or releasing.
+void FocusRing::point(Input::EventType type, Vec2 screen) {
+    game_.handle_pointer({Input::EventType::PointerMove, screen});
+    game_.handle_pointer({type, screen});
 }
 
 void FocusRing::place() {

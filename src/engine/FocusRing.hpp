@@ -2,14 +2,15 @@
 
 // Plays the game from the keyboard. Tab (Shift+Tab backwards) and the arrow keys move a ring
 // over what a tap could reach now, in reading order: top to bottom, then left to right. Enter
-// or Space taps the ringed node: a pointer press at its collider's centre in the next frame
-// and the release in the frame after, through the same input path as a real pointer, so every
-// rule that holds back a tap holds back this one too.
+// or Space taps the ringed node: a pointer press at its collider's centre in the frame the key
+// goes down, after that frame's other input, and the release in the next frame, through the
+// same routing as a real pointer's, so every rule that holds back a tap holds back this one.
 //
 // The arrows are left alone in a frame after a component claimed them (Input::
 // claim_arrow_keys), so a puzzle steered by them keeps them.
 
 #include "Handle.hpp"
+#include "Input.hpp"
 #include "Math.hpp"
 
 #include <memory>
@@ -28,8 +29,8 @@ class FocusRing {
     FocusRing(const FocusRing&) = delete;
     FocusRing& operator=(const FocusRing&) = delete;
 
-    // Reads this frame's keys and queues the tap they ask for; the game's input stage calls
-    // it once the frame's key events are applied.
+    // Reads this frame's keys and plays the pointer events they ask for; the game's input
+    // stage calls it once the frame's queued events are applied.
     void update();
     // Fits the ring around the focused node as it now stands, or hides it when that node
     // cannot be tapped now; the game calls it at the end of every frame.
@@ -50,6 +51,7 @@ class FocusRing {
   private:
     void move_focus(int step);
     void tap_focused();
+    void point(Input::EventType type, Vec2 screen);
     [[nodiscard]] bool can_tap(Node& node) const;
 
     Game& game_;

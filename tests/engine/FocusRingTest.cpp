@@ -130,8 +130,7 @@ TEST_F(FocusRingTest, EnterOrSpaceTapsTheFocusedNodeAsAPointerWould) {
         take();
         h.player().key(tap);
         play();
-        const auto pressed_at = h.game().frame_count();
-        h.frame();
+        const auto pressed_at = h.game().frame_count() - 1;
         const std::vector<std::string> expected{name + ":down@" + std::to_string(pressed_at),
                                                 name + ":click@" + std::to_string(pressed_at + 1)};
         EXPECT_EQ(take(), expected) << "press one frame, release the next, like a tap";
@@ -147,7 +146,6 @@ TEST_F(FocusRingTest, NothingIsTappedWhereAPointerCouldNotTap) {
     panel.add_sprite().sorting_order = 9;
     h.player().key(Key::Enter);
     play();
-    h.frame();
     EXPECT_EQ(take(), std::vector<std::string>{}) << "a panel now covers it";
     EXPECT_FALSE(ring().ring().line()->enabled) << "and the ring no longer shows on it";
 
@@ -157,7 +155,6 @@ TEST_F(FocusRingTest, NothingIsTappedWhereAPointerCouldNotTap) {
     h.game().set_root(std::make_unique<Node>(h.game(), "other"));
     h.player().key(Key::Enter);
     play();
-    h.frame();
     EXPECT_EQ(focused(), "none") << "its node went with the old scene";
     EXPECT_EQ(take(), std::vector<std::string>{});
 }
