@@ -15,7 +15,7 @@ namespace app {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, engine::Key>, 9> kKeyNames{{
+constexpr std::array<std::pair<std::string_view, engine::Key>, 10> kKeyNames{{
     {"left", engine::Key::Left},
     {"right", engine::Key::Right},
     {"up", engine::Key::Up},
@@ -25,6 +25,7 @@ constexpr std::array<std::pair<std::string_view, engine::Key>, 9> kKeyNames{{
     {"space", engine::Key::Space},
     {"tab", engine::Key::Tab},
     {"shift", engine::Key::Shift},
+    {"h", engine::Key::H},
 }};
 
 std::vector<std::string> words_of(std::string_view line) {
@@ -106,7 +107,7 @@ bool read_step(const std::vector<std::string>& w, ReplayStep& step, std::string&
         const auto key = key_named(name);
         if (!key) {
             why = std::string("unknown key ") + in_quotes(w[1]) +
-                  " (left, right, up, down, escape, enter, space, tab, shift, shift+tab)";
+                  " (left, right, up, down, escape, enter, space, tab, shift, h, shift+tab)";
             return false;
         }
         step.key = *key;

@@ -11,6 +11,8 @@ namespace {
 
 constexpr float kRingWidth = 4;
 constexpr Color kRingColor{1, 0.85f, 0.2f, 1};
+constexpr float kRevealWidth = 2;
+constexpr Color kRevealColor{1, 1, 1, 0.8f};
 
 bool reads_before(Vec2 a, Vec2 b) {
     if (a.y != b.y)
@@ -18,16 +20,34 @@ bool reads_before(Vec2 a, Vec2 b) {
     return a.x < b.x;
 }
 
-} // namespace
-
-FocusRing::FocusRing(Game& game) : game_(game), ring_(std::make_unique<Node>(game, "focus_ring")) {
-    LineStrip& line = ring_->add_line();
-    line.start_width = line.end_width = kRingWidth;
-    line.color = kRingColor;
+std::unique_ptr<Node> outline_node(Game& game, const char* name, float width, Color color) {
+    auto node = std::make_unique<Node>(game, name);
+    LineStrip& line = node->add_line();
+    line.start_width = line.end_width = width;
+    line.color = color;
     line.sorting_order = INT_MAX;
     line.points.resize(5);
     line.enabled = false;
+    return node;
 }
+
+// A closed strip around the node's collider, turned and scaled with it.
+void outline(LineStrip& line, const Node& node) {
+    const BoxCollider& c = *node.collider();
+    const Affine world = node.local_to_world();
+    const float hx = c.size.x / 2, hy = c.size.y / 2;
+    const Vec2 corners[] = {{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}, {-hx, -hy}};
+    for (std::size_t i = 0; i < line.points.size(); ++i) {
+        const Vec3 p = world.apply({c.offset.x + corners[i].x, c.offset.y + corners[i].y, 0});
+        line.points[i] = {p.x, p.y, 0};
+    }
+    line.enabled = true;
+}
+
+} // namespace
+
+FocusRing::FocusRing(Game& game)
+    : game_(game), ring_(outline_node(game, "focus_ring", kRingWidth, kRingColor)) {}
 
 FocusRing::~FocusRing() = default;
 
@@ -115,16 +135,22 @@ void FocusRing::point(Input::EventType type, Vec2 screen) {
 void FocusRing::place() {
     LineStrip& line = *ring_->line();
     Node* node = focused_.get();
-    line.enabled = node && can_tap(*node);
-    if (!line.enabled)
-        return;
-    const BoxCollider& c = *node->collider();
-    const Affine world = node->local_to_world();
-    const float hx = c.size.x / 2, hy = c.size.y / 2;
-    const Vec2 corners[] = {{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}, {-hx, -hy}};
-    for (std::size_t i = 0; i < line.points.size(); ++i) {
-        const Vec3 p = world.apply({c.offset.x + corners[i].x, c.offset.y + corners[i].y, 0});
-        line.points[i] = {p.x, p.y, 0};
+    line.enabled = false;
+    if (node && can_tap(*node))
+        outline(line, *node);
+    place_reveal();
+}
+
+void FocusRing::place_reveal() {
+    std::vector<Node*> nodes;
+    if (game_.input().key_held(Key::H))
+        nodes = tappable();
+    while (reveal_.size() < nodes.size())
+        reveal_.push_back(outline_node(game_, "reveal", kRevealWidth, kRevealColor));
+    for (std::size_t i = 0; i < reveal_.size(); ++i) {
+        reveal_[i]->line()->enabled = false;
+        if (i < nodes.size())
+            outline(*reveal_[i]->line(), *nodes[i]);
     }
 }
 

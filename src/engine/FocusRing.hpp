@@ -6,6 +6,8 @@
 // goes down, after that frame's other input, and the release in the next frame, through the
 // same routing as a real pointer's, so every rule that holds back a tap holds back this one.
 //
+// While H is held, every place a tap could reach is outlined.
+//
 // The arrows are left alone in a frame after a component claimed them (Input::
 // claim_arrow_keys), so a puzzle steered by them keeps them.
 
@@ -33,7 +35,8 @@ class FocusRing {
     // stage calls it once the frame's queued events are applied.
     void update();
     // Fits the ring around the focused node as it now stands, or hides it when that node
-    // cannot be tapped now; the game calls it at the end of every frame.
+    // cannot be tapped now, and the reveal's outlines around what can be while H is held;
+    // the game calls it at the end of every frame.
     void place();
 
     // What a tap could reach now, in reading order: the shown nodes whose enabled collider is
@@ -44,6 +47,9 @@ class FocusRing {
     // A node outside the scene whose line strip (in world units) outlines the focused node;
     // the strip is disabled while nothing tappable is focused. Drawn above everything.
     [[nodiscard]] const Node& ring() const { return *ring_; }
+    // Nodes outside the scene whose line strips outline every tappable node while H is held;
+    // those not in use have their strip disabled. Drawn above everything but the ring.
+    [[nodiscard]] const std::vector<std::unique_ptr<Node>>& reveal() const { return reveal_; }
 
     // Where a tap on the node lands: its collider's centre in world units.
     [[nodiscard]] static Vec2 centre_of(const Node& node);
@@ -52,12 +58,14 @@ class FocusRing {
     void move_focus(int step);
     void tap_focused();
     void point(Input::EventType type, Vec2 screen);
+    void place_reveal();
     [[nodiscard]] bool can_tap(Node& node) const;
 
     Game& game_;
     Handle<Node> focused_;
     std::unique_ptr<Node> ring_;
-    std::optional<Vec2> release_at_; // screen point of the release still to come
+    std::vector<std::unique_ptr<Node>> reveal_; // grows to the most ever outlined at once
+    std::optional<Vec2> release_at_;            // screen point of the release still to come
 };
 
 } // namespace engine

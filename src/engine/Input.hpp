@@ -7,7 +7,7 @@
 
 namespace engine {
 
-enum class Key { Left, Right, Up, Down, Escape, Enter, Space, Tab, Shift, Count };
+enum class Key { Left, Right, Up, Down, Escape, Enter, Space, Tab, Shift, H, Count };
 
 // Raw input as the backends report it, and the state the game polls during a frame.
 // Backends queue events between frames; the next Game::step applies them in order in its

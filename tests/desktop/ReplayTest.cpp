@@ -85,9 +85,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"drag a", "\"drag\" takes two node paths"},
         BadLine{"key", "\"key\" takes one key name"},
         BadLine{"key F13", "unknown key \"F13\" (left, right, up, down, escape, enter, space, "
-                           "tab, shift, shift+tab)"},
+                           "tab, shift, h, shift+tab)"},
         BadLine{"key shift+F13", "unknown key \"shift+F13\" (left, right, up, down, escape, "
-                                 "enter, space, tab, shift, shift+tab)"},
+                                 "enter, space, tab, shift, h, shift+tab)"},
         BadLine{"wait soon", "\"soon\" is not a number of seconds"},
         BadLine{"wait -1", "\"-1\" is not a number of seconds"},
         BadLine{"wait 1s", "\"1s\" is not a number of seconds"},

@@ -195,3 +195,29 @@ TEST_F(FocusRingTest, TheRingIsDrawnLastAroundTheFocusedCollider) {
     EXPECT_NE(list.build(h.game()), with_ring) << "the ring follows its node";
     EXPECT_FLOAT_EQ(ring().ring().line()->points[0].x, -140);
 }
+
+TEST_F(FocusRingTest, HoldingHOutlinesEveryTappablePlaceUntilLetGo) {
+    box("a", {-300, 0, 0});
+    box("b", {300, 0, 0});
+    box("hidden", {0, 0, 0}).set_active(false);
+    const auto outlined_x = [&] {
+        std::vector<float> xs;
+        for (const auto& outline : ring().reveal())
+            if (outline->line()->enabled)
+                xs.push_back(outline->line()->points[0].x);
+        return xs;
+    };
+    h.game().input().push_key_down(Key::H);
+    h.frame();
+    EXPECT_EQ(outlined_x(), (std::vector<float>{-350, 250}));
+    engine::DrawList list;
+    list.build(h.game());
+    EXPECT_EQ(list.items().back().node, ring().reveal()[1].get()) << "drawn on top";
+
+    h.find("b")->set_active(false);
+    h.frame();
+    EXPECT_EQ(outlined_x(), (std::vector<float>{-350})) << "the reveal follows what is tappable";
+    h.game().input().push_key_up(Key::H);
+    h.frame();
+    EXPECT_EQ(outlined_x(), std::vector<float>{});
+}

@@ -48,6 +48,8 @@ std::optional<engine::Key> key_for(SDL_Keycode code) {
     case SDLK_LSHIFT:
     case SDLK_RSHIFT:
         return engine::Key::Shift;
+    case SDLK_h:
+        return engine::Key::H;
     default:
         return std::nullopt;
     }
