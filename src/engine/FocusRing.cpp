@@ -118,7 +118,8 @@ void FocusRing::move_focus(int step) {
 
 void FocusRing::tap_focused() {
     Node* node = focused_.get();
-    if (!node || release_at_ || !can_tap(*node))
+    // A pointer already held owns the press; a second press would steal it.
+    if (!node || release_at_ || game_.input().pointer_held() || !can_tap(*node))
         return;
     const Vec2 centre = centre_of(*node);
     const Vec2 screen = game_.canvas().world_to_screen({centre.x, centre.y, 0});

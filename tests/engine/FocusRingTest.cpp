@@ -152,6 +152,11 @@ TEST_F(FocusRingTest, NothingIsTappedWhereAPointerCouldNotTap) {
     h.find("panel")->set_active(false);
     h.frame();
     EXPECT_TRUE(ring().ring().line()->enabled);
+    h.press_at({500, 300});
+    h.player().key(Key::Enter);
+    play();
+    EXPECT_EQ(take(), std::vector<std::string>{}) << "the pointer is held down elsewhere";
+    h.release_at({500, 300});
     h.game().set_root(std::make_unique<Node>(h.game(), "other"));
     h.player().key(Key::Enter);
     play();
