@@ -40,6 +40,10 @@ bool parse_run_option(const std::vector<std::string>& args, std::size_t& i, RunO
         run.headless = true;
         return true;
     }
+    if (a == "--watch") {
+        run.watch = true;
+        return true;
+    }
     if (!takes_value(a)) {
         error = "unknown argument " + printable(a);
         return false;
@@ -161,7 +165,7 @@ std::optional<CommandLine> parse_command_line(const std::vector<std::string>& ar
 
 const char* usage() {
     return "usage:\n"
-           "  fernwick [--headless] [--scene FILE] [--data-dir DIR]\n"
+           "  fernwick [--headless] [--watch] [--scene FILE] [--data-dir DIR]\n"
            "           [--platform android|web|ios|desktop] [--frames N] [--seed N]\n"
            "           [--replay FILE] [--screenshot FILE] [--log info|warning|error]\n"
            "  fernwick lint FILE...\n"
@@ -169,6 +173,8 @@ const char* usage() {
            "  fernwick save dump FILE\n"
            "  fernwick save write JSON OUT\n"
            "  fernwick soak [SECONDS] [SEED]   random play over the shipped scene\n"
+           "--watch reloads the scene file once a second when it changes, keeping the\n"
+           "player's progress and the room on screen; a scene with errors is refused.\n"
            "A replay without --data-dir plays in a new empty folder, never in the player's,\n"
            "removed when it ends. A second game on a data folder in use ends with status 3.\n"
            "The window shows warnings and errors of the log, a headless run every line.\n";

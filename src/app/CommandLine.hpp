@@ -1,8 +1,9 @@
 #pragma once
 
 // The game executable's arguments:
-//   fernwick [--headless] [--scene FILE] [--data-dir DIR] [--platform android|web|ios|desktop]
-//            [--frames N] [--seed N] [--replay FILE] [--screenshot FILE]
+//   fernwick [--headless] [--watch] [--scene FILE] [--data-dir DIR]
+//            [--platform android|web|ios|desktop] [--frames N] [--seed N] [--replay FILE]
+//            [--screenshot FILE]
 //            [--log info|warning|error]
 //   fernwick lint FILE...
 //   fernwick solve FILE [--save SAVE] [--required]
@@ -23,10 +24,12 @@ namespace app {
 
 struct RunOptions {
     bool headless = false;
+    bool watch = false;                // reload the scene file when it changes (SceneWatch.hpp)
     std::filesystem::path scene;       // empty: the demo game's scene
     std::filesystem::path data_folder; // empty: the user's data folder for the game
     platform::PlatformKind platform = platform::PlatformKind::Desktop;
     int frames = -1;        // headless: frames to run; -1 = until the game quits or 10 s passed
+                            // (with --watch: until the game quits)
     std::uint32_t seed = 0; // 0: seeded from the clock
     std::filesystem::path replay;     // empty: no replay
     std::filesystem::path screenshot; // window: a PNG of the last frame, written at the end

@@ -95,10 +95,15 @@ bool start_run(RunningGame& run, const RunOptions& options, long long default_fr
     for (const engine::LogLine& line : run.log().lines())
         printer(line);
     run.log().set_sink(printer);
-    if (!run.load(options.scene.empty() ? default_scene() : options.scene))
+    const auto scene = options.scene.empty() ? default_scene() : options.scene;
+    if (!run.load(scene))
         return false;
+    if (options.watch)
+        run.watch_scene(scene);
     if (options.replay.empty()) {
-        run.set_frame_limit(options.frames >= 0 ? options.frames : default_frames);
+        // A designer editing the scene plays for as long as the editing takes.
+        const long long unset = options.watch ? -1 : default_frames;
+        run.set_frame_limit(options.frames >= 0 ? options.frames : unset);
         return true;
     }
     std::string error;

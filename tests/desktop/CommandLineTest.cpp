@@ -24,6 +24,21 @@ TEST(CommandLineRun, AHeadlessReplay) {
     EXPECT_TRUE(cl->run.headless);
     EXPECT_EQ(cl->run.replay, "walk.txt");
     EXPECT_TRUE(cl->run.screenshot.empty());
+    EXPECT_FALSE(cl->run.watch);
+}
+
+TEST(CommandLineRun, WatchingTheSceneInAWindowOrWithout) {
+    for (const bool headless : {false, true}) {
+        std::vector<std::string> args{"--watch", "--scene", "edit.json"};
+        if (headless)
+            args.insert(args.begin(), "--headless");
+        std::string error;
+        const auto cl = parse_command_line(args, error);
+        ASSERT_TRUE(cl) << error;
+        EXPECT_TRUE(cl->run.watch);
+        EXPECT_EQ(cl->run.headless, headless);
+        EXPECT_EQ(cl->run.scene, "edit.json");
+    }
 }
 
 TEST(CommandLineRun, TheLogLevelShown) {
