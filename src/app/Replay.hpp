@@ -33,6 +33,7 @@ struct ReplayStep {
     std::string target;           // drag (to)
     std::vector<std::string> via; // drag: the nodes passed on the way, in order
     engine::Key key = engine::Key::Count;
+    bool shifted = false; // key: pressed with Shift held ("shift+tab")
     float seconds = 0;
     bool active = true; // expect
 };

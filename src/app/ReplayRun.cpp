@@ -107,7 +107,10 @@ bool ReplayRun::begin(const ReplayStep& step, engine::Game& game, headless::Play
             player.drag_through(*player.aim(step.path), step.via, step.target);
         break;
     case ReplayStep::Kind::Key:
-        player.key(step.key);
+        if (step.shifted)
+            player.key_with_shift(step.key);
+        else
+            player.key(step.key);
         break;
     case ReplayStep::Kind::Wait:
         wait_frames_ = frames_for(step.seconds);

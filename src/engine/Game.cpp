@@ -1,5 +1,7 @@
 #include "Game.hpp"
 
+#include "FocusRing.hpp"
+
 #include <algorithm>
 #include <unordered_map>
 
@@ -7,11 +9,12 @@ namespace engine {
 
 Game::Game(const ClassRegistry& classes, platform::Services services, std::uint32_t seed)
     : classes_(classes), own_log_(std::make_unique<Log>()), log_(*own_log_),
-      services_(std::move(services)), random_(seed), tweens_(random_) {}
+      services_(std::move(services)), random_(seed), tweens_(random_),
+      focus_ring_(std::make_unique<FocusRing>(*this)) {}
 
 Game::Game(const ClassRegistry& classes, platform::Services services, Log& log, std::uint32_t seed)
-    : classes_(classes), log_(log), services_(std::move(services)), random_(seed),
-      tweens_(random_) {}
+    : classes_(classes), log_(log), services_(std::move(services)), random_(seed), tweens_(random_),
+      focus_ring_(std::make_unique<FocusRing>(*this)) {}
 
 Game::~Game() {
     // The destroy hooks run while every system of the game still exists.
@@ -267,6 +270,7 @@ void Game::step(float dt) {
         root_pending_ = false;
         replace_root(std::move(pending_root_));
     }
+    focus_ring_->place();
 }
 
 namespace {
@@ -314,6 +318,7 @@ void Game::run_input_stage() {
         }
     }
     input_.applying_.clear();
+    focus_ring_->update();
 }
 
 namespace {

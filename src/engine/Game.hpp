@@ -55,6 +55,8 @@
 
 namespace engine {
 
+class FocusRing;
+
 // A collider's axis-aligned bounds in world space; empty (min > max) when it takes no part.
 class Game {
   public:
@@ -109,6 +111,7 @@ class Game {
     [[nodiscard]] platform::Services& services() { return services_; }
     [[nodiscard]] platform::AppServices& app() { return *services_.app; }
     [[nodiscard]] Cursor& cursor() { return cursor_; }
+    [[nodiscard]] FocusRing& focus_ring() { return *focus_ring_; }
     void set_cursor(const std::string& picture, Vec2 hot_spot, int mode);
     [[nodiscard]] bool audio_paused() const { return audio_paused_; }
     void set_audio_paused(bool paused) { audio_paused_ = paused; }
@@ -141,6 +144,7 @@ class Game {
 
   private:
     friend class Node;
+    friend class FocusRing; // walks the colliders the hit test knows
     // Counts a tree walk for as long as it lives; the outermost one applies the queued moves.
     class TreeWalk {
       public:
@@ -204,6 +208,7 @@ class Game {
     Input input_;
     CanvasScaler canvas_;
     Cursor cursor_;
+    std::unique_ptr<FocusRing> focus_ring_; // holds a node, so made after the object table
     std::unique_ptr<Node> root_;
     std::unique_ptr<Node> pending_root_; // set during a frame, in place at its end
     bool root_pending_ = false;

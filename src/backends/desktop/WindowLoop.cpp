@@ -46,6 +46,13 @@ std::optional<engine::Key> key_for(SDL_Keycode code) {
         return engine::Key::Enter;
     case SDLK_SPACE:
         return engine::Key::Space;
+    case SDLK_TAB:
+        return engine::Key::Tab;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+        return engine::Key::Shift;
+    case SDLK_h:
+        return engine::Key::H;
     default:
         return std::nullopt;
     }
