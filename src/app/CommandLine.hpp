@@ -3,12 +3,14 @@
 // The game executable's arguments:
 //   fernwick [--headless] [--scene FILE] [--data-dir DIR] [--platform android|web|ios|desktop]
 //            [--frames N] [--seed N] [--replay FILE] [--screenshot FILE]
+//            [--log info|warning|error]
 //   fernwick lint FILE...
 //   fernwick solve FILE [--save SAVE] [--required]
 //   fernwick save dump FILE
 //   fernwick save write JSON OUT
 //   fernwick soak [SECONDS] [SEED]
 
+#include "engine/Log.hpp"
 #include "platform/PlatformKind.hpp"
 
 #include <cstdint>
@@ -28,6 +30,8 @@ struct RunOptions {
     std::uint32_t seed = 0; // 0: seeded from the clock
     std::filesystem::path replay;     // empty: no replay
     std::filesystem::path screenshot; // window: a PNG of the last frame, written at the end
+    // The least level of the log lines shown on standard error; nothing: the run's default.
+    std::optional<engine::LogLevel> log_level;
 };
 
 enum class Command { Run, Lint, Solve, SaveDump, SaveWrite, Soak, Help };

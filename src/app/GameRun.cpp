@@ -77,10 +77,24 @@ RunSettings run_settings(const RunOptions& options) {
     return s;
 }
 
-bool start_run(RunningGame& run, const RunOptions& options, long long default_frames) {
-    run.log().set_sink([](const engine::LogLine& line) {
-        std::cerr << "[" << engine::to_string(line.level) << "] " << line.text << "\n";
-    });
+engine::LogLevel shown_log_level(const RunOptions& options, bool in_window) {
+    return options.log_level.value_or(in_window ? engine::LogLevel::Warning
+                                                : engine::LogLevel::Info);
+}
+
+engine::Log::Sink log_printer(std::ostream& out, engine::LogLevel least) {
+    return [&out, least](const engine::LogLine& line) {
+        if (line.level >= least)
+            out << "[" << engine::to_string(line.level) << "] " << line.text << "\n";
+    };
+}
+
+bool start_run(RunningGame& run, const RunOptions& options, long long default_frames,
+               engine::LogLevel least) {
+    const engine::Log::Sink printer = log_printer(std::cerr, least);
+    for (const engine::LogLine& line : run.log().lines())
+        printer(line);
+    run.log().set_sink(printer);
     if (!run.load(options.scene.empty() ? default_scene() : options.scene))
         return false;
     if (options.replay.empty()) {
@@ -124,7 +138,7 @@ int run_headless(const RunOptions& options) {
     RunningGame run(game::game_classes(),
                     headless::simulated_services(settings.platform, settings.data_folder),
                     {settings.seed, nullptr});
-    if (!start_run(run, options, 600))
+    if (!start_run(run, options, 600, shown_log_level(options, false)))
         return 1;
     // An end signal quits as the exit dialog does, so the last save is written before the end.
     std::signal(SIGINT, on_stop_signal);

@@ -26,6 +26,16 @@ TEST(CommandLineRun, AHeadlessReplay) {
     EXPECT_TRUE(cl->run.screenshot.empty());
 }
 
+TEST(CommandLineRun, TheLogLevelShown) {
+    std::string error;
+    const auto chosen = parse_command_line({"--log", "info"}, error);
+    ASSERT_TRUE(chosen) << error;
+    EXPECT_EQ(chosen->run.log_level, engine::LogLevel::Info);
+    const auto unchosen = parse_command_line({}, error);
+    ASSERT_TRUE(unchosen) << error;
+    EXPECT_FALSE(unchosen->run.log_level);
+}
+
 struct BadArguments {
     std::vector<std::string> args;
     std::string error;
@@ -46,6 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments{{"--screenshot"}, "--screenshot needs a value"},
         BadArguments{{"--headless", "--screenshot", "a.png"},
                      "--screenshot captures the window: leave out --headless"},
+        BadArguments{{"--log", "debug"}, "--log must be info, warning or error, not debug"},
         BadArguments{{"--platform", "amiga"},
                      "--platform must be android, web, ios or desktop, not amiga"},
         BadArguments{{"--headless", "--foo"}, "unknown argument --foo"},
