@@ -190,11 +190,17 @@ class Soak {
             harness_->tap("Title/Play_Page/Resume");
         } else {
             harness_->tap("Title/Play_Page/Play");
-            if (shown("Title/Play_Page/Alert"))
-                harness_->tap("Title/Play_Page/Play");
+            // The warning covers Play; its own new-game button goes on to the instructions.
+            if (shown("Title/Play_Page/Alert")) {
+                harness_->tap("Title/Play_Page/Alert/Ok");
+                ++report_.new_games_over_progress;
+            }
             harness_->tap("Title/inst/Start");
         }
         harness_->run(kWaitAfterOpening);
+        // Play under a title screen left up would tap the title, not the game.
+        if (shown("Title"))
+            problem("the title screen stayed up after starting the game");
     }
 
     // After every frame: the input gate, the counts, and the log kept short.
@@ -443,7 +449,8 @@ std::string SoakReport::summary() const {
     std::string out =
         passed() ? "soak passed" : "soak FOUND " + std::to_string(problems.size()) + " problem(s)";
     out += ": " + std::to_string(rounds) + " seed(s), " + std::to_string(steps) + " steps, " +
-           std::to_string(launches) + " launches, " + std::to_string(int(game_seconds)) +
+           std::to_string(launches) + " launches (" + std::to_string(new_games_over_progress) +
+           " new games over a game in progress), " + std::to_string(int(game_seconds)) +
            " s of game time; at most " + std::to_string(most_tweens) + " tweens and " +
            std::to_string(most_delayed_calls) + " delayed calls at once, " +
            std::to_string(most_tweens_after_quiet) + " tweens after quiet; " +

@@ -33,6 +33,7 @@ struct SoakReport {
     std::vector<std::string> problems; // empty: passed
     int steps = 0;
     int launches = 0;
+    int new_games_over_progress = 0; // launches that chose a new game past the warning
     float game_seconds = 0;
     int most_tweens = 0;             // the largest number of valid tweens seen at once
     int most_delayed_calls = 0;      // likewise for scheduled delayed calls

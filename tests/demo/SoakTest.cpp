@@ -23,4 +23,18 @@ TEST(DemoSoak, RandomPlayBreaksNoPuzzleLocksNoInputAndLeaksNoTweens) {
     EXPECT_GE(report.solutions_checked, 5) << report.summary();
 }
 
+// Short launches, so that several start a new game over the saved one: the warning covers
+// Play, and a launch that leaves the title up would play the rest of the run on the title.
+TEST(DemoSoak, ANewGameOverOneInProgressGetsPastTheWarning) {
+    app::SoakOptions options;
+    options.seed = 12;
+    options.steps = 120;
+    options.steps_per_launch = 15;
+    options.data_folder = testing_support::fresh_test_folder("fw_demo_soak_new_game");
+    const app::SoakReport report = app::run_soak(options);
+    ASSERT_GE(report.new_games_over_progress, 1)
+        << "the seed no longer takes that path; " << report.summary();
+    EXPECT_TRUE(report.passed()) << report.summary();
+}
+
 } // namespace
