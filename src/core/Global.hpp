@@ -68,8 +68,15 @@ class Global : public engine::Component {
     // A completion screen ends the game in progress: its score, no Resume from the save, the
     // menu hidden, and the games popup after `popup_delay`.
     void end_game_on(engine::Node& screen, float popup_delay);
-    // Web build: opens the address in a new window of the host page (a page script).
+    // Web build: opens the address in a new window of the host page (a page script); the
+    // address reaches the script as an escaped string literal, whatever it holds.
     void open_in_new_window(const std::string& url);
+    // Opens a link from a feed: in a new window of the host page in the web build, else in
+    // the system's browser. Only http and https addresses are opened; anything else is logged
+    // as a warning and ignored (false).
+    bool open_link(const std::string& url);
+    // Whether a link from a feed may be opened: http and https only; a refusal is logged.
+    [[nodiscard]] bool accept_link(const std::string& url) const;
 
     // Flag access that never leaves the 105 entries: an index outside 0..104 is logged as an
     // error naming `what` and reads false / writes nothing.
@@ -113,16 +120,22 @@ class Global : public engine::Component {
     void iobj_remove_fun(int remove_val);
     void iobj_remove_global();
 
-    // Advertising and promotion hand-offs; the ad and promotion layers answer them. Until
-    // those layers exist each logs a line naming itself and does nothing.
+    // Advertising and promotion hand-offs; the ad and promotion layers answer them. Where the
+    // scene lacks the layer, each logs a line naming itself and does nothing.
     void skip_adfun();
     void skip_ad_alert_show();
     void ad_alert_hide();
     void check_website(int attempt);
+    // The host page tells its domain: logged as "domain_name" + domain and kept in
+    // website_name for the next web advertisement.
     void zintra_call(const std::string& domain);
     void play_web_ad();
     void gd_ads_calling();
+    // Opens the games popup, or tries again every 3 s while it is not loaded or a view is
+    // open; nothing while testing.
     void popup_open();
+    static constexpr float kPopupRetry = 3;
+    static constexpr const char* kCarouselPath = "Game_Popup/Scroll View/Viewport/Content";
     void ShowRewardedAds();
 
     // Exchange shuffle on the game's random source (photo puzzles): each index in turn swaps
@@ -142,6 +155,7 @@ class Global : public engine::Component {
     void keep_view_buttons_in_step();
     void open_exit_dialog();
     void hand_off(std::string_view operation);
+    [[nodiscard]] bool screen_active(std::string_view path) const;
     [[nodiscard]] AudioManager* audio_manager();
 
     // Set when an unreadable save could not be moved aside: no save may replace it.

@@ -4,7 +4,9 @@
 // the ad and promotion feeds. One copy per running game, reached with Global::registry(game).
 // Defaults are set once, when a game first uses it; ResetData replaces only the progress.
 
+#include "core/PromotionRecords.hpp"
 #include "core/SaveData.hpp"
+#include "core/Settings.hpp"
 #include "engine/Math.hpp"
 
 #include <array>
@@ -16,6 +18,8 @@ class Node;
 }
 
 namespace core {
+
+class WebAdLink;
 
 inline constexpr int kFlagCount = static_cast<int>(SaveData::flag_count);
 using Flags = SaveData::Flags;
@@ -66,6 +70,15 @@ struct Registry : SaveData {
     bool my_ads_approved = false;
     bool my_Ita_ads_loaded = false;
     bool my_Bta_ads_loaded = false;
+    std::vector<Popup_Game> Popup_allGames;
+    std::vector<WebNames> web_names;
+    std::vector<SheetRow> my_bta_ad_arr;
+    std::vector<SheetRow> my_ita_ad_arr;
+    // The scene's web ad routing, while it exists (null: the scene has none).
+    WebAdLink* web_ads = nullptr;
+
+    // Addresses and keys from the settings file (the app fills them before the first frame).
+    Settings settings;
 
     // Fresh progress: six arrays of false, four blank items, no game in progress.
     void reset_progress();

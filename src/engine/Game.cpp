@@ -1,12 +1,17 @@
 #include "Game.hpp"
 
+#include "platform/SimulatedWebRequests.hpp"
+
 #include <algorithm>
 #include <unordered_map>
 
 namespace engine {
 
 Game::Game(const ClassRegistry& classes, platform::Services services, std::uint32_t seed)
-    : classes_(classes), services_(std::move(services)), random_(seed), tweens_(random_) {}
+    : classes_(classes), services_(std::move(services)), random_(seed), tweens_(random_) {
+    if (!services_.web)
+        services_.web = std::make_unique<platform::SimulatedWebRequests>();
+}
 
 Game::~Game() {
     // The destroy hooks run while every system of the game still exists.
@@ -211,6 +216,7 @@ void Game::step(float dt) {
         run_trigger_stage();
         run_update_pass();
         run_delayed_calls();
+        services_.web->poll();
         tweens_.update(delta_);
         run_animations(delta_);
     }

@@ -13,9 +13,11 @@
 //      last frame's; enter and exit hooks are delivered for the changes;
 //   5. update pass: update() of every started component whose node is active, tree order;
 //   6. delayed calls that are due, earliest first (scheduled during this stage: next frame);
-//   7. tweens advance (completion callbacks run here);
-//   8. animation players advance (clip events call named operations here), particles age;
-//   9. destroys: on_deactivated / on_destroyed, tweens and delayed calls dropped, nodes freed.
+//   7. web answers: the web requests are polled and the answers of finished ones run (a
+//      request started here is answered at a later frame);
+//   8. tweens advance (completion callbacks run here);
+//   9. animation players advance (clip events call named operations here), particles age;
+//  10. destroys: on_deactivated / on_destroyed, tweens and delayed calls dropped, nodes freed.
 // Tree order is depth-first, parents before children, children in sibling order.
 //
 // Pointer routing: the node under the pointer is the topmost enabled collider containing the
@@ -27,6 +29,7 @@
 #include "Input.hpp"
 #include "Log.hpp"
 #include "Node.hpp"
+#include "PictureStore.hpp"
 #include "Random.hpp"
 #include "RenderParts.hpp"
 #include "Tween.hpp"
@@ -90,6 +93,10 @@ class Game {
     [[nodiscard]] Random& random() { return random_; }
     [[nodiscard]] platform::Services& services() { return services_; }
     [[nodiscard]] platform::AppServices& app() { return *services_.app; }
+    // The services' web requests; an offline set (every request a network error) when the
+    // services came without one.
+    [[nodiscard]] platform::WebRequests& web() { return *services_.web; }
+    [[nodiscard]] PictureStore& pictures() { return pictures_; }
     [[nodiscard]] Cursor& cursor() { return cursor_; }
     void set_cursor(const std::string& picture, Vec2 hot_spot, int mode);
     [[nodiscard]] bool audio_paused() const { return audio_paused_; }
@@ -147,6 +154,7 @@ class Game {
 
     const ClassRegistry& classes_;
     platform::Services services_;
+    PictureStore pictures_;
     Log log_;
     Random random_;
     TweenManager tweens_;

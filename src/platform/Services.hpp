@@ -4,6 +4,7 @@
 #include "Dialogs.hpp"
 #include "PushNotifications.hpp"
 #include "ScreenCapture.hpp"
+#include "WebRequests.hpp"
 
 #include <memory>
 
@@ -16,6 +17,7 @@ struct Services {
     std::unique_ptr<Dialogs> dialogs;                      // may be null: no dialogs are shown
     std::unique_ptr<ScreenCapture> screen_capture;         // may be null: nothing is captured
     std::unique_ptr<PushNotifications> push_notifications; // may be null: no notifications
+    std::unique_ptr<WebRequests> web; // may be null: the game makes an offline one
 };
 
 } // namespace platform

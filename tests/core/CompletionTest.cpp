@@ -77,16 +77,15 @@ class CoreGameCompleteButtons : public ::testing::Test {
 };
 
 TEST_F(CoreGameCompleteButtons, AGameOfTheListOpensInANewWindow) {
-    EXPECT_TRUE(g.log().contains("completion feed"));
-    screen().allGames = {{"https://games.example/one", "", ""},
-                         {"https://games.example/two", "", ""}};
+    screen().allGames = {{"https://games.example/one", {}, ""},
+                         {"https://games.example/two", {}, ""}};
     ASSERT_TRUE(screen().call("ItemClicked", 1));
     ASSERT_EQ(g.app().page_scripts.size(), 1u);
     EXPECT_EQ(g.app().page_scripts[0], R"(window.open("https://games.example/two", "_blank");)");
 }
 
 TEST_F(CoreGameCompleteButtons, AnIndexOutsideTheListOpensNothing) {
-    screen().allGames = {{"https://games.example/one", "", ""}};
+    screen().allGames = {{"https://games.example/one", {}, ""}};
     for (int index : {1, -1, 40})
         screen().ItemClicked(index);
     EXPECT_TRUE(g.app().page_scripts.empty());

@@ -1,0 +1,16 @@
+#pragma once
+
+// Measures fetched pictures with SDL_image from memory (PNG, SVG and the other formats it
+// reads). Needs no window: the headless build keeps only the size, the desktop draws the
+// bytes later.
+
+#include "platform/WebRequests.hpp"
+
+namespace pictures {
+
+class SdlPictureDecoder : public platform::PictureDecoder {
+  public:
+    [[nodiscard]] bool measure(std::string_view bytes, int& width, int& height) override;
+};
+
+} // namespace pictures

@@ -1,0 +1,46 @@
+#pragma once
+
+// The records the promotion feeds fill, read from JSON files by field name (JsonHelper).
+
+#include "engine/Picture.hpp"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace core {
+
+template <class Record> using JsonFields = std::vector<std::pair<const char*, std::string Record::*>>;
+
+// One game of the popup feed's JSON files (Global.Popup_Game).
+struct Popup_Game {
+    std::string No, Account, Name, Play_Type, Gameurl, IconUrl;
+    engine::Picture Icon; // fetched locally
+
+    static const JsonFields<Popup_Game>& json_fields() {
+        static const JsonFields<Popup_Game> fields{
+            {"No", &Popup_Game::No},           {"Account", &Popup_Game::Account},
+            {"Name", &Popup_Game::Name},       {"Play_Type", &Popup_Game::Play_Type},
+            {"Gameurl", &Popup_Game::Gameurl}, {"IconUrl", &Popup_Game::IconUrl}};
+        return fields;
+    }
+};
+
+// The web ad routing record (Global.WebNames): the domains each provider serves.
+struct WebNames {
+    std::string gd_websites, a4g_websites, adinplay_websites, cpm_websites, others_ad;
+
+    static const JsonFields<WebNames>& json_fields() {
+        static const JsonFields<WebNames> fields{{"gd_websites", &WebNames::gd_websites},
+                                                 {"a4g_websites", &WebNames::a4g_websites},
+                                                 {"adinplay_websites", &WebNames::adinplay_websites},
+                                                 {"cpm_websites", &WebNames::cpm_websites},
+                                                 {"others_ad", &WebNames::others_ad}};
+        return fields;
+    }
+};
+
+// A row of a spreadsheet table: its cells from column 0 up to the first missing one.
+using SheetRow = std::vector<std::string>;
+
+} // namespace core
