@@ -49,6 +49,8 @@ bool parse_run_option(const std::vector<std::string>& args, std::size_t& i, RunO
         run.replay = v;
     else if (a == "--screenshot")
         run.screenshot = v;
+    else if (a == "--settings")
+        run.settings = v;
     else {
         error = "unknown argument " + a;
         return false;
@@ -102,7 +104,7 @@ const char* usage() {
     return "usage:\n"
            "  fernwick [--headless] [--scene FILE] [--data-dir DIR]\n"
            "           [--platform android|web|ios|desktop] [--frames N] [--seed N]\n"
-           "           [--replay FILE] [--screenshot FILE]\n"
+           "           [--replay FILE] [--screenshot FILE] [--settings FILE]\n"
            "  fernwick lint FILE...\n"
            "  fernwick save dump FILE\n"
            "  fernwick save write JSON OUT\n"

@@ -2,7 +2,7 @@
 
 // The game executable's arguments:
 //   fernwick [--headless] [--scene FILE] [--data-dir DIR] [--platform android|web|ios|desktop]
-//            [--frames N] [--seed N] [--replay FILE] [--screenshot FILE]
+//            [--frames N] [--seed N] [--replay FILE] [--screenshot FILE] [--settings FILE]
 //   fernwick lint FILE...
 //   fernwick save dump FILE
 //   fernwick save write JSON OUT
@@ -26,6 +26,7 @@ struct RunOptions {
     std::uint32_t seed = 0; // 0: seeded from the clock
     std::filesystem::path replay;     // empty: no replay
     std::filesystem::path screenshot; // window: a PNG of the last frame, written at the end
+    std::filesystem::path settings;   // empty: settings.json beside the scene, when there is one
 };
 
 enum class Command { Run, Lint, SaveDump, SaveWrite, Help };

@@ -2,6 +2,7 @@
 
 #include "app/GameClasses.hpp"
 #include "app/Replay.hpp"
+#include "app/RunSettings.hpp"
 
 #include <chrono>
 #include <cstdlib>
@@ -91,9 +92,11 @@ int play_run(headless::Harness& harness, const RunOptions& options, int frame_li
 }
 
 int run_headless(const RunOptions& options) {
-    headless::Harness h(game_classes(), harness_options(options));
+    const RunSettings settings(options);
+    headless::Harness h(game_classes(), settings.with_web(harness_options(options)));
     if (!load_run_scene(h, options))
         return 1;
+    settings.apply(h.game());
     return play_run(h, options, options.frames >= 0 ? options.frames : 600);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/GameClasses.hpp"
 #include "app/GameRun.hpp"
+#include "app/RunSettings.hpp"
 #include "backends/desktop/Window.hpp"
 #include "backends/desktop/WindowRun.hpp"
 
@@ -28,12 +29,15 @@ std::optional<int> run_window(const app::RunOptions& options, std::string& error
     auto window = Window::open("Fernwick Lodge Escape", {1280, 720}, error);
     if (!window)
         return std::nullopt;
-    const headless::Harness::Options harness_options = app::harness_options(options);
+    const app::RunSettings settings(options);
+    const headless::Harness::Options harness_options =
+        settings.with_web(app::harness_options(options));
     headless::Harness harness(app::game_classes(), harness_options);
     const auto scene = options.scene.empty() ? app::default_scene() : options.scene;
     WindowRun run(harness, *window, scene.parent_path(), harness_options.data_folder);
     if (!app::load_run_scene(harness, options))
         return 1;
+    settings.apply(harness.game());
     run.fit_canvas();
     harness.set_after_frame([&run] { run.after_frame(); });
     int status = app::play_run(harness, options, options.frames);

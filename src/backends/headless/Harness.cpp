@@ -21,6 +21,8 @@ Harness::Harness(const engine::ClassRegistry& classes, Options options)
     services.dialogs = std::make_unique<platform::ScriptedDialogs>();
     services.screen_capture = std::make_unique<platform::SimulatedScreenCapture>();
     services.push_notifications = std::make_unique<platform::SimulatedPushNotifications>();
+    if (options_.web_requests)
+        services.web = options_.web_requests();
     game_ = std::make_unique<engine::Game>(classes, std::move(services), options_.seed);
 }
 

@@ -24,6 +24,8 @@ class Harness {
         platform::PlatformKind platform = platform::PlatformKind::Desktop;
         std::uint32_t seed = 1;
         float frame_time = 1.0f / 60.0f;
+        // Makes the game's web requests; none: offline (every request a network error).
+        std::function<std::unique_ptr<platform::WebRequests>()> web_requests;
     };
 
     Harness(const engine::ClassRegistry& classes, Options options);
