@@ -5,6 +5,7 @@
 #include "core/Custom_Script.hpp"
 #include "core/SaveError.hpp"
 #include "core/WebAdLink.hpp"
+#include "engine/ClassInfo.hpp"
 #include "engine/Log.hpp"
 #include "interaction/Inventory.hpp"
 
@@ -575,10 +576,18 @@ void Global::popup_open() {
         return;
     }
     game().tweens().move_local_y(*popup, 0, 0.5f);
-    if (engine::Node* carousel = canvas_find(kCarouselPath))
-        carousel->call("pos_set");
-    else
-        log().error(std::string("popup_open: the scene has no carousel \"") + kCarouselPath + "\"");
+    call_carousel("pos_set");
+}
+
+void Global::call_carousel(std::string_view operation) const {
+    engine::Node* carousel = canvas_find(kCarouselPath);
+    if (!carousel)
+        return;
+    for (const auto& c : carousel->components())
+        if (c->class_info().operation(operation)) {
+            c->call(operation);
+            return;
+        }
 }
 
 bool Global::screen_active(std::string_view path) const {

@@ -135,6 +135,8 @@ class Global : public engine::Component {
     // open; nothing while testing.
     void popup_open();
     static constexpr float kPopupRetry = 3;
+    // Calls the operation on the carousel's component, when the scene has a carousel.
+    void call_carousel(std::string_view operation) const;
     static constexpr const char* kCarouselPath = "Game_Popup/Scroll View/Viewport/Content";
     void ShowRewardedAds();
 

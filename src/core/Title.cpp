@@ -50,8 +50,7 @@ void Title::park_games_popup() {
     }
     popup->set_active(true);
     game().tweens().move_local_y(*popup, 800, 0);
-    if (engine::Node* carousel = global.canvas_find(Global::kCarouselPath))
-        carousel->call("pos_set");
+    global.call_carousel("pos_set");
 }
 
 void Title::play_fun() {
