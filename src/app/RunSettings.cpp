@@ -42,6 +42,7 @@ headless::Harness::Options RunSettings::with_web(headless::Harness::Options opti
         return std::make_unique<curl_backend::CurlWebRequests>(
             std::make_unique<pictures::SdlPictureDecoder>());
     };
+    options.real_time_while_fetching = true;
     return options;
 }
 

@@ -1,8 +1,10 @@
 #include "app/SampleFeeds.hpp"
 
-#include <httplib.h>
+#include "core/Settings.hpp"
 
+#include <chrono>
 #include <fstream>
+#include <httplib.h>
 #include <sstream>
 
 namespace app {
@@ -47,13 +49,22 @@ SampleFeeds::SampleFeeds(std::filesystem::path folder)
         }
         std::stringstream body;
         body << in.rdbuf();
-        response.set_content(body.str(), content_type(file));
+        std::string text = body.str();
+        // The sample files name each other by "${samples}", the port being known only now.
+        if (file.extension() == ".json")
+            for (auto at = text.find(core::Settings::kSamples); at != std::string::npos;
+                 at = text.find(core::Settings::kSamples, at + base_.size()))
+                text.replace(at, std::char_traits<char>::length(core::Settings::kSamples), base_);
+        response.set_content(text, content_type(file));
     });
     const int port = server_->bind_to_any_port("127.0.0.1");
     if (port <= 0)
         return;
     base_ = "http://127.0.0.1:" + std::to_string(port);
     thread_ = std::thread([this] { server_->listen_after_bind(); });
+    // stop() only ends a server that is already listening.
+    for (int i = 0; i < 500 && !server_->is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
 SampleFeeds::~SampleFeeds() {

@@ -3,7 +3,8 @@
 // The demo's sample feeds, served by the game itself on a loopback port for as long as the
 // object lives, so that a machine without internet still shows the promotions. A GET of
 // /a/b answers the file FOLDER/a/b, or FOLDER/a/b.json when that exists instead; anything
-// outside the folder, or missing, is a 404. Requests are answered on the server's own thread
+// outside the folder, or missing, is a 404. "${samples}" in a JSON file is served as the
+// server's own base address. Requests are answered on the server's own thread
 // and never logged (the spreadsheet addresses carry the API key).
 
 #include <filesystem>

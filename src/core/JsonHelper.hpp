@@ -5,25 +5,28 @@
 // names exactly; a missing key, or one that is not a text, leaves the field empty; other keys
 // are ignored. Text that does not parse, or whose `data` is not an array, gives no records.
 
-#include <nlohmann/json.hpp>
-
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace core {
 
 class JsonHelper {
   public:
-    template <class Record> [[nodiscard]] static std::vector<Record> GetArray(const std::string& text) {
+    template <class Record>
+    [[nodiscard]] static std::vector<Record> GetArray(const std::string& text) {
         std::vector<Record> records;
-        const nlohmann::json wrapper = nlohmann::json::parse("{\"data\":" + text + "}", nullptr, false);
+        const nlohmann::json wrapper =
+            nlohmann::json::parse("{\"data\":" + text + "}", nullptr, false);
         if (wrapper.is_discarded() || !wrapper["data"].is_array())
             return records;
         for (const nlohmann::json& item : wrapper["data"]) {
             Record record;
             if (item.is_object())
                 for (const auto& [name, member] : Record::json_fields())
-                    if (const auto found = item.find(name); found != item.end() && found->is_string())
+                    if (const auto found = item.find(name);
+                        found != item.end() && found->is_string())
                         record.*member = found->template get<std::string>();
             records.push_back(std::move(record));
         }

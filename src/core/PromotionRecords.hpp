@@ -10,7 +10,8 @@
 
 namespace core {
 
-template <class Record> using JsonFields = std::vector<std::pair<const char*, std::string Record::*>>;
+template <class Record>
+using JsonFields = std::vector<std::pair<const char*, std::string Record::*>>;
 
 // One game of the popup feed's JSON files (Global.Popup_Game).
 struct Popup_Game {
@@ -31,11 +32,12 @@ struct WebNames {
     std::string gd_websites, a4g_websites, adinplay_websites, cpm_websites, others_ad;
 
     static const JsonFields<WebNames>& json_fields() {
-        static const JsonFields<WebNames> fields{{"gd_websites", &WebNames::gd_websites},
-                                                 {"a4g_websites", &WebNames::a4g_websites},
-                                                 {"adinplay_websites", &WebNames::adinplay_websites},
-                                                 {"cpm_websites", &WebNames::cpm_websites},
-                                                 {"others_ad", &WebNames::others_ad}};
+        static const JsonFields<WebNames> fields{
+            {"gd_websites", &WebNames::gd_websites},
+            {"a4g_websites", &WebNames::a4g_websites},
+            {"adinplay_websites", &WebNames::adinplay_websites},
+            {"cpm_websites", &WebNames::cpm_websites},
+            {"others_ad", &WebNames::others_ad}};
         return fields;
     }
 };

@@ -1,10 +1,10 @@
 #include "core/Settings.hpp"
 
-#include <nlohmann/json.hpp>
-
 #include <fstream>
 #include <sstream>
 #include <utility>
+
+#include <nlohmann/json.hpp>
 
 namespace core {
 

@@ -61,9 +61,11 @@ void ScrollView::update() {
 std::vector<SceneProblem> ScrollView::lint_problems() const {
     std::vector<SceneProblem> problems;
     if (!content)
-        problems.push_back({"", node().path(), "ScrollView.content", "the scroll view has no content node"});
+        problems.push_back(
+            {"", node().path(), "ScrollView.content", "the scroll view has no content node"});
     else if (!content->is_descendant_of(node()))
-        problems.push_back({"", node().path(), "ScrollView.content", "the content must lie below the scroll view"});
+        problems.push_back({"", node().path(), "ScrollView.content",
+                            "the content must lie below the scroll view"});
     return problems;
 }
 

@@ -30,8 +30,8 @@ int AccountChoice::popup_sheet(const std::string& id, const std::string& package
 }
 
 const char* AccountChoice::popup_word(int sheet) {
-    static constexpr std::array<const char*, 6> words{"VRN", "Morvan", "Q7P",
-                                                      "Vell", "DMO", "TXEscape"};
+    static constexpr std::array<const char*, 6> words{"VRN",  "Morvan", "Q7P",
+                                                      "Vell", "DMO",    "TXEscape"};
     if (sheet < 0 || static_cast<std::size_t>(sheet) >= words.size())
         return nullptr;
     return words[static_cast<std::size_t>(sheet)];
@@ -53,7 +53,7 @@ int AccountChoice::own_ads_sheet(const std::string& id, const std::string& packa
     else if (has(id, "Morvan") || has(id, "morvan") || has(package, "Morvan") ||
              has(package, "morvan"))
         sheet = 2;
-    static constexpr std::array<const char*, 7> overrides{"VRN",  "Morvan", "Q7P",   "Vell",
+    static constexpr std::array<const char*, 7> overrides{"VRN", "Morvan", "Q7P",   "Vell",
                                                           "DMO", "TX",     "Random"};
     for (std::size_t i = 0; i < overrides.size(); ++i)
         if (has(override_cell, overrides[i]))

@@ -163,10 +163,13 @@ void Android_Game_Popup::load_icon(std::size_t index) {
     if (from_files_ && global_)
         global_->game_type[index] = entry.caption;
     fetch_.picture(*this, entry.icon_url,
-                   [this, index, place, entry](const platform::WebAnswer&,
+                   [this, index, place, entry](const platform::WebAnswer& answer,
                                                const engine::Picture& icon) {
                        if (!icon.empty())
                            icon_arrived(place, entry, icon);
+                       else
+                           log().warning("the icon of popup place " + std::to_string(place) +
+                                         " could not be fetched: " + answer.error);
                        load_icon(index + 1);
                    });
 }
@@ -194,11 +197,11 @@ void Android_Game_Popup::icon_arrived(int place, const Entry& entry, const engin
 }
 
 engine::Node* Android_Game_Popup::place_node(int place) const {
-    engine::Node* n = Game_Container ? Game_Container->child("game" + std::to_string(place))
-                                     : nullptr;
+    engine::Node* n =
+        Game_Container ? Game_Container->child("game" + std::to_string(place)) : nullptr;
     if (!n)
-        log().error(node().path() + ": Game_Container has no place \"game" +
-                    std::to_string(place) + "\"");
+        log().error(node().path() + ": Game_Container has no place \"game" + std::to_string(place) +
+                    "\"");
     return n;
 }
 

@@ -151,18 +151,18 @@ void My_Ads::fill_panel(const core::SheetRow& row) {
                            write(panel_part("Acc_Name"), column(row, 1));
                            Ita_Ad_Link = column(row, 5);
                        }
-                       fetch_.picture(*this, column(row, 4),
-                                      [this](const platform::WebAnswer&,
-                                             const engine::Picture& image) {
-                                          if (image.empty())
-                                              return;
-                                          Icon = image;
-                                          engine::Node* bar = global_->canvas_find("Title/ProgressBar");
-                                          if (bar && bar->active_in_hierarchy())
-                                              global_->show("My_Ads/My_Ita");
-                                          if (engine::Node* n = panel_part("Game_Image"))
-                                              engine::show_picture(*n, image);
-                                      });
+                       fetch_.picture(
+                           *this, column(row, 4),
+                           [this](const platform::WebAnswer&, const engine::Picture& image) {
+                               if (image.empty())
+                                   return;
+                               Icon = image;
+                               engine::Node* bar = global_->canvas_find("Title/ProgressBar");
+                               if (bar && bar->active_in_hierarchy())
+                                   global_->show("My_Ads/My_Ita");
+                               if (engine::Node* n = panel_part("Game_Image"))
+                                   engine::show_picture(*n, image);
+                           });
                    });
 }
 

@@ -7,11 +7,11 @@
 
 #include "core/PromotionRecords.hpp"
 
-#include <nlohmann/json.hpp>
-
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace promotion {
 

@@ -96,7 +96,8 @@ void swipe::centre(int place) {
     core::Global::registry(game()).popup_current_level = place;
     if (global && static_cast<std::size_t>(place) < global->game_type.size()) {
         current_text = global->game_type[static_cast<std::size_t>(place)];
-        if (engine::Node* label = global->canvas_find("Game_Popup/Game_Type"); label && label->text())
+        if (engine::Node* label = global->canvas_find("Game_Popup/Game_Type");
+            label && label->text())
             label->text()->text = current_text;
     }
     if (!imageContent)
@@ -164,8 +165,8 @@ void swipe::pos_set() {
 }
 
 void swipe::WhichBtnClicked(int index) {
-    takeTheBtn = imageContent ? imageContent->child(static_cast<std::size_t>(std::max(index, 0)))
-                              : nullptr;
+    takeTheBtn =
+        imageContent ? imageContent->child(static_cast<std::size_t>(std::max(index, 0))) : nullptr;
     glide_to(index);
 }
 

@@ -55,7 +55,8 @@ class swipe : public engine::Component {
     // Glides to the third place, remembering starting_Button; nothing before the carousel's
     // first shown frame (no positions yet).
     void pos_set();
-    // A row of sibling buttons, one per place (the page dots): glides to button `index`.
+    // A row of sibling buttons, one per place (the page dots), each passing its index among
+    // its siblings: glides to that place.
     void WhichBtnClicked(int index);
     // One frame of a programmed glide towards place btnNumber.
     void GecisiDuzenle(float distance, const std::vector<float>& positions, engine::Node* button);

@@ -1,8 +1,7 @@
 #include "backends/curl/CurlWebRequests.hpp"
 
-#include <curl/curl.h>
-
 #include <algorithm>
+#include <curl/curl.h>
 #include <mutex>
 
 namespace curl_backend {
@@ -66,7 +65,7 @@ CurlWebRequests::~CurlWebRequests() {
 }
 
 platform::WebRequests::Id CurlWebRequests::get(const std::string& url, platform::WebKind kind,
-                                                Answer answer) {
+                                               Answer answer) {
     auto t = std::make_unique<Transfer>();
     t->id = next_id_++;
     t->kind = kind;
@@ -84,8 +83,7 @@ platform::WebRequests::Id CurlWebRequests::get(const std::string& url, platform:
         curl_easy_setopt(e, CURLOPT_MAXREDIRS, limits_.max_redirects);
         curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, limits_.connect_timeout_ms);
         curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, limits_.total_timeout_ms);
-        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
-                         static_cast<curl_off_t>(limits_.max_bytes));
+        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.max_bytes));
         curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
         curl_easy_setopt(e, CURLOPT_USERAGENT, "FernwickLodgeEscape/1");

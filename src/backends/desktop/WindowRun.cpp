@@ -54,6 +54,7 @@ WindowRun::WindowRun(headless::Harness& harness, Window& window,
     : harness_(harness), window_(window), pictures_(window.renderer(), game_folder, harness.log()),
       texts_(window.renderer(), font_for(game_folder), harness.log()),
       renderer_(window.renderer(), pictures_, texts_), audio_(game_folder, harness.log()) {
+    pictures_.set_fetched(&harness.game().pictures());
     platform::Services& services = harness.game().services();
     auto dialogs = std::make_unique<SdlDialogs>(window.window(), harness.log());
     dialogs_ = dialogs.get();

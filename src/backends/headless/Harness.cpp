@@ -6,6 +6,7 @@
 #include "platform/SimulatedScreenCapture.hpp"
 
 #include <cmath>
+#include <thread>
 
 namespace headless {
 
@@ -47,6 +48,10 @@ bool Harness::load_text(std::string_view scene_json, std::string_view name) {
 }
 
 void Harness::frame() {
+    if (options_.real_time_while_fetching && game_->web().pending() > 0)
+        std::this_thread::sleep_until(last_frame_ +
+                                      std::chrono::duration<float>(options_.frame_time));
+    last_frame_ = std::chrono::steady_clock::now();
     game_->step(options_.frame_time);
     if (after_frame_)
         after_frame_();

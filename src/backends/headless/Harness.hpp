@@ -7,6 +7,7 @@
 #include "engine/Game.hpp"
 #include "platform/SimulatedAppServices.hpp"
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -26,6 +27,10 @@ class Harness {
         float frame_time = 1.0f / 60.0f;
         // Makes the game's web requests; none: offline (every request a network error).
         std::function<std::unique_ptr<platform::WebRequests>()> web_requests;
+        // While web requests are in flight, a frame lasts at least its frame time of real
+        // time, so that answers from a real network arrive at the game time they would on a
+        // device. Off for tests: their simulated answers need no waiting.
+        bool real_time_while_fetching = false;
     };
 
     Harness(const engine::ClassRegistry& classes, Options options);
@@ -77,6 +82,7 @@ class Harness {
     platform::SimulatedAppServices* app_ = nullptr; // owned by the game's services
     std::unique_ptr<engine::Game> game_;
     std::function<void()> after_frame_;
+    std::chrono::steady_clock::time_point last_frame_ = std::chrono::steady_clock::now();
 };
 
 } // namespace headless
