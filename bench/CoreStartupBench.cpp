@@ -1,9 +1,9 @@
 // Start-up of the demo game to its title screen (scene file, Global's start-up with the save
 // file read back, the title's first frame), and one frame on the title afterwards.
 
-#include "app/GameClasses.hpp"
 #include "app/GameRun.hpp"
 #include "backends/headless/Harness.hpp"
+#include "game/GameClasses.hpp"
 
 #include <filesystem>
 #include <unistd.h>
@@ -28,12 +28,12 @@ headless::Harness::Options options_in(const std::filesystem::path& folder) {
 void BM_CoreStartupToTitle(benchmark::State& state) {
     const auto folder = bench_data_folder();
     {
-        headless::Harness first(app::game_classes(), options_in(folder));
+        headless::Harness first(game::game_classes(), options_in(folder));
         first.load(app::default_scene());
         first.frame(); // writes the save that every start below reads
     }
     for (auto _ : state) {
-        headless::Harness h(app::game_classes(), options_in(folder));
+        headless::Harness h(game::game_classes(), options_in(folder));
         if (!h.load(app::default_scene())) {
             state.SkipWithError("the demo scene was refused");
             break;
@@ -47,7 +47,7 @@ BENCHMARK(BM_CoreStartupToTitle)->Unit(benchmark::kMillisecond);
 
 void BM_CoreFrameOnTitle(benchmark::State& state) {
     const auto folder = bench_data_folder();
-    headless::Harness h(app::game_classes(), options_in(folder));
+    headless::Harness h(game::game_classes(), options_in(folder));
     if (!h.load(app::default_scene())) {
         state.SkipWithError("the demo scene was refused");
         return;

@@ -1,9 +1,9 @@
 // The demo game as a player meets it: one frame with a room shown, one with a close-up open,
 // and the start-up from nothing to the first frame of the title screen.
 
-#include "app/GameClasses.hpp"
 #include "app/GameRun.hpp"
 #include "backends/headless/Harness.hpp"
+#include "game/GameClasses.hpp"
 
 #include <filesystem>
 #include <stdexcept>
@@ -39,7 +39,7 @@ void enter_first_room(headless::Harness& h) {
 }
 
 void BM_DemoFrameRoom(benchmark::State& state) {
-    headless::Harness h(app::game_classes(), bench_options());
+    headless::Harness h(game::game_classes(), bench_options());
     enter_first_room(h);
     for (auto _ : state)
         h.frame();
@@ -47,7 +47,7 @@ void BM_DemoFrameRoom(benchmark::State& state) {
 BENCHMARK(BM_DemoFrameRoom)->Unit(benchmark::kMicrosecond);
 
 void BM_DemoFrameCloseUp(benchmark::State& state) {
-    headless::Harness h(app::game_classes(), bench_options());
+    headless::Harness h(game::game_classes(), bench_options());
     enter_first_room(h);
     h.tap("Bg1/zoom1");
     h.run(0.5f);
@@ -62,7 +62,7 @@ void BM_DemoStartupToTitle(benchmark::State& state) {
     const headless::Harness::Options options = bench_options();
     const std::filesystem::path scene = app::default_scene();
     for (auto _ : state) {
-        headless::Harness h(app::game_classes(), options);
+        headless::Harness h(game::game_classes(), options);
         if (!h.load(scene)) {
             state.SkipWithError("the demo scene was refused");
             return;

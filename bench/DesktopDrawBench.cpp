@@ -4,12 +4,12 @@
 
 #ifdef FW_HAS_DESKTOP
 
-#include "app/GameClasses.hpp"
 #include "app/GameRun.hpp"
 #include "backends/desktop/Pictures.hpp"
 #include "backends/desktop/SceneRenderer.hpp"
 #include "backends/desktop/Texts.hpp"
 #include "backends/headless/Harness.hpp"
+#include "game/GameClasses.hpp"
 
 #include <memory>
 
@@ -35,7 +35,7 @@ struct TitleScreen {
         headless::Harness::Options o;
         o.data_folder = std::filesystem::temp_directory_path() / "fw_desktop_bench";
         std::filesystem::create_directories(o.data_folder);
-        harness = std::make_unique<headless::Harness>(app::game_classes(), o);
+        harness = std::make_unique<headless::Harness>(game::game_classes(), o);
         harness->log().set_sink([](const engine::LogLine&) {});
         harness->load(app::default_scene());
         harness->frames(10);

@@ -2,9 +2,9 @@
 // when the navigation classes are there, plain colliders otherwise), 30 collectables, a full
 // inventory bar scrolled up and down, and an item being dragged back and forth over a target.
 
-#include "app/GameClasses.hpp"
 #include "backends/headless/Harness.hpp"
 #include "core/Global.hpp"
+#include "game/GameClasses.hpp"
 #include "interaction/Inventory_Script.hpp"
 
 #include <string>
@@ -21,7 +21,7 @@ constexpr int kHeldItems = 36;
 constexpr int kStepsEachWay = 3;
 
 bool have_zoom_touch() {
-    return app::game_classes().find("Zoom_Touch") != nullptr;
+    return game::game_classes().find("Zoom_Touch") != nullptr;
 }
 
 std::string spot(int n) {
@@ -77,7 +77,7 @@ std::string room_scene() {
 }
 
 void BM_InteractionRoom_frame(benchmark::State& state) {
-    headless::Harness h(app::game_classes());
+    headless::Harness h(game::game_classes());
     if (!h.load_text(room_scene(), "interaction bench")) {
         state.SkipWithError("the bench scene was refused");
         return;

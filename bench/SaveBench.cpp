@@ -1,6 +1,6 @@
-#include "core/NrbfReader.hpp"
-#include "core/NrbfWriter.hpp"
-#include "core/SaveFile.hpp"
+#include "core/save/NrbfReader.hpp"
+#include "core/save/NrbfWriter.hpp"
+#include "core/save/SaveFile.hpp"
 
 #include <filesystem>
 #include <string>
@@ -39,6 +39,16 @@ void BM_SaveParse(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(stream.size()));
 }
 BENCHMARK(BM_SaveParse);
+
+// The general reader alone, which every layout other than the game's own goes through.
+void BM_SaveParseAnyLayout(benchmark::State& state) {
+    const std::vector<std::uint8_t> stream = core::NrbfWriter::write(typical_record());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(core::NrbfReader::read_any_layout(stream));
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(stream.size()));
+}
+BENCHMARK(BM_SaveParseAnyLayout);
 
 // A save file in a folder of its own below the working folder (a real disk, unlike a tmpfs
 // temporary folder), removed afterwards.

@@ -8,7 +8,7 @@
 
 #include "engine/Describe.hpp"
 #include "engine/Game.hpp"
-#include "engine/SceneLoader.hpp"
+#include "engine/scene/SceneLoader.hpp"
 
 #include <filesystem>
 #include <fstream>

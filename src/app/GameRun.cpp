@@ -1,8 +1,8 @@
 #include "app/GameRun.hpp"
 
-#include "app/GameClasses.hpp"
 #include "app/Replay.hpp"
 #include "app/RunSettings.hpp"
+#include "game/GameClasses.hpp"
 
 #include <chrono>
 #include <cstdlib>
@@ -93,7 +93,7 @@ int play_run(headless::Harness& harness, const RunOptions& options, int frame_li
 
 int run_headless(const RunOptions& options) {
     const RunSettings settings(options);
-    headless::Harness h(game_classes(), settings.with_web(harness_options(options)));
+    headless::Harness h(game::game_classes(), settings.with_web(harness_options(options)));
     if (!load_run_scene(h, options))
         return 1;
     settings.apply(h.game());

@@ -1,8 +1,8 @@
 #include "app/SaveTool.hpp"
 
-#include "core/SaveError.hpp"
-#include "core/SaveFile.hpp"
-#include "core/SaveJson.hpp"
+#include "core/save/SaveError.hpp"
+#include "core/save/SaveFile.hpp"
+#include "core/save/SaveJson.hpp"
 
 #include <fstream>
 #include <ostream>

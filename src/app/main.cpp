@@ -1,8 +1,8 @@
 #include "app/CommandLine.hpp"
-#include "app/GameClasses.hpp"
 #include "app/GameRun.hpp"
 #include "app/SaveTool.hpp"
-#include "engine/SceneLoader.hpp"
+#include "engine/scene/SceneLoader.hpp"
+#include "game/GameClasses.hpp"
 
 #ifdef FW_HAS_DESKTOP
 #include "backends/desktop/DesktopRun.hpp"
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     case app::Command::Lint: {
         int status = 0;
         for (const auto& file : cl->arguments)
-            status |= engine::lint_command(app::game_classes(), file, std::cout);
+            status |= engine::lint_command(game::game_classes(), file, std::cout);
         return status;
     }
     case app::Command::SaveDump:

@@ -1,6 +1,5 @@
 #include "core/AndroidComplete.hpp"
 
-#include "ads/EMP_Script.hpp"
 #include "core/Global.hpp"
 #include "engine/Log.hpp"
 
@@ -22,9 +21,7 @@ void AndroidComplete::RequestRating() {
     Global* global = shared<AndroidCompleteShared>().Global;
     if (!global)
         return;
-    if (auto* controller = global->on<ads::EMP_Script>(global->EMP_Script))
-        controller->Rating_Game();
-    else
+    if (!global->EMP_Script || !global->EMP_Script->try_call("Rating_Game"))
         log().error("RequestRating: Global has no EMP_Script to ask for a rating");
 }
 

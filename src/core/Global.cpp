@@ -1,13 +1,12 @@
 #include "core/Global.hpp"
 
-#include "ads/EMP_Script.hpp"
 #include "core/AudioManager.hpp"
 #include "core/Custom_Script.hpp"
-#include "core/SaveError.hpp"
+#include "core/InventoryOperations.hpp"
 #include "core/WebAdLink.hpp"
+#include "core/save/SaveError.hpp"
 #include "engine/ClassInfo.hpp"
 #include "engine/Log.hpp"
-#include "interaction/Inventory.hpp"
 
 #include <cstdio>
 #include <system_error>
@@ -93,6 +92,24 @@ void Global::write_score(engine::Node& screen) const {
     label->text()->text = std::to_string(registry().Score);
 }
 
+void Global::show_completion_screen() {
+    Registry& r = registry();
+    for (const char* name : {"Box", "complete", "inventory"})
+        hide(name);
+    hide("Bg" + std::to_string(r.current_bg));
+    if (zoom_container)
+        for (const std::string& name :
+             {std::string("bg"), std::string("ibg"), std::string("zoom_close"),
+              "zoom" + std::to_string(r.current_zoom),
+              "inner" + std::to_string(r.current_inner_num)})
+            if (engine::Node* view = zoom_container->child(name))
+                view->set_active(false);
+    r.zoom = false;
+    r.inner_open = false;
+    show(game().app().platform() == PlatformKind::Android ? "AndroidComplete" : "GameComplete");
+    r.mouse_enabled = true;
+}
+
 void Global::end_game_on(engine::Node& screen, float popup_delay) {
     write_score(screen);
     registry().resume = false;
@@ -148,8 +165,7 @@ bool http_or_https(const std::string& url) {
 bool Global::accept_link(const std::string& url) const {
     if (http_or_https(url))
         return true;
-    log().warning("a link that is not an http or https address is ignored: " +
-                  script_literal(url));
+    log().warning("a link that is not an http or https address is ignored: " + script_literal(url));
     return false;
 }
 
@@ -280,9 +296,7 @@ void Global::keep_view_buttons_in_step() {
 }
 
 void Global::open_exit_dialog() {
-    if (auto* controller = on<ads::EMP_Script>(EMP_Script))
-        controller->Quit_fun();
-    else
+    if (!EMP_Script || !EMP_Script->try_call("Quit_fun"))
         log().error("Quit_fun: Global has no EMP_Script to ask before leaving");
 }
 
@@ -443,6 +457,11 @@ void Global::Play_Sound(const std::string& name) {
         manager->Play_Sound(name);
 }
 
+void Global::start_music() {
+    if (AudioManager* manager = audio_manager())
+        manager->Play_Sound("Bg_snd");
+}
+
 void Global::Stop_Sound(const std::string& name) {
     if (AudioManager* manager = audio_manager())
         manager->Stop_Sound(name);
@@ -488,28 +507,43 @@ void Global::testing_disable() {
         testing_mc->set_active(false);
 }
 
-// --- inventory (interaction::Inventory carries these out) -------------------------------
+// --- inventory (carried out by the layer that offers InventoryOperations) ---------------
+
+const InventoryOperations* Global::inventory(std::string_view operation) const {
+    const auto* operations = game().classes().offered<InventoryOperations>();
+    if (!operations)
+        log().error(std::string(operation) +
+                    ": this game's classes offer no inventory operations; ignored");
+    return operations;
+}
 
 void Global::box_change_fun() {
-    interaction::Inventory::box_change_fun(*this);
+    if (const auto* ops = inventory("box_change_fun"))
+        ops->box_change_fun(*this);
 }
 void Global::up_arw_fun() {
-    interaction::Inventory::up_arw_fun(*this);
+    if (const auto* ops = inventory("up_arw_fun"))
+        ops->up_arw_fun(*this);
 }
 void Global::down_arw_fun() {
-    interaction::Inventory::down_arw_fun(*this);
+    if (const auto* ops = inventory("down_arw_fun"))
+        ops->down_arw_fun(*this);
 }
 void Global::i_box_move_enab_fun() {
-    interaction::Inventory::i_box_move_enab_fun(*this);
+    if (const auto* ops = inventory("i_box_move_enab_fun"))
+        ops->i_box_move_enab_fun(*this);
 }
 void Global::iobj_remove_conditions(const std::string& cond_str, const std::string& iobj_str) {
-    interaction::Inventory::iobj_remove_conditions(*this, cond_str, iobj_str);
+    if (const auto* ops = inventory("iobj_remove_conditions"))
+        ops->iobj_remove_conditions(*this, cond_str, iobj_str);
 }
 void Global::iobj_remove_fun(int remove_val) {
-    interaction::Inventory::iobj_remove_fun(*this, remove_val);
+    if (const auto* ops = inventory("iobj_remove_fun"))
+        ops->iobj_remove_fun(*this, remove_val);
 }
 void Global::iobj_remove_global() {
-    interaction::Inventory::iobj_remove_global(*this);
+    if (const auto* ops = inventory("iobj_remove_global"))
+        ops->iobj_remove_global(*this);
 }
 
 // --- advertising and promotion hand-offs ------------------------------------------------
@@ -565,9 +599,8 @@ void Global::popup_open() {
         for (const char* button : {"GameComplete/pop_up_btn", "AndroidComplete/pop_up_btn"})
             if (engine::Node* b = canvas_find(button))
                 b->set_active(false);
-    for (const std::string& path :
-         {std::string("Title"), "Bg" + std::to_string(r.current_bg), std::string("inventory"),
-          std::string("black")})
+    for (const std::string& path : {std::string("Title"), "Bg" + std::to_string(r.current_bg),
+                                    std::string("inventory"), std::string("black")})
         if (engine::Node* n = canvas_find(path))
             n->set_active(false);
     engine::Node* popup = canvas_find("Game_Popup");

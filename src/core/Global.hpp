@@ -8,7 +8,7 @@
 // component (a scene path, like every reference); `on<T>(field)` fetches the component.
 
 #include "core/Registry.hpp"
-#include "core/SaveFile.hpp"
+#include "core/save/SaveFile.hpp"
 #include "engine/Component.hpp"
 #include "engine/Describe.hpp"
 #include "engine/Game.hpp"
@@ -20,6 +20,7 @@
 namespace core {
 
 class AudioManager;
+struct InventoryOperations;
 
 class Global : public engine::Component {
   public:
@@ -65,6 +66,11 @@ class Global : public engine::Component {
     bool hide(std::string_view path) const { return show(path, false); }
     // Writes Score in decimal into the text label of the screen's child `Score`.
     void write_score(engine::Node& screen) const;
+    // The ending's last step (congrts_page of the last spot and of the final target): hides
+    // the bar, the banner and room `current_bg`, closes any close-up or inner view still open
+    // (so no close button stands over the screen), shows the completion screen of the
+    // platform and opens the input gate.
+    void show_completion_screen();
     // A completion screen ends the game in progress: its score, no Resume from the save, the
     // menu hidden, and the games popup after `popup_delay`.
     void end_game_on(engine::Node& screen, float popup_delay);
@@ -106,12 +112,16 @@ class Global : public engine::Component {
     // pause and the effects switch (which leaves the music, "Bg_snd", alone).
     void Play_Sound(const std::string& name);
     void Stop_Sound(const std::string& name);
+    // The music switch's "on": the music starts even under the global audio pause, which
+    // keeps it silent until the pause is lifted, so the switch and the music agree.
+    void start_music();
 
     // Puzzle test overlay.
     void test_fun(const std::string& zoomnum, bool clue, const std::string& remove, int hint);
     void testing_disable();
 
-    // Inventory bar and item removal (carried out by interaction::Inventory).
+    // Inventory bar and item removal, carried out by the layer that offers the game's
+    // InventoryOperations; without one each logs an error and does nothing.
     void box_change_fun();
     void up_arw_fun();
     void down_arw_fun();
@@ -159,6 +169,8 @@ class Global : public engine::Component {
     void hand_off(std::string_view operation);
     [[nodiscard]] bool screen_active(std::string_view path) const;
     [[nodiscard]] AudioManager* audio_manager();
+    // The offered inventory operations, or null (logged as an error naming `operation`).
+    [[nodiscard]] const InventoryOperations* inventory(std::string_view operation) const;
 
     // Set when an unreadable save could not be moved aside: no save may replace it.
     bool saving_blocked_ = false;

@@ -119,7 +119,7 @@ void Menu_Script::switch_music() {
     show_child("off", !was_off);
     show_child("on", was_off);
     if (was_off)
-        global.Play_Sound("Bg_snd");
+        global.start_music();
     else
         global.Stop_Sound("Bg_snd");
 }

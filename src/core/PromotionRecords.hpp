@@ -2,8 +2,6 @@
 
 // The records the promotion feeds fill, read from JSON files by field name (JsonHelper).
 
-#include "engine/Picture.hpp"
-
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,20 +10,6 @@ namespace core {
 
 template <class Record>
 using JsonFields = std::vector<std::pair<const char*, std::string Record::*>>;
-
-// One game of the popup feed's JSON files (Global.Popup_Game).
-struct Popup_Game {
-    std::string No, Account, Name, Play_Type, Gameurl, IconUrl;
-    engine::Picture Icon; // fetched locally
-
-    static const JsonFields<Popup_Game>& json_fields() {
-        static const JsonFields<Popup_Game> fields{
-            {"No", &Popup_Game::No},           {"Account", &Popup_Game::Account},
-            {"Name", &Popup_Game::Name},       {"Play_Type", &Popup_Game::Play_Type},
-            {"Gameurl", &Popup_Game::Gameurl}, {"IconUrl", &Popup_Game::IconUrl}};
-        return fields;
-    }
-};
 
 // The web ad routing record (Global.WebNames): the domains each provider serves.
 struct WebNames {

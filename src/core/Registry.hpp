@@ -4,9 +4,10 @@
 // the ad and promotion feeds. One copy per running game, reached with Global::registry(game).
 // Defaults are set once, when a game first uses it; ResetData replaces only the progress.
 
+#include "core/Popup_Game.hpp"
 #include "core/PromotionRecords.hpp"
-#include "core/SaveData.hpp"
 #include "core/Settings.hpp"
+#include "core/save/SaveData.hpp"
 #include "engine/Math.hpp"
 
 #include <array>
@@ -70,10 +71,13 @@ struct Registry : SaveData {
     bool my_ads_approved = false;
     bool my_Ita_ads_loaded = false;
     bool my_Bta_ads_loaded = false;
+    // Filled by the promotion feeds for the run; a new game keeps them.
     std::vector<Popup_Game> Popup_allGames;
+    // Own-ads rows by kind ("Bta" banners, "Ita" interstitials): the cells of columns 0 to 5
+    // (kind, account, game, icon address, image address, link).
+    std::vector<std::vector<std::string>> my_bta_ad_arr;
+    std::vector<std::vector<std::string>> my_ita_ad_arr;
     std::vector<WebNames> web_names;
-    std::vector<SheetRow> my_bta_ad_arr;
-    std::vector<SheetRow> my_ita_ad_arr;
     // The scene's web ad routing, while it exists (null: the scene has none).
     WebAdLink* web_ads = nullptr;
 

@@ -1,12 +1,28 @@
 #include "core/Title.hpp"
 
 #include "core/Custom_Script.hpp"
+#include "core/FinalPlace.hpp"
 #include "core/Global.hpp"
 #include "engine/Log.hpp"
 
 namespace core {
 
 using platform::PlatformKind;
+
+namespace {
+
+FinalPlace* reached_final_place(const engine::Node& node) {
+    for (const auto& component : node.components())
+        if (auto* place = dynamic_cast<FinalPlace*>(component.get());
+            place && place->ending_reached())
+            return place;
+    for (const auto& child : node.children())
+        if (FinalPlace* place = reached_final_place(*child))
+            return place;
+    return nullptr;
+}
+
+} // namespace
 
 void Title::describe(engine::Describe<Title>& d) {
     d.operation("play_fun", &Title::play_fun)
@@ -68,6 +84,10 @@ void Title::resume_fun() {
     if (game().app().platform() == PlatformKind::WebPlayer)
         state().Global->play_web_ad();
     enter_first_room();
+    if (FinalPlace* place = reached_final_place(*game().root())) {
+        log().info("resume: the ending was under way; it plays again");
+        place->resume_ending();
+    }
 }
 
 void Title::enter_first_room() {

@@ -8,11 +8,13 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <utility>
 
 namespace engine {
 
-// Every component class a game may use, by its scene-file name. Built once at start-up and
-// read-only afterwards; it holds metadata only, never game state.
+// Every component class a game may use, by its scene-file name, and the operation tables the
+// game's layers offer each other. Built once at start-up and read-only afterwards; it holds
+// metadata and code only, never game state.
 class ClassRegistry {
   public:
     // Registers T under `name`; T's static describe(Describe<T>&), when present, adds its
@@ -29,6 +31,19 @@ class ClassRegistry {
         return *this;
     }
 
+    // Offers a table of operations (a struct the lower layer declares, filled by the layer that
+    // carries them out) to every game built on this registry, so that a layer reaches code
+    // above it without naming it. Offering a type twice replaces the first table.
+    template <class T> ClassRegistry& offer(T table) {
+        offered_[typeid(T)] = std::make_shared<const T>(std::move(table));
+        return *this;
+    }
+    // The table of type T, or null when no layer offered one.
+    template <class T> [[nodiscard]] const T* offered() const {
+        auto it = offered_.find(typeid(T));
+        return it == offered_.end() ? nullptr : static_cast<const T*>(it->second.get());
+    }
+
     [[nodiscard]] const ClassInfo* find(std::string_view name) const;
     [[nodiscard]] const ClassInfo* find(std::type_index type) const;
     [[nodiscard]] std::vector<std::string> names() const;
@@ -38,6 +53,7 @@ class ClassRegistry {
 
     std::map<std::string, std::unique_ptr<ClassInfo>, std::less<>> by_name_;
     std::map<std::type_index, const ClassInfo*> by_type_;
+    std::map<std::type_index, std::shared_ptr<const void>> offered_;
 };
 
 } // namespace engine

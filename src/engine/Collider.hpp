@@ -12,4 +12,10 @@ struct BoxCollider {
     bool enabled = true;
 };
 
+// A collider's axis-aligned bounds in world space. A box whose min exceeds its max is empty
+// and overlaps nothing.
+struct ColliderBox {
+    float min_x, min_y, max_x, max_y;
+};
+
 } // namespace engine

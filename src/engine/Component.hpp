@@ -32,7 +32,7 @@
 //
 // The full frame order is written down in Game.hpp.
 
-#include "engine/SceneProblem.hpp"
+#include "engine/scene/SceneProblem.hpp"
 
 #include <string_view>
 #include <vector>

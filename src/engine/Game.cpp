@@ -373,10 +373,6 @@ ColliderBox world_box(const Node& n) {
     return b;
 }
 
-bool overlaps(const ColliderBox& a, const ColliderBox& b) {
-    return a.min_x <= b.max_x && b.min_x <= a.max_x && a.min_y <= b.max_y && b.min_y <= a.max_y;
-}
-
 bool takes_part(const Node& n) {
     return n.active_in_hierarchy() && !n.is_destroying() && n.collider()->enabled;
 }
@@ -388,24 +384,18 @@ void Game::run_trigger_stage() {
     contacts_next_.clear();
     // World boxes once per frame; only pairs with a trigger can touch.
     boxes_.clear();
-    bool any_trigger = false;
+    box_is_trigger_.clear();
     for (Node* n : collider_nodes_) {
         const bool live = takes_part(*n);
         boxes_.push_back(live ? world_box(*n) : ColliderBox{1, 1, -1, -1});
-        any_trigger |= live && n->collider()->is_trigger;
+        box_is_trigger_.push_back(live && n->collider()->is_trigger);
     }
-    for (std::size_t i = 0; any_trigger && i < collider_nodes_.size(); ++i) {
-        Node* a = collider_nodes_[i];
-        if (!a->collider()->is_trigger || boxes_[i].min_x > boxes_[i].max_x)
-            continue;
-        for (std::size_t j = 0; j < collider_nodes_.size(); ++j) {
-            Node* b = collider_nodes_[j];
-            // Dead colliders carry an empty box; a trigger pair is found from both sides.
-            if (i == j || boxes_[j].min_x > boxes_[j].max_x || (b->collider()->is_trigger && j < i))
-                continue;
-            if (overlaps(boxes_[i], boxes_[j]))
-                contacts_next_.push_back(a < b ? Contact{a, b} : Contact{b, a});
-        }
+    trigger_pairs_.clear();
+    broad_phase_.find(boxes_, box_is_trigger_, trigger_pairs_);
+    for (const TriggerBroadPhase::Pair& pair : trigger_pairs_) {
+        Node* a = collider_nodes_[pair.first];
+        Node* b = collider_nodes_[pair.second];
+        contacts_next_.push_back(a < b ? Contact{a, b} : Contact{b, a});
     }
     auto less = [](const Contact& x, const Contact& y) {
         return x.a != y.a ? x.a < y.a : x.b < y.b;

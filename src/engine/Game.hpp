@@ -32,6 +32,7 @@
 #include "PictureStore.hpp"
 #include "Random.hpp"
 #include "RenderParts.hpp"
+#include "TriggerBroadPhase.hpp"
 #include "Tween.hpp"
 #include "platform/Services.hpp"
 
@@ -46,10 +47,6 @@
 namespace engine {
 
 // A collider's axis-aligned bounds in world space; empty (min > max) when it takes no part.
-struct ColliderBox {
-    float min_x, min_y, max_x, max_y;
-};
-
 class Game {
   public:
     Game(const ClassRegistry& classes, platform::Services services, std::uint32_t seed = 1);
@@ -189,6 +186,9 @@ class Game {
     };
     std::vector<TriggerEvent> trigger_events_;
     std::vector<ColliderBox> boxes_; // world boxes of collider_nodes_, this frame
+    std::vector<std::uint8_t> box_is_trigger_;
+    TriggerBroadPhase broad_phase_;
+    std::vector<TriggerBroadPhase::Pair> trigger_pairs_;
 };
 
 } // namespace engine

@@ -291,13 +291,17 @@ Component* Node::attach(std::unique_ptr<Component> c, const ClassInfo& info) {
 }
 
 bool Node::call(std::string_view operation, float argument) {
-    for (const auto& component : components_) {
-        if (component->class_info().operation(operation)) {
-            return component->call(operation, argument);
-        }
-    }
+    if (try_call(operation, argument))
+        return true;
     game_->log().error(path() + " has no component with operation \"" + std::string(operation) +
                        "\"");
+    return false;
+}
+
+bool Node::try_call(std::string_view operation, float argument) {
+    for (const auto& component : components_)
+        if (component->class_info().operation(operation))
+            return component->call(operation, argument);
     return false;
 }
 

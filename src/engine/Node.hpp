@@ -133,6 +133,9 @@ class Node {
     // by that name, so that lower layers reach a component they cannot name. Returns false,
     // with an error logged, when no component here has it.
     bool call(std::string_view operation, float argument = 0);
+    // As call, but quiet: returns false, logging nothing, when no component here has the
+    // operation, for callers that report its absence in their own words.
+    bool try_call(std::string_view operation, float argument = 0);
 
   private:
     friend class Game;

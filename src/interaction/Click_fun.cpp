@@ -1,9 +1,9 @@
 #include "interaction/Click_fun.hpp"
 
+#include "core/ButtonParent.hpp"
 #include "core/Global.hpp"
 #include "engine/Game.hpp"
 #include "engine/Log.hpp"
-#include "puzzles/NumberLock.hpp"
 
 namespace interaction {
 
@@ -36,17 +36,17 @@ void Click_fun::start() {
     shared<Click_funShared>().Global = core::Global::find(game());
 }
 
-puzzles::NumberLock* Click_fun::parent_lock() const {
+core::ButtonParent* Click_fun::parent_lock() const {
     const engine::Node* parent = node().parent();
-    return parent ? parent->get_component<puzzles::NumberLock>() : nullptr;
+    return parent ? parent->get_component<core::ButtonParent>() : nullptr;
 }
 
-puzzles::NumberLock* Click_fun::open_view_lock(core::Global& global) const {
+core::ButtonParent* Click_fun::open_view_lock(core::Global& global) const {
     if (!global.zoom_container)
         return nullptr;
     const engine::Node* view =
         global.zoom_container->child("zoom" + std::to_string(global.registry().current_zoom));
-    return view && view->active_in_hierarchy() ? view->get_component<puzzles::NumberLock>()
+    return view && view->active_in_hierarchy() ? view->get_component<core::ButtonParent>()
                                                : nullptr;
 }
 
@@ -71,8 +71,8 @@ void Click_fun::on_pointer_down() {
     if (parent_lock())
         return;
     if (node().name() == "skip")
-        if (puzzles::NumberLock* lock = open_view_lock(*g)) {
-            lock->skip_fun();
+        if (core::ButtonParent* lock = open_view_lock(*g)) {
+            lock->skip_pressed();
             return;
         }
     if (is_bar_arrow())
@@ -88,7 +88,14 @@ void Click_fun::on_pointer_up() {
     if (is_bar_arrow() || node().name() == "pop_up_btn")
         node().set_local_scale(kUnitScale);
     core::Global* g = global();
-    if (!g || shared<Click_funShared>().clk_enable != 1 || !g->registry().mouse_enabled)
+    if (!g || shared<Click_funShared>().clk_enable != 1)
+        return;
+    // Sliding off the button before letting go takes the press back.
+    if (holds_press_ && !released_over_button()) {
+        let_go();
+        return;
+    }
+    if (!g->registry().mouse_enabled)
         return;
     holds_press_ = false;
     g->registry().mouse_enabled = false;
@@ -98,6 +105,17 @@ void Click_fun::on_pointer_up() {
     g->invoke("mouse_enab_fun", kCycleTime);
     invoke("clk_enab_fun", kCycleTime);
     g->SaveGame();
+}
+
+bool Click_fun::released_over_button() {
+    return game().raycast(game().input().pointer_world().xy()) == &node();
+}
+
+void Click_fun::let_go() {
+    holds_press_ = false;
+    shared<Click_funShared>().clk_enable = 0;
+    if (!parent_lock())
+        game().tweens().scale(node(), temp_scale, kPressTime);
 }
 
 void Click_fun::act(core::Global& global) {
@@ -111,8 +129,8 @@ void Click_fun::act(core::Global& global) {
             global.up_arw_fun();
         else
             global.popup_open();
-    } else if (puzzles::NumberLock* lock = parent_lock()) {
-        lock->click_fun(node());
+    } else if (core::ButtonParent* lock = parent_lock()) {
+        lock->button_released(node());
     } else if (name == "zoom_close") {
         global.Play_Sound("Clk_snd");
         close_views(global);

@@ -4,19 +4,18 @@
 // an action chosen by the button's node name (bar scrolling, the games popup, closing a view,
 // links, the walkthrough, the sound switch). Keys of a number lock forward to the lock.
 //
-// One tap cycle: an accepted press sets the shared clk_enable; the release clears
-// mouse_enabled; 0.2 s later both open again. No other button reacts in between.
+// One tap cycle: an accepted press sets the shared clk_enable; the release on the button
+// clears mouse_enabled; 0.2 s later both open again. No other button reacts in between. A
+// release off the button acts on nothing and opens clk_enable again at once.
 
 #include "engine/Component.hpp"
 #include "engine/Describe.hpp"
 #include "engine/Math.hpp"
 
 namespace core {
+class ButtonParent;
 class Global;
-}
-namespace puzzles {
-class NumberLock;
-}
+} // namespace core
 
 namespace interaction {
 
@@ -41,11 +40,15 @@ class Click_fun : public engine::Component {
 
   private:
     [[nodiscard]] core::Global* global() const;
-    [[nodiscard]] puzzles::NumberLock* parent_lock() const;
-    // The number lock of the open close-up, when its node is shown.
-    [[nodiscard]] puzzles::NumberLock* open_view_lock(core::Global& global) const;
+    // The lock whose key this button is (a ButtonParent on the parent node), or null.
+    [[nodiscard]] core::ButtonParent* parent_lock() const;
+    // The lock of the open close-up, when its node is shown.
+    [[nodiscard]] core::ButtonParent* open_view_lock(core::Global& global) const;
     [[nodiscard]] bool is_bar_arrow() const;
     void set_glow(bool shown);
+    [[nodiscard]] bool released_over_button();
+    // Takes back an accepted press without acting: the gate opens, the scale comes back.
+    void let_go();
     void act(core::Global& global);
     void close_views(core::Global& global);
     void open_address(core::Global& global, const std::string& url);

@@ -94,7 +94,7 @@ void Door_script::on_pointer_down() {
     if (!global)
         return;
     core::Registry& r = global->registry();
-    if (zooming && !r.zoom)
+    if (r.menu_open || !r.mouse_enabled || (zooming && !r.zoom))
         return;
     const std::optional<int> door = door_number();
     if (!door)

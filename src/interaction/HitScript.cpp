@@ -15,6 +15,10 @@ namespace {
 constexpr float kSettleTime = 0.3f;
 constexpr float kPulseTime = 0.1f;
 constexpr float kPulseScale = 1.15f;
+constexpr float kBannerGrowTime = 1;
+constexpr float kCharGrowTime = 0.5f;
+constexpr float kBannerScale = 100;
+constexpr float kCongratsDelay = 3;
 
 void set_sprite_shown(engine::Node* node, bool shown) {
     if (node && node->sprite())
@@ -42,7 +46,9 @@ void HitScript::describe(engine::Describe<HitScript>& d) {
         .operation("hide_show_fun", &HitScript::hide_show_fun)
         .operation("hide_show", &HitScript::hide_show)
         .operation("object_mc_visible_fun", &HitScript::object_mc_visible_fun)
-        .operation("call_fun", &HitScript::call_fun);
+        .operation("call_fun", &HitScript::call_fun)
+        .operation("game_complete_fun", &HitScript::game_complete_fun)
+        .operation("congrts_page", &HitScript::congrts_page);
 }
 
 void HitScript::on_created() {
@@ -84,6 +90,11 @@ HitScript::MyEnum HitScript::move_type() const {
 
 bool HitScript::flag_set(int number) const {
     return global()->registry().hit_arr[static_cast<std::size_t>(number)];
+}
+
+bool HitScript::complete() const {
+    return std::all_of(hit_arr.begin(), hit_arr.end(),
+                       [this](int entry) { return flag_set(entry); });
 }
 
 engine::Node* HitScript::panel() const {
@@ -258,6 +269,49 @@ void HitScript::hit_obj_anim(engine::Node& hit_obj, MyEnum move_type) {
             .append(tweens.scale(hit_obj, {kPulseScale * s.x, kPulseScale * s.y, s.z}, kPulseTime))
             .append(tweens.scale(hit_obj, s, kPulseTime))
             .target(hit_obj);
+}
+
+// --- the ending ------------------------------------------------------------------------------
+
+bool HitScript::ending_reached() {
+    return char_scale != 0 && global() && usable() && complete();
+}
+
+void HitScript::play_ending() {
+    core::Global* g = global();
+    if (!g)
+        return;
+    g->registry().mouse_enabled = false;
+    g->Stop_Sound("Bg_snd");
+    invoke("game_complete_fun", kEndingDelay);
+}
+
+void HitScript::game_complete_fun() {
+    core::Global* g = global();
+    if (!g)
+        return;
+    g->Play_Sound("Gameover_snd");
+    if (engine::Node* banner = g->canvas_find("complete")) {
+        banner->set_active(true);
+        const engine::Vec3 at = banner->local_position();
+        banner->set_local_scale({0, 0, 0});
+        game().tweens().move_local(*banner, {at.x, at.y, 0}, kBannerGrowTime);
+        game().tweens().scale(*banner, kBannerScale, kBannerGrowTime);
+    } else {
+        log().error("the scene has no completion banner \"complete\" below the canvas");
+    }
+    if (engine::Node* figure = node().child("char")) {
+        figure->set_active(true);
+        game().tweens().scale(*figure, char_scale, kCharGrowTime);
+    } else {
+        log().error("HitScript on " + node().path() + ": the final target has no child \"char\"");
+    }
+    invoke("congrts_page", kCongratsDelay);
+}
+
+void HitScript::congrts_page() {
+    if (core::Global* g = global())
+        g->show_completion_screen();
 }
 
 } // namespace interaction

@@ -4,8 +4,10 @@
 // item on the board itself; a multi target takes a run of consecutive numbers in its slots
 // "panel/<number>". Drop areas are the "Finish"-tagged triggers set up here; the item
 // (Inventory_Script) decides the drop and calls back into the small operations below.
-// The look is rebuilt from the registry's hit_arr on the first frame.
+// The look is rebuilt from the registry's hit_arr on the first frame. The final target
+// (non-zero char_scale) plays the game's ending once it is complete.
 
+#include "core/FinalPlace.hpp"
 #include "engine/Component.hpp"
 #include "engine/Describe.hpp"
 #include "engine/Tween.hpp"
@@ -25,11 +27,12 @@ struct HitScriptShared {
     float hit_move_disY = 0;
 };
 
-class HitScript : public engine::Component {
+class HitScript : public engine::Component, public core::FinalPlace {
   public:
     enum class MyEnum { None = 0, Top = 1, Bottom = 2, Left = 3, Right = 4 };
 
     static constexpr float kSlotHitSize = 0.05f;
+    static constexpr float kEndingDelay = 2;
 
     // --- designer fields ---
     std::vector<int> hit_arr;
@@ -56,6 +59,16 @@ class HitScript : public engine::Component {
     void call_fun();
     void hit_obj_anim(engine::Node& hit_obj, MyEnum move_type);
 
+    // The ending: stops the music and locks input now, game_complete_fun after 2 s (the
+    // figure grows, the banner flies in), congrts_page 3 s later (the completion screen,
+    // input open again).
+    void play_ending();
+    void game_complete_fun();
+    void congrts_page();
+    // The final target, complete in the registry.
+    [[nodiscard]] bool ending_reached() override;
+    void resume_ending() override { play_ending(); }
+
     // False (logged once) when the board number or the hit_arr entries are unusable: the
     // target then takes no drops.
     [[nodiscard]] bool usable();
@@ -76,6 +89,7 @@ class HitScript : public engine::Component {
     [[nodiscard]] core::Global* global() const { return shared<HitScriptShared>().Global; }
     [[nodiscard]] std::optional<int> board_number() const;
     [[nodiscard]] bool flag_set(int number) const;
+    [[nodiscard]] bool complete() const;
     void restore_single();
     void restore_multi();
     void report_missing_slot(int entry) const;

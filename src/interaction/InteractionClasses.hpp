@@ -4,7 +4,8 @@
 
 namespace interaction {
 
-// Registers every component class of the play screen's interaction under its scene name.
+// Registers every component class of the play screen's interaction under its scene name, and
+// offers the inventory operations that Global carries out through this layer.
 void add_interaction_classes(engine::ClassRegistry& classes);
 
 } // namespace interaction

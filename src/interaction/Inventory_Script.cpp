@@ -22,10 +22,6 @@ constexpr float kPlainRevealTime = 0.1f;
 constexpr float kSlotRevealTime = 0.3f;
 constexpr float kMultiRevealTime = 0.5f;
 constexpr float kWindowMarginX = 2;
-constexpr float kBannerGrowTime = 1;
-constexpr float kCharGrowTime = 0.5f;
-constexpr float kBannerScale = 100;
-constexpr float kCongratsDelay = 3;
 
 bool contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
@@ -51,9 +47,7 @@ void show_sprite(engine::Node* node) {
 } // namespace
 
 void Inventory_Script::describe(engine::Describe<Inventory_Script>& d) {
-    d.operation("repeat_inv_fun", &Inventory_Script::repeat_inv_fun)
-        .operation("game_complete_fun", &Inventory_Script::game_complete_fun)
-        .operation("congrts_page", &Inventory_Script::congrts_page);
+    d.operation("repeat_inv_fun", &Inventory_Script::repeat_inv_fun);
 }
 
 void Inventory_Script::on_created() {
@@ -67,13 +61,13 @@ bool Inventory_Script::pointer_gate_open() const {
     // A picture without an item number is logged when pressed and never moves.
     if (!g || !flag_number(node().name()))
         return false;
-    const core::Registry& r = g->registry();
-    return !r.menu_open && (dragging || r.mouse_enabled);
+    return dragging && !g->registry().menu_open;
 }
 
 void Inventory_Script::on_pointer_down() {
     core::Global* g = global();
-    if (!g || g->registry().menu_open)
+    // Locked input (a flight, a room change, a closing puzzle, the ending) takes no drag.
+    if (!g || g->registry().menu_open || !g->registry().mouse_enabled)
         return;
     const std::optional<int> item = flag_number(node().name());
     if (!item) {
@@ -83,7 +77,7 @@ void Inventory_Script::on_pointer_down() {
     dragging = true;
     drag_val = *item;
     if (!g->registry().inner_open) {
-        if (const std::optional<int> k = inner_view_of(drag_val)) {
+        if (const std::optional<int> k = inner_view_of(drag_val); k && can_show_inner_view(*k)) {
             open_inner_view(*k);
             return;
         }
@@ -108,6 +102,21 @@ std::optional<int> Inventory_Script::inner_view_of(int item) const {
     return std::nullopt;
 }
 
+bool Inventory_Script::can_show_inner_view(int k) const {
+    const core::Global& g = *global();
+    const std::string view = "inner" + std::to_string(k);
+    for (const std::string& name : {view, std::string("zoom_close")})
+        if (!g.zoom_container || !g.zoom_container->child(name)) {
+            // Hiding the room for a view that cannot be shown, or cannot be closed, would
+            // leave a dead screen: the item stays an ordinary one.
+            log().error("Inventory_Script: the zoom container (Global.zoom_container) has no "
+                        "child \"" +
+                        name + "\"; " + view + " does not open");
+            return false;
+        }
+    return true;
+}
+
 void Inventory_Script::open_inner_view(int k) {
     core::Global& g = *global();
     core::Registry& r = g.registry();
@@ -119,6 +128,7 @@ void Inventory_Script::open_inner_view(int k) {
             log().error("inner" + std::to_string(k) + ": \"" + list[i] +
                         "\" is not a clue number from 0 to 104; ignored");
     }
+    g.SaveGame();
     dragging = false;
     r.current_inner_num = k;
     node().set_active(false);
@@ -128,11 +138,6 @@ void Inventory_Script::open_inner_view(int k) {
     g.hide("Bg" + std::to_string(r.current_bg));
     g.hide("inventory/left_arw");
     g.hide("inventory/right_arw");
-    if (!g.zoom_container) {
-        log().error("Inventory_Script: Global has no zoom_container; inner" + std::to_string(k) +
-                    " cannot be shown");
-        return;
-    }
     const auto show_view_child = [&](const std::string& name, bool shown) {
         if (engine::Node* child = g.zoom_container->child(name))
             child->set_active(shown);
@@ -178,7 +183,12 @@ void Inventory_Script::on_pointer_up() {
         return;
     hit = false;
     hit_complete = false;
-    if (engine::Node* target = live_hit_node())
+    repeat_hit = false;
+    dragging = false;
+    engine::Node* target = live_hit_node();
+    // Nothing tracks targets between drags: the next drag starts clean.
+    hitted = false;
+    if (target)
         resolve_drop(*target);
     if (!hit)
         node().set_local_position({0, 0, 0});
@@ -336,7 +346,7 @@ void Inventory_Script::finish_use(engine::Node& target) {
             script->hide_show();
     }
     if (hit_complete && script && script->char_scale != 0)
-        start_ending(script->char_scale);
+        start_ending(*script);
     if (auto* custom = g.on<core::Custom_Script>(g.Custom_Script))
         custom->play_effect(custom->hit_eff, target);
     else
@@ -354,48 +364,11 @@ void Inventory_Script::repeat_inv_fun() {
 
 // --- the ending from the final target ---------------------------------------------------------
 
-void Inventory_Script::start_ending(float scale) {
-    core::Global& g = *global();
+void Inventory_Script::start_ending(HitScript& target) {
     Inventory_ScriptShared& state = shared<Inventory_ScriptShared>();
-    state.char_scale = scale;
+    state.char_scale = target.char_scale;
     state.game_end = true;
-    g.registry().mouse_enabled = false;
-    g.Stop_Sound("Bg_snd");
-    invoke("game_complete_fun", kEndingDelay);
-}
-
-void Inventory_Script::game_complete_fun() {
-    core::Global& g = *global();
-    g.Play_Sound("Gameover_snd");
-    if (engine::Node* banner = g.canvas_find("complete")) {
-        banner->set_active(true);
-        const engine::Vec3 at = banner->local_position();
-        banner->set_local_scale({0, 0, 0});
-        game().tweens().move_local(*banner, {at.x, at.y, 0}, kBannerGrowTime);
-        game().tweens().scale(*banner, kBannerScale, kBannerGrowTime);
-    } else {
-        log().error("the scene has no completion banner \"complete\" below the canvas");
-    }
-    engine::Node* figure = board ? board->child("char") : nullptr;
-    if (figure) {
-        figure->set_active(true);
-        game().tweens().scale(*figure, shared<Inventory_ScriptShared>().char_scale, kCharGrowTime);
-    } else {
-        log().error("Inventory_Script: the final target has no child \"char\"");
-    }
-    invoke("congrts_page", kCongratsDelay);
-}
-
-void Inventory_Script::congrts_page() {
-    core::Global& g = *global();
-    core::Registry& r = g.registry();
-    g.hide("Box");
-    g.hide("complete");
-    g.hide("inventory");
-    g.hide("Bg" + std::to_string(r.current_bg));
-    const bool android = game().app().platform() == platform::PlatformKind::Android;
-    g.show(android ? "AndroidComplete" : "GameComplete");
-    r.mouse_enabled = true;
+    target.play_ending();
 }
 
 // --- the bar's visible window -----------------------------------------------------------------

@@ -3,7 +3,8 @@
 // An item picture in an inventory slot (its node is named with the item number). Pressed, it
 // opens its inner view when it is a container, else it is dragged; released over a target
 // ("Finish" trigger) it is used there, else it goes back to its slot. Every frame its collider
-// follows the bar's visible window. The ending from a hit target runs here as well.
+// follows the bar's visible window. Delivering the final target's item starts the target's
+// ending (HitScript).
 
 #include "engine/Component.hpp"
 #include "engine/Describe.hpp"
@@ -30,7 +31,6 @@ struct Inventory_ScriptShared {
 class Inventory_Script : public engine::Component {
   public:
     static constexpr int kInnerViews = 10;
-    static constexpr float kEndingDelay = 2;
 
     // --- code fields ---
     int drag_val = 0;
@@ -55,13 +55,13 @@ class Inventory_Script : public engine::Component {
     void on_trigger_exit(engine::Node& other) override;
 
     void repeat_inv_fun();
-    void game_complete_fun();
-    void congrts_page();
 
   private:
     [[nodiscard]] core::Global* global() const { return shared<Inventory_ScriptShared>().Global; }
     [[nodiscard]] bool pointer_gate_open() const;
     [[nodiscard]] std::optional<int> inner_view_of(int item) const;
+    // The inner view and the close button that closes it are both in the scene.
+    [[nodiscard]] bool can_show_inner_view(int k) const;
     void open_inner_view(int k);
     // The target under the item, if it is still in the scene.
     [[nodiscard]] engine::Node* live_hit_node() const;
@@ -71,7 +71,7 @@ class Inventory_Script : public engine::Component {
     void try_key_holes(engine::Node& target);
     void use_on_key_hole(engine::Node& target, int flag, float seconds);
     void finish_use(engine::Node& target);
-    void start_ending(float scale);
+    void start_ending(HitScript& target);
     void keep_in_visible_window();
 
     // Path below the root of the target last entered; hit_node is trusted only while the

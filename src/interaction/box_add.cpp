@@ -4,6 +4,7 @@
 #include "engine/Game.hpp"
 #include "engine/Log.hpp"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -113,34 +114,37 @@ engine::Node* box_add::flying_picture(core::Global& g, int item) {
     return g.tween_mc->child(static_cast<std::size_t>(item));
 }
 
+// Without a column (logged) the addition still runs its course, so the collectable's input
+// lock ends with it.
 void box_add::add_btn1() {
     engine::Node* column = boxes();
-    if (!column)
-        return;
-    if (column->world_position().y >= kHomeWorldY)
+    if (column && column->world_position().y >= kHomeWorldY)
         game().tweens().move_local_y(*column, shared<box_addShared>().init_box_pos, kHomeTime);
     add_btn();
 }
 
 void box_add::add_btn() {
-    engine::Node* column = boxes();
-    if (!column)
+    if (!global())
         return;
-    const std::size_t m = slot_count(*column);
-    for (std::size_t j = 0; j < m; ++j)
-        game().tweens().move_local_y(*slot_at(*column, m - 1 - j), -kSlotPitch * float(j + 1),
-                                     kPushTime);
-    grow_preview(*column);
+    engine::Node* column = boxes();
+    if (column) {
+        const std::size_t m = slot_count(*column);
+        for (std::size_t j = 0; j < m; ++j)
+            game().tweens().move_local_y(*slot_at(*column, m - 1 - j), -kSlotPitch * float(j + 1),
+                                         kPushTime);
+        ++shared<box_addShared>().slots_on_the_way;
+    }
+    grow_preview(column);
     invoke("add_fun", kAddDelay);
 }
 
-void box_add::grow_preview(engine::Node& column) {
+void box_add::grow_preview(engine::Node* column) {
     engine::Node* preview = global()->canvas_find("Box");
     if (!preview) {
         log().error("box_add: the canvas has no preview slot \"Box\"");
         return;
     }
-    const engine::Node* second = slot_at(column, 1);
+    const engine::Node* second = column ? slot_at(*column, 1) : nullptr;
     const float s = second ? second->local_scale().x : 1;
     preview->set_active(true);
     preview->set_local_scale({1, 1, 1});
@@ -148,14 +152,18 @@ void box_add::grow_preview(engine::Node& column) {
 }
 
 void box_add::add_fun() {
-    engine::Node* column = boxes();
-    if (!column)
+    core::Global* found = global();
+    if (!found)
         return;
-    core::Global& g = *global();
+    core::Global& g = *found;
     g.hide("Box");
     const std::vector<int>& items = g.registry().inv_arr;
     const int item = items.empty() ? 0 : items.back();
-    build_slot(*column, item, 0);
+    if (engine::Node* column = boxes()) {
+        int& on_the_way = shared<box_addShared>().slots_on_the_way;
+        on_the_way = std::max(0, on_the_way - 1);
+        build_slot(*column, item, 0);
+    }
     if (engine::Node* flying = flying_picture(g, item))
         flying->set_active(false);
     if (engine::Node* effect = g.tween_mc ? g.tween_mc->child("effect") : nullptr)
@@ -175,8 +183,10 @@ void box_add::i_remove(engine::Node& remove_box) {
         return;
     game().destroy(remove_box);
     // Older slots go to their place in the shorter column rather than 1.21 up from where they
-    // stand, so removals that overlap in time still leave an even column.
-    const std::size_t n = slot_count(*column);
+    // stand, so removals that overlap in time still leave an even column. A slot still on its
+    // way in already has its place at the top.
+    const std::size_t n =
+        slot_count(*column) + static_cast<std::size_t>(shared<box_addShared>().slots_on_the_way);
     std::size_t i = 0;
     for (const auto& slot : column->children()) {
         if (slot.get() == &remove_box)

@@ -16,7 +16,8 @@ namespace interaction {
 // Class-wide state of the bar, one copy per running game.
 struct box_addShared {
     core::Global* Global = nullptr;
-    float init_box_pos = 0; // local y of Boxes when the bar was built
+    float init_box_pos = 0;   // local y of Boxes when the bar was built
+    int slots_on_the_way = 0; // additions pushed down for but not built yet (add_btn to add_fun)
 };
 
 class box_add : public engine::Component {
@@ -48,7 +49,7 @@ class box_add : public engine::Component {
     [[nodiscard]] core::Global* global() const;
     [[nodiscard]] engine::Node* boxes() const; // Global.Boxes, logged when missing
     void build_slot(engine::Node& column, int item, float y);
-    void grow_preview(engine::Node& column);
+    void grow_preview(engine::Node* column);
 };
 
 } // namespace interaction

@@ -1,6 +1,5 @@
 #include "navigation/Bg_Enter.hpp"
 
-#include "ads/MyScreenShot.hpp"
 #include "core/Global.hpp"
 #include "engine/Game.hpp"
 #include "engine/Log.hpp"
@@ -69,10 +68,8 @@ void Bg_Enter::update() {
 }
 
 void Bg_Enter::ask_for_capture(core::Global& global) {
-    if (auto* capture = global.on<ads::MyScreenShot>(global.MyScreenShot)) {
-        capture->Capture();
+    if (global.MyScreenShot && global.MyScreenShot->try_call("Capture"))
         return;
-    }
     // Asked every frame: a scene without the capture component is reported once per game.
     bool& reported = shared<Bg_EnterShared>().capture_missing_reported;
     if (reported)

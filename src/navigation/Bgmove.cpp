@@ -1,10 +1,10 @@
 #include "navigation/Bgmove.hpp"
 
+#include "core/ButtonParent.hpp"
 #include "core/Global.hpp"
 #include "engine/Game.hpp"
 #include "engine/Log.hpp"
 #include "navigation/DesignerText.hpp"
-#include "puzzles/NumberLock.hpp"
 
 namespace navigation {
 
@@ -28,7 +28,7 @@ bool Bgmove::is_arrow() const {
 
 bool Bgmove::in_number_lock() const {
     const engine::Node* parent = node().parent();
-    return parent && parent->get_component<puzzles::NumberLock>();
+    return parent && parent->get_component<core::ButtonParent>();
 }
 
 void Bgmove::start() {

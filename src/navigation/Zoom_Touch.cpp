@@ -258,7 +258,9 @@ void Zoom_Touch::hide_show_fun() {
 }
 
 void Zoom_Touch::close_after_solution(core::Global& global) {
-    const core::Registry& r = global.registry();
+    core::Registry& r = global.registry();
+    // The room entry below must see a room, not the close-up it replaces.
+    r.zoom = false;
     global.show("Menu");
     for (const char* name : {"bg", "zoom_close"})
         if (engine::Node* child = zoom_child(global, name))
@@ -280,6 +282,17 @@ void Zoom_Touch::close_after_solution(core::Global& global) {
 void Zoom_Touch::hide_show_time_fun() {
     OpenLook::show_opened(node());
     OpenLook::apply_lists(hide_arr, show_arr);
+}
+
+bool Zoom_Touch::ending_reached() {
+    return char_scale != 0 && take_zoom_num() &&
+           core::Global::registry(game()).code_arr[static_cast<std::size_t>(zoom_num)];
+}
+
+void Zoom_Touch::resume_ending() {
+    // Nothing is left to play; the completion screen opens the gate again.
+    core::Global::registry(game()).mouse_enabled = false;
+    game_complete_fun();
 }
 
 void Zoom_Touch::game_complete_fun() {
@@ -306,16 +319,8 @@ void Zoom_Touch::game_complete_fun() {
 }
 
 void Zoom_Touch::congrts_page() {
-    core::Global* global = core::Global::find(game());
-    if (!global)
-        return;
-    core::Registry& r = global->registry();
-    for (const char* name : {"Box", "complete", "inventory"})
-        global->hide(name);
-    global->hide("Bg" + std::to_string(r.current_bg));
-    const bool android = game().app().platform() == platform::PlatformKind::Android;
-    global->show(android ? "AndroidComplete" : "GameComplete");
-    r.mouse_enabled = true;
+    if (core::Global* global = core::Global::find(game()))
+        global->show_completion_screen();
 }
 
 } // namespace navigation

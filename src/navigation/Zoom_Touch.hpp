@@ -7,6 +7,7 @@
 // Puzzles call hide_show_fun on Global's Zoom_Touch when solved; it works on the spot whose
 // close-up was opened last (current_zoom_mc), so any instance can serve.
 
+#include "core/FinalPlace.hpp"
 #include "engine/Component.hpp"
 #include "engine/Describe.hpp"
 
@@ -26,7 +27,7 @@ struct Zoom_TouchShared {
     float zoombg_scaleX = 0; // Android: the close-up backdrop's x stretch, worked out once
 };
 
-class Zoom_Touch : public engine::Component {
+class Zoom_Touch : public engine::Component, public core::FinalPlace {
   public:
     // --- designer fields ---------------------------------------------------------------
     std::string seen_true;
@@ -57,6 +58,10 @@ class Zoom_Touch : public engine::Component {
     void hide_show_time_fun();
     void game_complete_fun();
     void congrts_page();
+
+    // The last spot (non-zero char_scale) whose puzzle is solved.
+    [[nodiscard]] bool ending_reached() override;
+    void resume_ending() override;
 
     // The spot whose close-up was opened last, or null.
     [[nodiscard]] Zoom_Touch* current_spot() const;

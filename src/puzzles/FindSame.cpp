@@ -46,14 +46,6 @@ void FindSame::start() {
     }
 }
 
-void FindSame::update() {
-    engine::Node* target = pressed_target();
-    if (target && (property_of(target) || target->name() == "skip")) {
-        current_target = target;
-        click_fun(*target);
-    }
-}
-
 engine::Sequence FindSame::turn(engine::Node& c, float face_scale) {
     engine::TweenManager& tweens = game().tweens();
     engine::Sequence s = tweens.sequence();

@@ -19,13 +19,11 @@ class FindSame : public PuzzleFrame {
     engine::Node* mclip2 = nullptr;
     engine::Sequence scale_Sequence; // their turn animations
     engine::Sequence scale_Sequence2;
-    engine::Node* current_target = nullptr;
 
     FindSame() : PuzzleFrame(kFrameRules) {}
     static void describe(engine::Describe<FindSame>& d);
 
     void start() override;
-    void update() override;
     void validate(PuzzleReport& report) const override;
 
     void click_fun(engine::Node& target);
@@ -34,6 +32,7 @@ class FindSame : public PuzzleFrame {
     void enable_fun() { move = true; }
 
   private:
+    void on_press(engine::Node& target) override { click_fun(target); }
     void reset_board() override;
     [[nodiscard]] engine::Node* card(int k) const;
     engine::Sequence turn(engine::Node& card, float face_scale);

@@ -39,15 +39,9 @@ void Find_The_Difference::start() {
         }
 }
 
-void Find_The_Difference::update() {
-    engine::Node* target = pressed_target();
-    if (!target)
-        return;
-    const Property* p = property_of(target);
-    if (target->name() == "skip" || (p && p->id == kDifferenceId)) {
-        current_target = target;
-        click_fun(*target);
-    }
+bool Find_The_Difference::takes_press(const engine::Node& target) const {
+    const Property* p = property_of(&target);
+    return target.name() == "skip" || (p && p->id == kDifferenceId);
 }
 
 void Find_The_Difference::click_fun(engine::Node& target) {

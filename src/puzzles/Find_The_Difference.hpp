@@ -18,19 +18,18 @@ class Find_The_Difference : public PuzzleFrame {
     int total_differences = 8;
     bool two_side_differences = true;
 
-    engine::Node* current_target = nullptr;
-
     Find_The_Difference() : PuzzleFrame(kFrameRules) {}
     static void describe(engine::Describe<Find_The_Difference>& d);
 
     void start() override;
-    void update() override;
     void validate(PuzzleReport& report) const override;
 
     void click_fun(engine::Node& target);
     void check_fun();
 
   private:
+    [[nodiscard]] bool takes_press(const engine::Node& target) const override;
+    void on_press(engine::Node& target) override { click_fun(target); }
     void reset_board() override;
     [[nodiscard]] engine::Node* mark(char side, int k) const;
     [[nodiscard]] int found_differences() const;

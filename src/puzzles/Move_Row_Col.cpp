@@ -13,11 +13,6 @@ namespace {
 constexpr const char* kBlockId = "b_mc";
 constexpr const char* kButtonId = "button";
 
-void show_child(engine::Node* n, const char* name, bool shown) {
-    if (engine::Node* c = n ? n->child(name) : nullptr)
-        c->set_active(shown);
-}
-
 } // namespace
 
 void Move_Row_Col::describe(engine::Describe<Move_Row_Col>& d) {
@@ -100,16 +95,17 @@ void Move_Row_Col::set_up_blocks() {
     }
 }
 
-void Move_Row_Col::update() {
-    engine::Node* target = pressed_target();
-    if (!target)
-        return;
-    current_target = target;
-    const Property* p = property_of(target);
-    if ((p && p->id == kBlockId) || target->name() == "skip")
-        on_clk(*target);
-    else if (p && p->id == kButtonId)
-        btn_clk(*target);
+bool Move_Row_Col::takes_press(const engine::Node& target) const {
+    const Property* p = property_of(&target);
+    return target.name() == "skip" || (p && (p->id == kBlockId || p->id == kButtonId));
+}
+
+void Move_Row_Col::on_press(engine::Node& target) {
+    const Property* p = property_of(&target);
+    if (p && p->id == kButtonId)
+        btn_clk(target);
+    else
+        on_clk(target);
 }
 
 bool Move_Row_Col::in_line(int n, int from, int step) const {
@@ -131,9 +127,7 @@ bool Move_Row_Col::arrow_open(int step) const {
 
 void Move_Row_Col::on_clk(engine::Node& target) {
     if (target.name() == "skip") {
-        move = false;
-        skip_val = true;
-        skip_fun();
+        skip_tapped();
         return;
     }
     if (core::Global* g = global())
@@ -189,26 +183,19 @@ void Move_Row_Col::btn_clk(engine::Node& arrow_node) {
         from->id = "empty";
     p.pos = landing;
     const engine::Vec3 at = to->node().local_position();
+    // No press until the block has arrived: the cross would show halfway along its slide.
+    move = false;
     game().tweens().move_local(*b, at, kSlideTime);
     invoke("check_fun", kSlideTime);
 }
 
 void Move_Row_Col::check_fun() {
-    if (!skip_val) {
-        int placed = 0;
-        for (int k = 1; k <= total_objects; ++k) {
-            engine::Node* b = block(k);
-            const Property* p = property_of(b);
-            const bool home = p && p->pos == ans_pos_arr[static_cast<std::size_t>(k)];
-            show_child(b, "glow", home);
-            placed += home ? 1 : 0;
-        }
-        if (placed < total_objects || !solvable()) {
-            move = true;
-            return;
-        }
-    }
-    succeed();
+    succeed_when_all_placed(
+        total_objects, [this](int k) { return block(k); },
+        [this](int k) {
+            const Property* p = property_of(block(k));
+            return p && p->pos == ans_pos_arr[static_cast<std::size_t>(k)];
+        });
 }
 
 void Move_Row_Col::reset_board() {
@@ -220,6 +207,7 @@ void Move_Row_Col::reset_board() {
         if (engine::Node* b = block(k); b && property_of(b)) {
             game().tweens().kill(*b);
             property_of(b)->restore_position_and_scale();
+            show_glow(b, false); // every block is back on its start cell, off its target
         }
     set_up_blocks();
 }

@@ -43,14 +43,12 @@ class Move_Row_Col : public PuzzleFrame {
 
     // Code fields.
     int clip_pos = 1; // the cell of the selected block
-    engine::Node* current_target = nullptr;
     engine::Node* arrow_mc = nullptr;
 
     Move_Row_Col() : PuzzleFrame(kFrameRules) {}
     static void describe(engine::Describe<Move_Row_Col>& d);
 
     void start() override;
-    void update() override;
     void validate(PuzzleReport& report) const override;
 
     void on_clk(engine::Node& target);
@@ -58,6 +56,8 @@ class Move_Row_Col : public PuzzleFrame {
     void check_fun();
 
   private:
+    [[nodiscard]] bool takes_press(const engine::Node& target) const override;
+    void on_press(engine::Node& target) override;
     void reset_board() override;
     void set_up_cells();
     void set_up_blocks();

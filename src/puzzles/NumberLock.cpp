@@ -231,7 +231,7 @@ std::optional<std::string> NumberLock::sequence_entry() {
         reset_sequence();
         if (loader) {
             fill_loader(0);
-            global()->invoke("mouse_enab_fun", kLoaderStep);
+            lock_input_for(kLoaderStep);
         } else {
             registry().mouse_enabled = true;
         }
@@ -239,7 +239,7 @@ std::optional<std::string> NumberLock::sequence_entry() {
     }
     if (loader) {
         fill_loader(loader_progress_ + 1.0f / (static_cast<float>(answer.size()) * kLoaderStep));
-        global()->invoke("mouse_enab_fun", kLoaderStep);
+        lock_input_for(kLoaderStep);
         if (entered != answer)
             return std::nullopt;
     }

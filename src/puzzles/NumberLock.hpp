@@ -9,6 +9,7 @@
 // Answer text: the values of buttons 1 .. total_buttons each followed by ","; in sequence mode
 // the pressed button numbers in press order each followed by ",".
 
+#include "core/ButtonParent.hpp"
 #include "puzzles/frame/PuzzleFrame.hpp"
 
 #include <optional>
@@ -19,7 +20,7 @@ namespace puzzles {
 
 class Property;
 
-class NumberLock : public PuzzleFrame {
+class NumberLock : public PuzzleFrame, public core::ButtonParent {
   public:
     static constexpr FrameRules kFrameRules{
         .skip = SkipOffer::AtOnce,
@@ -27,6 +28,7 @@ class NumberLock : public PuzzleFrame {
         .clue = ClueRule::Always,
         .open_delay = 0.5f,
         .mid_game_ad = true,
+        .reads_pointer = false,
     };
     static constexpr int kValueSlots = 97;
 
@@ -51,6 +53,8 @@ class NumberLock : public PuzzleFrame {
 
     // A released button of this lock (from the HUD component).
     void click_fun(engine::Node& clk_node);
+    void button_released(engine::Node& button) override { click_fun(button); }
+    void skip_pressed() override { skip_fun(); }
     void check_fun();
 
   private:

@@ -68,8 +68,8 @@ void Pattern_Lock2::join_path() {
 }
 
 void Pattern_Lock2::on_pointer_down() {
-    if (node().name() != "b1")
-        return;
+    if (node().name() != "b1" || closing())
+        return; // a press while the solved lock closes would clear the drawn path
     PatternLockPath& shared_path = path();
     shared_path.last_mc = nullptr;
     shared_path.connect_click = true;
@@ -106,6 +106,8 @@ void Pattern_Lock2::on_pointer_enter() {
 }
 
 void Pattern_Lock2::on_pointer_up() {
+    if (closing())
+        return;
     PatternLockPath& shared_path = path();
     shared_path.connect_click = false;
     const bool ends_right = shared_path.current_mc && shared_path.current_mc->name() == kLastDot;

@@ -29,8 +29,8 @@ class Pattern_Lock2 : public PuzzleFrame {
         .skip = SkipOffer::None,
         .clue = ClueRule::None,
         .mid_game_ad = true,
-        .hides_skip_on_leave = false,
         .resets_under_inner_view = true,
+        .reads_pointer = false,
     };
     static constexpr int kDots = 23;
     static constexpr const char* kLastDot = "b21";

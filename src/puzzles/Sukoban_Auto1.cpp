@@ -90,7 +90,7 @@ void Sukoban_Auto1::lay_box(bool cloning, int cell_number, bool on_goal) {
     p.val = k;
     p.pos = cell_number;
     p.id = on_goal ? kFit : "none";
-    show_child(b, "glow", on_goal);
+    show_glow(b, on_goal);
     place(*b, cell_number);
     cell(cell_number)->have_box = k;
 }
@@ -164,21 +164,18 @@ engine::Node* Sukoban_Auto1::held_arrow() {
 }
 
 void Sukoban_Auto1::update() {
-    if (!move || !registry().zoom)
-        return;
-    if (engine::Node* key_arrow = held_arrow()) {
-        current_target = key_arrow;
-        btn_clk();
+    engine::Node* key_arrow = move && registry().zoom && !closing() ? held_arrow() : nullptr;
+    if (!key_arrow) {
+        PuzzleFrame::update();
         return;
     }
-    engine::Node* target = pressed_target();
-    if (!target)
-        return;
-    const Property* p = property_of(target);
-    if (target->name() == "skip" || (p && p->id == "button")) {
-        current_target = target;
-        btn_clk();
-    }
+    current_target = key_arrow;
+    btn_clk();
+}
+
+bool Sukoban_Auto1::takes_press(const engine::Node& target) const {
+    const Property* p = property_of(&target);
+    return target.name() == "skip" || (p && p->id == "button");
 }
 
 int Sukoban_Auto1::step_of(int direction) const {
@@ -283,28 +280,19 @@ bool Sukoban_Auto1::push(int p, int s) {
     if (moved->id == kFit) {
         invoke("check_fun", kStepTime);
     } else {
-        show_child(b, "glow", false);
+        show_glow(b, false);
         invoke("move_enab_fun", kStepTime);
     }
     return true;
 }
 
 void Sukoban_Auto1::check_fun() {
-    if (!skip_val) {
-        int placed = 0;
-        for (int k = 1; k <= box_cnt; ++k) {
-            engine::Node* b = box(k);
-            const Property* p = property_of(b);
-            const bool fits = p && p->id == kFit;
-            show_child(b, "glow", fits);
-            placed += fits ? 1 : 0;
-        }
-        if (placed < box_cnt || !solvable()) {
-            move = true;
-            return;
-        }
-    }
-    succeed();
+    succeed_when_all_placed(
+        box_cnt, [this](int k) { return box(k); },
+        [this](int k) {
+            const Property* p = property_of(box(k));
+            return p && p->id == kFit;
+        });
 }
 
 void Sukoban_Auto1::reset_board() {

@@ -35,7 +35,6 @@ class Sukoban_Auto1 : public PuzzleFrame {
     int box_cnt = 0;
     engine::Node* man_mc = nullptr;
     engine::Node* arrow_mc = nullptr;
-    engine::Node* current_target = nullptr;
 
     Sukoban_Auto1() : PuzzleFrame(kFrameRules) {}
     static void describe(engine::Describe<Sukoban_Auto1>& d);
@@ -48,6 +47,8 @@ class Sukoban_Auto1 : public PuzzleFrame {
     void check_fun();
 
   private:
+    [[nodiscard]] bool takes_press(const engine::Node& target) const override;
+    void on_press(engine::Node& /*target*/) override { btn_clk(); }
     void reset_board() override;
     // Builds the board (cloning the templates) or puts it back in place.
     void lay_out(bool cloning);

@@ -112,7 +112,7 @@ void Swap_All_in_One::move_enab_fun() {
 
 void Swap_All_in_One::update() {
     leave_trail();
-    SwapBoard::update();
+    PuzzleFrame::update();
 }
 
 void Swap_All_in_One::leave_trail() {
@@ -141,7 +141,7 @@ void Swap_All_in_One::leave_trail() {
         .owner(*this);
 }
 
-void Swap_All_in_One::tap(engine::Node& target) {
+void Swap_All_in_One::on_press(engine::Node& target) {
     if (how_many_empty == 0)
         click_fun(target);
     else if (how_many_empty == 1)
@@ -188,7 +188,9 @@ void Swap_All_in_One::single_empty_click_fun(engine::Node& target) {
 }
 
 // Token mode reads "skip" and "view" as the exchange mode does; only a piece differs.
-void Swap_All_in_One::multi_empty_click_fun(engine::Node& target) { click_fun(target); }
+void Swap_All_in_One::multi_empty_click_fun(engine::Node& target) {
+    click_fun(target);
+}
 
 void Swap_All_in_One::piece_tapped(engine::Node& tapped) {
     if (how_many_empty > 1)

@@ -54,7 +54,7 @@ class Swap_All_in_One : public SwapBoard {
     [[nodiscard]] const NeighbourTable& neighbour_table() const override { return main_arr; }
     [[nodiscard]] MoveStyle move_style() const override;
     [[nodiscard]] bool move_allowed(int from_cell, int to_cell) const override;
-    void tap(engine::Node& target) override;
+    void on_press(engine::Node& target) override;
     void prepare_piece(Property& piece, int k) override;
     void complete_move() override;
     [[nodiscard]] bool board_solved() override;

@@ -60,25 +60,14 @@ bool Swap_Move::is_empty(const engine::Node* piece) {
     return p && p->id == kEmpty;
 }
 
-void Swap_Move::tap(engine::Node& target) {
-    if (target.name() == "skip") {
-        skip_tapped();
-        return;
-    }
-    if (target.name().find("btn") != std::string::npos) {
+void Swap_Move::on_press(engine::Node& target) {
+    if (target.name().find("btn") != std::string::npos)
         start_turn(target);
-        return;
-    }
-    if (target.name() == "view") {
-        if (mclip1)
-            show_neighbours();
-        return;
-    }
-    if (property_of(&target))
-        piece_step(target);
+    else
+        click_fun(target);
 }
 
-void Swap_Move::piece_step(engine::Node& tapped) {
+void Swap_Move::piece_tapped(engine::Node& tapped) {
     if (!mclip1 && !is_empty(&tapped) && !neighbours_of(cell_of(&tapped)).empty()) {
         select(tapped, tapped.local_scale());
         return;

@@ -45,13 +45,13 @@ class Swap_Move : public SwapBoard {
     [[nodiscard]] int piece_count() const override { return total_objects; }
     [[nodiscard]] const NeighbourTable& neighbour_table() const override { return main_arr(); }
     [[nodiscard]] engine::Vec2 display_turns() const override { return {0.5f, 0.5f}; }
-    void tap(engine::Node& target) override;
+    void on_press(engine::Node& target) override;
+    void piece_tapped(engine::Node& tapped) override;
     void prepare_piece(Property& piece, int k) override;
     void complete_move() override;
     [[nodiscard]] bool board_solved() override;
 
     void start_turn(const engine::Node& button);
-    void piece_step(engine::Node& tapped);
     void drop_selection();
     [[nodiscard]] static bool is_empty(const engine::Node* piece);
     [[nodiscard]] engine::Node* piece_to_move(int cell) const;

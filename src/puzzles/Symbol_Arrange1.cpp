@@ -55,12 +55,8 @@ void Symbol_Arrange1::start() {
             ensure_property(*s);
 }
 
-void Symbol_Arrange1::update() {
-    engine::Node* target = pressed_target();
-    if (target && property_of(target)) {
-        current_target = target;
-        click_fun(*target);
-    }
+bool Symbol_Arrange1::takes_press(const engine::Node& target) const {
+    return property_of(&target) != nullptr;
 }
 
 void Symbol_Arrange1::click_fun(engine::Node& symbol) {
@@ -159,6 +155,10 @@ void Symbol_Arrange1::reset_fun() {
 }
 
 void Symbol_Arrange1::reset_board() {
+    // A move or a shaken row left halfway would land in, or empty, the next visit's row.
+    if (engine::AnimationPlayer* player = node().animation())
+        player->playing = false;
+    cancel_invoke("reset_fun");
     mclip1 = nullptr;
     reset_fun();
 }

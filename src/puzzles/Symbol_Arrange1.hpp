@@ -32,14 +32,12 @@ class Symbol_Arrange1 : public PuzzleFrame {
     int move_val = 1; // the next slot
     int clk_val = 0;  // the symbol tapped last
     std::vector<int> ans_get_arr = std::vector<int>(13, 0);
-    engine::Node* current_target = nullptr;
     engine::Node* mclip1 = nullptr;
 
     Symbol_Arrange1();
     static void describe(engine::Describe<Symbol_Arrange1>& d);
 
     void start() override;
-    void update() override;
     void validate(PuzzleReport& report) const override;
 
     void click_fun(engine::Node& symbol);
@@ -48,6 +46,8 @@ class Symbol_Arrange1 : public PuzzleFrame {
     void reset_fun();
 
   private:
+    [[nodiscard]] bool takes_press(const engine::Node& target) const override;
+    void on_press(engine::Node& target) override { click_fun(target); }
     void reset_board() override;
     [[nodiscard]] engine::Node* slot(int j) const;
     [[nodiscard]] bool slot_holds_its_symbol(int j) const;

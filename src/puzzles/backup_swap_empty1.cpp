@@ -28,7 +28,13 @@ void backup_swap_empty1::complete_move() {
 }
 
 bool backup_swap_empty1::board_solved() {
-    return count_on_answer(ans_arr, total_objects, "ans...") >= total_objects;
+    // The two pebbles look alike, and so do the two empty spots.
+    const auto same_role = [this](int j, int k) {
+        const Property* a = property_of(piece(j));
+        const Property* b = property_of(piece(k));
+        return a && b && a->pro == b->pro;
+    };
+    return count_on_answer(ans_arr, total_objects, "ans...", same_role) >= total_objects;
 }
 
 } // namespace puzzles

@@ -6,7 +6,8 @@
 //
 // Answer: each token moves once, into the spot that starts two cells on (token 1 to cell 3,
 // token 2 to cell 4, the spots to cells 1 and 2): with the pieces laid out two by two, both
-// tokens cross to the other row. The test searches the board for it.
+// tokens cross to the other row. The tokens look alike and so do the spots, so either token
+// may take either goal cell. The test searches the board for it.
 
 #include "puzzles/swap/SwapBoard.hpp"
 

@@ -29,10 +29,6 @@ void click_lock_pz::describe(engine::Describe<click_lock_pz>& d) {
     describe_frame(d);
 }
 
-std::array<bool, 15>& click_lock_pz::solve_arr() const {
-    return shared<ClickLockLights>().solve_arr;
-}
-
 void click_lock_pz::start() {
     PuzzleFrame::start();
     for (int k = 1; k <= total_objects; ++k) {
@@ -44,12 +40,8 @@ void click_lock_pz::start() {
     }
 }
 
-void click_lock_pz::update() {
-    engine::Node* target = pressed_target();
-    if (target && property_of(target)) {
-        current_target = target;
-        click_fun(*target);
-    }
+bool click_lock_pz::takes_press(const engine::Node& target) const {
+    return property_of(&target) != nullptr;
 }
 
 void click_lock_pz::click_fun(engine::Node& target) {
@@ -76,7 +68,7 @@ std::string click_lock_pz::pattern() const {
 }
 
 void click_lock_pz::earn_lights(const std::string& text) {
-    std::array<bool, 15>& earned = solve_arr();
+    std::array<bool, 15>& earned = solve_arr;
     const int patterns = std::min(static_cast<int>(ans_arr.size()), kLightSlots - 1);
     for (int i = 1; i <= patterns; ++i) {
         if (!solve_any_order && i > 1 && !earned[static_cast<std::size_t>(i - 1)]) {
@@ -95,7 +87,7 @@ void click_lock_pz::earn_lights(const std::string& text) {
 }
 
 int click_lock_pz::earned_lights() const {
-    const std::array<bool, 15>& earned = solve_arr();
+    const std::array<bool, 15>& earned = solve_arr;
     int count = 0;
     for (int i = 1; i <= total_lights && i < kLightSlots; ++i)
         count += earned[static_cast<std::size_t>(i)] ? 1 : 0;

@@ -3,7 +3,7 @@
 // A panel of switches "b1" .. "b<total_objects>" (each with a child `glow` shown while on).
 // Each time the switches form one of the patterns of `ans_arr`, a light "light<i>" comes on
 // and the switches turn off; when all `total_lights` are on, the lock opens. Lights earned
-// stay earned for the rest of the run (not saved).
+// stay earned for the rest of the run (not saved); each lock earns its own.
 //
 // Pattern text: the `pos` (1 on, 0 off) of switches 1 .. total_objects, each followed by ",".
 
@@ -15,11 +15,6 @@
 
 namespace puzzles {
 
-// The lights earned, shared by the class for the whole run; entry i is light i.
-struct ClickLockLights {
-    std::array<bool, 15> solve_arr{};
-};
-
 class click_lock_pz : public PuzzleFrame {
   public:
     static constexpr FrameRules kFrameRules{
@@ -27,7 +22,6 @@ class click_lock_pz : public PuzzleFrame {
         .skip = SkipOffer::None,
         .clue = ClueRule::UnlessSelfPuzzle,
         .open_delay = 0,
-        .hides_skip_on_leave = false,
         .resets_under_inner_view = true,
     };
 
@@ -37,13 +31,13 @@ class click_lock_pz : public PuzzleFrame {
     std::vector<std::string> ans_arr;
     bool solve_any_order = false;
 
-    engine::Node* current_target = nullptr;
+    // The lights this lock earned; entry i is light i.
+    std::array<bool, 15> solve_arr{};
 
     click_lock_pz() : PuzzleFrame(kFrameRules) {}
     static void describe(engine::Describe<click_lock_pz>& d);
 
     void start() override;
-    void update() override;
     void validate(PuzzleReport& report) const override;
 
     void click_fun(engine::Node& target);
@@ -51,8 +45,9 @@ class click_lock_pz : public PuzzleFrame {
     void reset_fun();
 
   private:
+    [[nodiscard]] bool takes_press(const engine::Node& target) const override;
+    void on_press(engine::Node& target) override { click_fun(target); }
     void reset_board() override { reset_fun(); }
-    [[nodiscard]] std::array<bool, 15>& solve_arr() const;
     [[nodiscard]] std::string pattern() const;
     void earn_lights(const std::string& text);
     [[nodiscard]] int earned_lights() const;

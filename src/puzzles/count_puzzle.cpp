@@ -42,13 +42,6 @@ void count_puzzle::start() {
     }
 }
 
-void count_puzzle::update() {
-    if (engine::Node* target = pressed_target()) {
-        current_target = target;
-        click_fun(*target);
-    }
-}
-
 void count_puzzle::click_fun(engine::Node& target) {
     log().info("hitttt");
     if (!property_of(&target))
@@ -118,16 +111,21 @@ void count_puzzle::check_fun() {
 
 void count_puzzle::reset_board() {
     stop_pulse();
-    for (int k = 1; k <= total_objects; ++k) {
-        engine::Node* piece = node().child(numbered("b", k));
-        Property* p = property_of(piece);
+    // Every tile may have been swapped, not only the counted ones.
+    for (const auto& child : node().children()) {
+        Property* p = property_of(child.get());
         if (!p)
             continue;
-        game().tweens().kill(*piece);
-        if (p->has_started())
+        game().tweens().kill(*child);
+        if (p->has_started()) {
             p->restore_position_and_scale();
-        p->val = k;
+            if (engine::Sprite* sprite = child->sprite())
+                sprite->sorting_order = p->sort_order;
+        }
     }
+    for (int k = 1; k <= total_objects; ++k)
+        if (Property* p = property_of(node().child(numbered("b", k))))
+            p->val = k;
     mclip1 = mclip2 = nullptr;
 }
 

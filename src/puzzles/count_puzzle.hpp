@@ -1,9 +1,11 @@
 #pragma once
 
-// Swap numbered pieces until the row and the column through the centre each add up to 11.
-// Pieces "b1" .. "b<total_objects>" show the number in their Property's `pro`; a piece counts
-// for the row when its local y is exactly 0 and for the column when its local x is. Two taps
-// swap two pieces (any tapped node with a Property and a collider may take part).
+// Swap numbered tiles until the row and the column through the centre each add up to 11.
+// Only the pieces "b1" .. "b<total_objects>" are counted, and there is one: b1, which shows the
+// number in its Property's `pro` (11 in the lodge), counts for the row when its local y is
+// exactly 0 and for the column when its local x is, so the puzzle is solved with b1 on the
+// centre tile. Two taps swap any two tiles (any tapped node with a Property and a collider);
+// leaving the view puts every tile of the puzzle back where it started.
 
 #include "engine/Math.hpp"
 #include "engine/Tween.hpp"
@@ -15,7 +17,6 @@ class count_puzzle : public PuzzleFrame {
   public:
     static constexpr FrameRules kFrameRules{
         .skip = SkipOffer::None,
-        .hides_skip_on_leave = false,
     };
     static constexpr int total_objects = 1;
     static constexpr int kTargetSum = 11;
@@ -26,19 +27,20 @@ class count_puzzle : public PuzzleFrame {
     engine::Vec2 temp_pos1;
     engine::Vec2 temp_pos2;
     engine::Tween scale_Sequence; // the selected piece's pulse
-    engine::Node* current_target = nullptr;
 
     count_puzzle() : PuzzleFrame(kFrameRules) {}
     static void describe(engine::Describe<count_puzzle>& d);
 
     void start() override;
-    void update() override;
     void validate(PuzzleReport& report) const override;
 
     void click_fun(engine::Node& target);
     void check_fun();
 
   private:
+    // Every node hit goes to click_fun, which logs it and takes only those with a Property.
+    [[nodiscard]] bool takes_press(const engine::Node&) const override { return true; }
+    void on_press(engine::Node& target) override { click_fun(target); }
     void reset_board() override;
     void select(engine::Node& piece);
     void swap_with(engine::Node& piece);

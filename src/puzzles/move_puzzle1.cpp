@@ -78,19 +78,9 @@ void move_puzzle1::start() {
         }
 }
 
-void move_puzzle1::update() {
-    engine::Node* target = pressed_target();
-    if (target && (property_of(target) || target->name() == "skip")) {
-        current_target = target;
-        on_clk(*target);
-    }
-}
-
 void move_puzzle1::on_clk(engine::Node& target) {
     if (target.name() == "skip") {
-        move = false;
-        skip_val = true;
-        skip_fun();
+        skip_tapped();
         return;
     }
     if (property_of(&target)->id == kPieceId)
@@ -185,15 +175,6 @@ void move_puzzle1::chk_fun() {
     }
     move = true;
     press = false;
-}
-
-void move_puzzle1::skip_visible() {
-    core::Global* g = global();
-    engine::Node* container = g ? g->zoom_container : nullptr;
-    const engine::Node* view =
-        container ? container->child(numbered("zoom", current_zoom())) : nullptr;
-    if (view && view->active_self())
-        show_skip();
 }
 
 void move_puzzle1::reset_board() {

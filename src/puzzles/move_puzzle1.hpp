@@ -41,7 +41,6 @@ class move_puzzle1 : public PuzzleFrame {
     int st = 1;     // the cycle being applied
     int count1 = 1; // the position reached in it
     bool press = false;
-    engine::Node* current_target = nullptr;
     engine::Sequence scale_Sequence;
 
     move_puzzle1() : PuzzleFrame(kFrameRules) {}
@@ -52,15 +51,14 @@ class move_puzzle1 : public PuzzleFrame {
     [[nodiscard]] static bool on_a_cycle(int cell);
 
     void start() override;
-    void update() override;
     void validate(PuzzleReport& report) const override;
-    void skip_visible() override;
 
     void on_clk(engine::Node& target);
     void move_fun();
     void chk_fun();
 
   private:
+    void on_press(engine::Node& target) override { on_clk(target); }
     void reset_board() override;
     [[nodiscard]] engine::Node* piece(int k) const;
     [[nodiscard]] engine::Node* piece_to_move(int cell) const;

@@ -47,7 +47,7 @@ int rot_puzzle::next_angle() const {
 }
 
 void rot_puzzle::rot_fun() {
-    if (!rot_clk || !round_mc)
+    if (!rot_clk || !round_mc || closing())
         return;
     rot_clk = false;
     const int angle = next_angle();
@@ -68,7 +68,8 @@ void rot_puzzle::turn_dial_to(int angle) {
 }
 
 void rot_puzzle::ok_fun() {
-    if (!round_mc)
+    // Like a turn, an entry waits for the dial; once solved, nothing turns it back.
+    if (!rot_clk || !round_mc || closing())
         return;
     rot_clk = false;
     clk_str += std::to_string(ensure_property(*round_mc).val) + ",";

@@ -2,6 +2,7 @@
 
 // A safe dial: the turn button (rot_fun) swings the dial `round_mc` 45° at a time, sweeping
 // 0, -45, 270, 225, 180, 135 and back up to 0; the OK button (ok_fun) enters the dial's angle.
+// Both wait while the dial turns (rot_clk) and do nothing once the lock is solved.
 // The entered angles, each followed by ",", must match `answer`, and the view's clue must
 // have been seen.
 
@@ -17,7 +18,7 @@ class rot_puzzle : public PuzzleFrame {
     static constexpr FrameRules kFrameRules{
         .skip = SkipOffer::None,
         .clue = ClueRule::Always,
-        .hides_skip_on_leave = false,
+        .reads_pointer = false,
         .check_operation = "ok_fun",
     };
     static constexpr int rot_angle = 45;

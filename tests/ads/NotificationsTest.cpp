@@ -27,7 +27,7 @@ TEST(Notifications, StartUpSetsTheLevelsAndInitialisesWithTheAppId) {
 struct NextStart {
     headless::Harness harness;
     NextStart(const std::filesystem::path& data_folder, bool grant)
-        : harness(app::game_classes(), options(data_folder)) {
+        : harness(game::game_classes(), options(data_folder)) {
         if (!harness.load(std::filesystem::path(FW_FIXTURES) / "ads" / "ads.json"))
             throw std::runtime_error("the ads fixture was refused");
         harness.app().grant_permissions = grant;

@@ -4,7 +4,7 @@
 // the core tests share: the registry, Global, the save file, the dialogs and node visibility.
 
 #include "SaveTestFiles.hpp"
-#include "core/SaveFile.hpp"
+#include "core/save/SaveFile.hpp"
 #include "platform/ScriptedDialogs.hpp"
 #include "support/FixtureGame.hpp"
 

@@ -2,7 +2,7 @@
 
 #include "CoreGame.hpp"
 #include "app/GameRun.hpp"
-#include "engine/SceneLoader.hpp"
+#include "engine/scene/SceneLoader.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@ namespace core::test {
 namespace {
 
 TEST(CoreDemoScene, HasNoProblems) {
-    const auto problems = engine::lint_scene(app::game_classes(), app::default_scene());
+    const auto problems = engine::lint_scene(game::game_classes(), app::default_scene());
     for (const auto& problem : problems)
         ADD_FAILURE() << engine::to_string(problem);
 }

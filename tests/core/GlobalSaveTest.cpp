@@ -4,7 +4,7 @@
 
 #include "CoreGame.hpp"
 #include "core/Menu_Script.hpp"
-#include "core/NrbfWriter.hpp"
+#include "core/save/NrbfWriter.hpp"
 
 #include <algorithm>
 #include <functional>

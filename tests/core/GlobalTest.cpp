@@ -2,6 +2,8 @@
 // overlay.
 
 #include "CoreGame.hpp"
+#include "core/CoreClasses.hpp"
+#include "support/TestGame.hpp"
 
 #include <algorithm>
 #include <climits>
@@ -96,6 +98,43 @@ TEST_F(CoreConditionCheck, HoldsWhenEverySlotOfTheRangeIsHit) {
         EXPECT_EQ(g.global().condition_check(c.val1, c.val2), c.holds) << c.val1 << ", " << c.val2;
         EXPECT_EQ(g.logged_errors(), c.error) << c.val1 << ", " << c.val2;
     }
+}
+
+// The interaction layer carries the inventory out; a game built without it must not crash.
+TEST(CoreInventory, WithoutTheLayerThatOffersItEachOperationIsLoggedAndIgnored) {
+    engine::ClassRegistry classes;
+    add_core_classes(classes);
+    auto game = testing_support::make_game(classes);
+    auto* global = game->root()->add_component<Global>();
+    ASSERT_NE(global, nullptr);
+    global->box_change_fun();
+    global->iobj_remove_fun(3);
+    global->iobj_remove_conditions("obj1", "1");
+    for (const char* operation : {"box_change_fun", "iobj_remove_fun", "iobj_remove_conditions"})
+        EXPECT_TRUE(game->log().contains(engine::LogLevel::Error,
+                                         std::string(operation) +
+                                             ": this game's classes offer no inventory operations"))
+            << operation;
+}
+
+// The promotion feeds fill these once per run: a new game or a loaded save leaves them.
+TEST(CoreRegistry, ThePromotionListsStartEmptyAndOutliveANewGameAndALoad) {
+    TempFolder folder;
+    CoreGame g(folder.path());
+    g.start();
+    Registry& r = g.registry();
+    EXPECT_TRUE(r.Popup_allGames.empty());
+    EXPECT_TRUE(r.my_bta_ad_arr.empty());
+    EXPECT_TRUE(r.my_ita_ad_arr.empty());
+    r.Popup_allGames.push_back(Popup_Game{"1", "VRN", "Lighthouse", "Android", "u", "i", ""});
+    r.my_bta_ad_arr.push_back({"Bta", "VRN", "Lighthouse", "icon", "image", "link"});
+    r.my_ita_ad_arr.push_back({"Ita", "VRN", "Lighthouse", "icon", "image", "link"});
+    g.global().ResetData();
+    g.global().LoadGame();
+    EXPECT_EQ(r.Popup_allGames.size(), 1u);
+    EXPECT_EQ(r.Popup_allGames[0].Name, "Lighthouse");
+    EXPECT_EQ(r.my_bta_ad_arr.size(), 1u);
+    EXPECT_EQ(r.my_ita_ad_arr.at(0).at(5), "link");
 }
 
 TEST(CoreFlags, AnIndexOutsideTheArraysIsLoggedAndIgnored) {

@@ -90,6 +90,22 @@ TEST_F(CoreMenu, TheMusicSwitchStopsAndRestartsTheMusic) {
     EXPECT_TRUE(g.shown("Menu/bg_sound/on"));
 }
 
+// The HUD's audio pause keeps everything silent; the music switched on meanwhile must be
+// heard once the pause is lifted, as its switch says.
+TEST_F(CoreMenu, TheMusicSwitchedOnUnderTheAudioPausePlaysOnceThePauseIsLifted) {
+    g.global().Play_Sound("Bg_snd");
+    open_menu();
+    tap("bg_sound");
+    g.harness().run(kGate);
+    g.game().set_audio_paused(true);
+    tap("bg_sound");
+    EXPECT_TRUE(g.shown("Menu/bg_sound/on"));
+    g.global().Play_Sound("Clk_snd");
+    EXPECT_EQ(g.node("AudioManager/Clk_snd").audio()->play_count, 1) << "effects obey the pause";
+    g.game().set_audio_paused(false);
+    EXPECT_TRUE(music().playing);
+}
+
 TEST_F(CoreMenu, TheEffectsSwitchSilencesAllButTheMusic) {
     open_menu();
     tap("sfx_sound");

@@ -1,11 +1,12 @@
 #include "SaveSamples.hpp"
 #include "SaveStreamBuilder.hpp"
 #include "SaveTestFiles.hpp"
-#include "core/NrbfGraph.hpp"
-#include "core/NrbfReader.hpp"
-#include "core/NrbfWriter.hpp"
-#include "core/SaveError.hpp"
-#include "core/SaveJson.hpp"
+#include "core/save/NrbfGraph.hpp"
+#include "core/save/NrbfOwnLayoutReader.hpp"
+#include "core/save/NrbfReader.hpp"
+#include "core/save/NrbfWriter.hpp"
+#include "core/save/SaveError.hpp"
+#include "core/save/SaveJson.hpp"
 
 #include <algorithm>
 #include <limits>
@@ -44,6 +45,12 @@ TEST_P(SaveReaderReference, ReadsWhatThePlatformReads) {
     const SaveData data = NrbfReader::read(read_bytes(save_fixture(name + ".txt")));
     EXPECT_EQ(save_to_json(data), read_text(save_fixture(name + ".expected.json")));
     EXPECT_EQ(data.inv_arr_capacity, GetParam().capacity);
+}
+
+// The platform lays the record out as we do, so its files take the fast path too.
+TEST_P(SaveReaderReference, OwnLayoutReaderTakesThePlatformsFiles) {
+    const auto stream = read_bytes(save_fixture(std::string(GetParam().name) + ".txt"));
+    EXPECT_EQ(NrbfOwnLayoutReader::read(stream), NrbfReader::read_any_layout(stream));
 }
 
 const auto reference_name = [](const auto& info) { return std::string(info.param.name); };
@@ -116,6 +123,10 @@ TEST(SaveCodec, ReadsBackWhatItWrites) {
     };
     for (const SaveData& data : records) {
         EXPECT_EQ(NrbfReader::read(NrbfWriter::write(data)), as_read_back(data))
+            << save_to_json(data);
+        EXPECT_EQ(NrbfOwnLayoutReader::read(NrbfWriter::write(data)), as_read_back(data))
+            << save_to_json(data);
+        EXPECT_EQ(NrbfReader::read_any_layout(NrbfWriter::write(data)), as_read_back(data))
             << save_to_json(data);
     }
     std::mt19937 random(20241222);

@@ -1,10 +1,10 @@
-#include "core/SaveFile.hpp"
+#include "core/save/SaveFile.hpp"
 
 #include "SaveSamples.hpp"
 #include "SaveTestFiles.hpp"
-#include "core/NrbfWriter.hpp"
-#include "core/SaveError.hpp"
-#include "core/SaveJson.hpp"
+#include "core/save/NrbfWriter.hpp"
+#include "core/save/SaveError.hpp"
+#include "core/save/SaveJson.hpp"
 
 #include <algorithm>
 #include <functional>

@@ -2,9 +2,9 @@
 #include "SaveSamples.hpp"
 #include "SaveStreamBuilder.hpp"
 #include "SaveTestFiles.hpp"
-#include "core/NrbfWriter.hpp"
-#include "core/SaveFile.hpp"
-#include "core/SaveJson.hpp"
+#include "core/save/NrbfWriter.hpp"
+#include "core/save/SaveFile.hpp"
+#include "core/save/SaveJson.hpp"
 
 #include <gtest/gtest.h>
 

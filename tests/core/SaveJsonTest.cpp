@@ -1,8 +1,8 @@
-#include "core/SaveJson.hpp"
+#include "core/save/SaveJson.hpp"
 
 #include "SaveSamples.hpp"
 #include "SaveTestFiles.hpp"
-#include "core/SaveError.hpp"
+#include "core/save/SaveError.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "SavePlatform.hpp"
 #include "SaveStreamBuilder.hpp"
 #include "SaveTestFiles.hpp"
-#include "core/NrbfReader.hpp"
-#include "core/SaveError.hpp"
-#include "core/SaveJson.hpp"
+#include "core/save/NrbfReader.hpp"
+#include "core/save/SaveError.hpp"
+#include "core/save/SaveJson.hpp"
 
 #include <algorithm>
 #include <functional>

@@ -1,9 +1,10 @@
 #include "SaveSamples.hpp"
 #include "SaveTestFiles.hpp"
-#include "core/NrbfReader.hpp"
-#include "core/NrbfWriter.hpp"
-#include "core/SaveError.hpp"
-#include "core/SaveJson.hpp"
+#include "core/save/NrbfOwnLayoutReader.hpp"
+#include "core/save/NrbfReader.hpp"
+#include "core/save/NrbfWriter.hpp"
+#include "core/save/SaveError.hpp"
+#include "core/save/SaveJson.hpp"
 
 #include <random>
 
@@ -25,9 +26,23 @@ std::vector<std::vector<std::uint8_t>> intact_streams() {
     return streams;
 }
 
+// Whatever the game's own layout reader takes, the general reader takes too, to the same record.
+void expect_fast_path_agrees(const std::vector<std::uint8_t>& stream, const std::string& damage) {
+    const std::optional<SaveData> fast = NrbfOwnLayoutReader::read(stream);
+    if (fast) {
+        try {
+            EXPECT_EQ(*fast, NrbfReader::read_any_layout(stream)) << damage;
+        } catch (const SaveError& error) {
+            ADD_FAILURE() << damage << ": the fast path read a stream the general reader refuses: "
+                          << error.what();
+        }
+    }
+}
+
 // Reads a damaged stream: a SaveError, or a record that survives being written and read again.
 // Anything else (another exception, a crash, a sanitizer report) is the fault looked for.
 void expect_error_or_record(const std::vector<std::uint8_t>& stream, const std::string& damage) {
+    expect_fast_path_agrees(stream, damage);
     SaveData data;
     try {
         data = NrbfReader::read(stream);

@@ -2,8 +2,8 @@
 
 // Records for the save tests.
 
-#include "core/SaveData.hpp"
-#include "core/SaveJson.hpp"
+#include "core/save/SaveData.hpp"
+#include "core/save/SaveJson.hpp"
 
 #include <ostream>
 #include <random>

@@ -3,7 +3,7 @@
 // Builds binary object streams record by record, so that tests can lay out a save in every way
 // the format allows (and in ways it does not) without going through our writer.
 
-#include "core/SaveData.hpp"
+#include "core/save/SaveData.hpp"
 
 #include <cstdint>
 #include <stdexcept>

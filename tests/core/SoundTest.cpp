@@ -104,7 +104,7 @@ TEST(CoreSound, OfTwoRecordsWithOneNameOnlyTheFirstPlays) {
 }
 
 TEST(CoreSound, VolumeAndPitchAreKeptWithinTheirRanges) {
-    headless::Harness h(app::game_classes());
+    headless::Harness h(game::game_classes());
     ASSERT_TRUE(h.load_text(R"({"name": "Canvas", "children": [{
         "name": "AudioManager", "components": [{"type": "AudioManager"}],
         "children": [{"name": "loud", "components": [

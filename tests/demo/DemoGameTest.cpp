@@ -2,16 +2,16 @@
 // exist, its walkthrough plays from the title to the completion screen and leaves a finished
 // save, and the ending it does not use (from the last close-up) works in a fixture of its own.
 
-#include "app/GameClasses.hpp"
 #include "app/GameRun.hpp"
 #include "app/Replay.hpp"
 #include "backends/headless/Harness.hpp"
 #include "core/AudioManager.hpp"
 #include "core/Custom_Script.hpp"
 #include "core/Registry.hpp"
-#include "core/SaveFile.hpp"
 #include "core/Sound.hpp"
-#include "engine/SceneLoader.hpp"
+#include "core/save/SaveFile.hpp"
+#include "engine/scene/SceneLoader.hpp"
+#include "game/GameClasses.hpp"
 #include "support/FixtureGame.hpp"
 #include "support/TestFolder.hpp"
 
@@ -79,7 +79,7 @@ std::set<std::string> named_files(engine::Game& game) {
 }
 
 TEST(DemoScene, LintsWithoutAnyProblem) {
-    const auto problems = engine::lint_scene(app::game_classes(), kGameFolder / "scene.json");
+    const auto problems = engine::lint_scene(game::game_classes(), kGameFolder / "scene.json");
     std::string listed;
     for (const auto& p : problems)
         listed += "\n  " + engine::to_string(p);
@@ -87,7 +87,7 @@ TEST(DemoScene, LintsWithoutAnyProblem) {
 }
 
 TEST(DemoScene, EveryPictureAndSoundItNamesIsInTheRepository) {
-    headless::Harness h(app::game_classes(), {fresh_data_folder("files")});
+    headless::Harness h(game::game_classes(), {fresh_data_folder("files")});
     ASSERT_TRUE(h.load(kGameFolder / "scene.json")) << errors_of(h.log());
     const auto files = named_files(h.game());
     ASSERT_GT(files.size(), 100u); // rooms, furniture, items, pieces, buttons, banner, sounds
@@ -96,7 +96,7 @@ TEST(DemoScene, EveryPictureAndSoundItNamesIsInTheRepository) {
 }
 
 TEST(DemoScene, DefinesEverySoundTheGamePlaysWithTheMusicLooping) {
-    headless::Harness h(app::game_classes(), {fresh_data_folder("sounds")});
+    headless::Harness h(game::game_classes(), {fresh_data_folder("sounds")});
     ASSERT_TRUE(h.load(kGameFolder / "scene.json")) << errors_of(h.log());
     const engine::Node* manager = h.find("AudioManager");
     ASSERT_NE(manager, nullptr);
@@ -123,7 +123,7 @@ class DemoWalkthrough : public ::testing::Test {
   protected:
     void SetUp() override {
         folder_ = fresh_data_folder("walkthrough");
-        harness_ = std::make_unique<headless::Harness>(app::game_classes(),
+        harness_ = std::make_unique<headless::Harness>(game::game_classes(),
                                                        headless::Harness::Options{folder_});
         ASSERT_TRUE(harness_->load(app::default_scene())) << errors_of(harness_->log());
         std::string error;
@@ -164,11 +164,42 @@ TEST_F(DemoWalkthrough, LeavesAFinishedSaveWithEveryCloseUpSolved) {
 
 TEST_F(DemoWalkthrough, TheNextStartOffersNoResume) {
     ASSERT_TRUE(passed_) << error_;
-    headless::Harness next(app::game_classes(), headless::Harness::Options{folder_});
+    headless::Harness next(game::game_classes(), headless::Harness::Options{folder_});
     ASSERT_TRUE(next.load(app::default_scene()));
     next.frames(2);
     EXPECT_TRUE(next.find("Title")->active_in_hierarchy());
     EXPECT_FALSE(next.find("Title/Play_Page/Resume")->active_self());
+}
+
+// A game killed during the 5 s ending kept the delivered key and Resume; started again, it
+// plays the ending once more and reaches the completion screen.
+TEST(DemoEnding, AGameKilledDuringTheEndingReachesTheCompletionScreenOnResume) {
+    const auto folder = fresh_data_folder("killed_ending");
+    std::string error;
+    auto steps = app::load_replay(kGameFolder / "walkthrough.replay", error);
+    ASSERT_TRUE(steps) << error;
+    const auto final_drag = std::find_if(steps->begin(), steps->end(), [](const auto& step) {
+        return step.kind == app::ReplayStep::Kind::Drag && step.target == "Bg1/board8";
+    });
+    ASSERT_NE(final_drag, steps->end());
+    steps->erase(final_drag + 1, steps->end());
+    {
+        headless::Harness first(game::game_classes(), headless::Harness::Options{folder});
+        ASSERT_TRUE(first.load(app::default_scene()));
+        ASSERT_TRUE(app::play_replay(first, *steps, error)) << error;
+        first.run(4.9f);
+        ASSERT_FALSE(first.find("GameComplete")->active_self());
+    }
+    headless::Harness h(game::game_classes(), headless::Harness::Options{folder});
+    ASSERT_TRUE(h.load(app::default_scene()));
+    h.frames(2);
+    ASSERT_TRUE(h.find("Title/Play_Page/Resume")->active_self());
+    h.tap("Title/Play_Page/Resume");
+    h.run(5.1f);
+    EXPECT_TRUE(h.find("GameComplete")->active_in_hierarchy());
+    EXPECT_FALSE(h.find("Bg1")->active_self());
+    EXPECT_EQ(errors_of(h.log()), "");
+    EXPECT_FALSE(core::SaveFile::in_folder(folder, core::Registry::kDefaultGameName).read().resume);
 }
 
 // A game in progress: the next start offers Resume, and Play warns once before it replaces
@@ -176,7 +207,7 @@ TEST_F(DemoWalkthrough, TheNextStartOffersNoResume) {
 TEST(DemoTitle, WarnsOnceBeforeANewGameReplacesTheOneInProgress) {
     const auto folder = fresh_data_folder("title");
     {
-        headless::Harness first(app::game_classes(), headless::Harness::Options{folder});
+        headless::Harness first(game::game_classes(), headless::Harness::Options{folder});
         ASSERT_TRUE(first.load(app::default_scene()));
         first.frames(2);
         first.tap("Title/Play_Page/Play");
@@ -188,7 +219,7 @@ TEST(DemoTitle, WarnsOnceBeforeANewGameReplacesTheOneInProgress) {
     ASSERT_TRUE(
         core::SaveFile::in_folder(folder, core::Registry::kDefaultGameName).read().obj_arr[5]);
 
-    headless::Harness h(app::game_classes(), headless::Harness::Options{folder});
+    headless::Harness h(game::game_classes(), headless::Harness::Options{folder});
     ASSERT_TRUE(h.load(app::default_scene()));
     h.frames(2);
     const auto shown = [&](const char* path) { return h.find(path)->active_in_hierarchy(); };
@@ -235,6 +266,32 @@ TEST(DemoCloseUpEnding, SolvingTheLastSpotShowsTheCompletionScreen) {
     EXPECT_EQ(g.node("GameComplete/Score").text()->text, std::to_string(g.registry().Score));
     EXPECT_FALSE(g.registry().resume);
     EXPECT_TRUE(g.node("AudioManager/Bg_snd").audio()->playing);
+}
+
+// Left during the 5 s ending, the last spot is solved and its collider gone: Resume plays
+// the ending again rather than leaving a lodge with nothing to do.
+TEST(DemoCloseUpEnding, AGameLeftDuringTheEndingEndsOnResume) {
+    const auto folder = fresh_data_folder("left_closeup_ending");
+    const std::filesystem::path scene =
+        std::filesystem::path(FW_FIXTURES) / "demo" / "closeup_ending.json";
+    testing_support::FixtureGame g({scene, folder});
+    g.start();
+    g.play();
+    g.harness().run(0.3f);
+    g.harness().tap("Bg1/zoom1");
+    g.harness().run(0.3f);
+    g.harness().tap("zoom_container/zoom1/b1");
+    g.harness().run(4.5f);
+    ASSERT_FALSE(g.shown("GameComplete"));
+
+    g.restart();
+    ASSERT_TRUE(g.shown("Title/Play_Page/Resume"));
+    g.harness().tap("Title/Play_Page/Resume");
+    EXPECT_FALSE(g.registry().mouse_enabled) << "nothing else is playable";
+    g.harness().run(2.1f);
+    EXPECT_TRUE(g.shown("GameComplete"));
+    EXPECT_TRUE(g.shown("Bg1/zoom1/char"));
+    EXPECT_FALSE(g.registry().resume);
 }
 
 // A spot that is not the last ends nothing.

@@ -1,9 +1,9 @@
 // The walkthrough draws the star chart's constellation with one drag through many nodes: the
 // replay reads such a drag, and plays it as one stroke (press, every node in turn, release).
 
-#include "app/GameClasses.hpp"
 #include "app/Replay.hpp"
 #include "backends/headless/Harness.hpp"
+#include "game/GameClasses.hpp"
 
 #include <string>
 #include <vector>
@@ -32,7 +32,7 @@ TEST(ReplayDrawnPath, ADragNeedsTwoNodes) {
 
 // A node on the way that is hidden stops the replay there, naming it.
 TEST(ReplayDrawnPath, AHiddenNodeOnTheWayFailsTheStep) {
-    headless::Harness h(app::game_classes());
+    headless::Harness h(game::game_classes());
     ASSERT_TRUE(h.load_text(R"({"name": "root", "children": [
         {"name": "a", "position": [-100, 0], "collider": {"size": [40, 40]}},
         {"name": "b", "active": false},

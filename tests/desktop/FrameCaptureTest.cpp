@@ -2,11 +2,11 @@
 
 #include "backends/desktop/FrameCapture.hpp"
 
-#include "app/GameClasses.hpp"
 #include "backends/desktop/Pictures.hpp"
 #include "backends/desktop/SceneRenderer.hpp"
 #include "backends/desktop/Texts.hpp"
 #include "backends/headless/Harness.hpp"
+#include "game/GameClasses.hpp"
 #include "support/TestFolder.hpp"
 
 #include <SDL.h>
@@ -29,7 +29,7 @@ class Drawing : public ::testing::Test {
         SDL_RenderSetLogicalSize(renderer_, 1280, 720);
         headless::Harness::Options o;
         o.data_folder = testing_support::fresh_test_folder();
-        harness_ = std::make_unique<headless::Harness>(app::game_classes(), o);
+        harness_ = std::make_unique<headless::Harness>(game::game_classes(), o);
         const auto folder = std::filesystem::path(FW_FIXTURES) / "desktop";
         ASSERT_TRUE(harness_->load(folder / "title.json"));
         harness_->frame();

@@ -1,7 +1,7 @@
 #include "app/Replay.hpp"
 
-#include "app/GameClasses.hpp"
 #include "backends/headless/Harness.hpp"
+#include "game/GameClasses.hpp"
 #include "support/TestFolder.hpp"
 
 #include <filesystem>
@@ -104,7 +104,7 @@ TEST(ReplayLoad, AParseErrorNamesTheFileAndLine) {
 // The window test's title screen, played without a window.
 class ReplayPlay : public ::testing::Test {
   protected:
-    ReplayPlay() : harness_(app::game_classes(), options()) {
+    ReplayPlay() : harness_(game::game_classes(), options()) {
         EXPECT_TRUE(harness_.load(std::filesystem::path(FW_FIXTURES) / "desktop" / "title.json"));
     }
     static headless::Harness::Options options() {

@@ -2,7 +2,7 @@
 
 #include "backends/desktop/SdlAudio.hpp"
 
-#include "app/GameClasses.hpp"
+#include "game/GameClasses.hpp"
 #include "support/TestFolder.hpp"
 #include "support/TestGame.hpp"
 
@@ -45,7 +45,7 @@ class Audio : public ::testing::Test {
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
         folder_ = testing_support::fresh_test_folder();
         write_wav(folder_ / "beep.wav", 22050 * 5);
-        game_ = testing_support::make_game(app::game_classes());
+        game_ = testing_support::make_game(game::game_classes());
         audio_ = std::make_unique<SdlAudio>(folder_, game_->log());
     }
     void TearDown() override {

@@ -176,6 +176,19 @@ TEST(EngineCalls, NodeCallReachesTheComponentThatHasTheOperation) {
     EXPECT_TRUE(g->log().contains(engine::LogLevel::Error, "n has no component with operation"));
 }
 
+TEST(EngineCalls, TryCallRunsTheOperationOrReturnsFalseWithoutALogLine) {
+    auto g = testing_support::make_game(classes());
+    Node& n = g->create_node("n", *g->root());
+    n.add_component<Adder>();
+    n.add_component<Probe>();
+    take(*g);
+    const std::size_t lines = g->log().lines().size();
+    EXPECT_FALSE(n.try_call("no_such_op"));
+    EXPECT_EQ(g->log().lines().size(), lines);
+    EXPECT_TRUE(n.try_call("count", 2));
+    EXPECT_EQ(take(*g), (std::vector<std::string>{"n:count2"}));
+}
+
 TEST(EngineClone, CopiesSubtreeAndRemapsReferencesIntoTheCopy) {
     auto g = testing_support::make_game(classes());
     Node& tmpl = g->create_node("tmpl", *g->root());

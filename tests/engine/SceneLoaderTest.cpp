@@ -1,4 +1,4 @@
-#include "engine/SceneLoader.hpp"
+#include "engine/scene/SceneLoader.hpp"
 
 #include "engine/Describe.hpp"
 #include "support/TestGame.hpp"

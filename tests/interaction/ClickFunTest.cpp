@@ -38,6 +38,23 @@ TEST(InteractionClickFun, SecondButtonIsRefusedUntilAFifthOfASecondAfterTheFirst
     EXPECT_TRUE(g.game().audio_paused());
 }
 
+TEST(InteractionClickFun, AReleaseOffTheButtonActsOnNothingAndFreesTheGate) {
+    FixtureGame g("navigation", "rooms.json");
+    play_rooms(g);
+    g.harness().run(kGateTime);
+    const engine::Vec3 scale = g.node("inventory/sound").local_scale();
+    ASSERT_TRUE(g.harness().press("inventory/sound"));
+    g.harness().move_at({-1000, -1000});
+    g.harness().release_at({-1000, -1000});
+    EXPECT_FALSE(g.game().audio_paused());
+    EXPECT_TRUE(g.registry().mouse_enabled);
+    EXPECT_EQ(g.game().shared<Click_funShared>().clk_enable, 0);
+    g.harness().run(0.15f);
+    EXPECT_TRUE(near(g.node("inventory/sound").local_scale(), scale));
+    ASSERT_TRUE(g.harness().tap("inventory/share"));
+    EXPECT_EQ(g.plays("Clk_snd"), 1) << "the next button is taken at once";
+}
+
 TEST(InteractionClickFun, AcceptedReleaseSavesAndOpensTheGatesLater) {
     FixtureGame g("navigation", "rooms.json");
     play_rooms(g);

@@ -195,6 +195,20 @@ TEST(CollectTest, WithoutARemovalTextTheConditionsAreNeverRead) {
     EXPECT_FALSE(g.logged(engine::LogLevel::Error, "hint4")) << g.log_text();
 }
 
+// A scene without Global.Boxes cannot show the slot, but the flight ends and gives input back.
+TEST(CollectTest, WithoutTheBarsColumnTakingAnObjectStillGivesInputBack) {
+    InteractionGame g;
+    g.global().Boxes = nullptr;
+    g.play();
+    g.harness().tap("Bg1/obj3");
+    g.harness().run(1.1f);
+    EXPECT_TRUE(g.registry().mouse_enabled);
+    EXPECT_EQ(g.registry().tween_val, 0);
+    EXPECT_FALSE(g.shown("Box"));
+    EXPECT_EQ(g.registry().inv_arr, (Items{0, 0, 0, 0, 3}));
+    EXPECT_TRUE(g.logged(engine::LogLevel::Error, "Global has no Boxes")) << g.log_text();
+}
+
 // --- names that carry no item number ----------------------------------------------------
 
 class CollectTestBadName : public ::testing::TestWithParam<const char*> {};

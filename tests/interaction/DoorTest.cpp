@@ -124,6 +124,26 @@ TEST(InteractionDoor, DoorInACloseUpTakesTapsOnlyWhileACloseUpIsOpen) {
     EXPECT_TRUE(g.node("Bg1/door10/panel").animation()->playing);
 }
 
+TEST(InteractionDoor, ADoorTakesNoTapWhileTheMenuIsOpenOrInputIsLocked) {
+    for (const bool menu : {true, false}) {
+        SCOPED_TRACE(menu ? "menu open" : "input locked");
+        FixtureGame g("navigation", "doors.json");
+        start_doors(g);
+        core::Registry& r = g.registry();
+        if (menu)
+            r.menu_open = true;
+        else
+            r.mouse_enabled = false;
+        ASSERT_TRUE(g.harness().tap("Bg1/door12"));
+        EXPECT_FALSE(r.door_arr[12]);
+        EXPECT_EQ(g.plays("Dooropen_snd"), 0);
+        r.menu_open = false;
+        r.mouse_enabled = true;
+        ASSERT_TRUE(g.harness().tap("Bg1/door12"));
+        EXPECT_TRUE(r.door_arr[12]);
+    }
+}
+
 TEST(InteractionDoor, ItemAndClueOfADoorComeWithItsTap) {
     FixtureGame g("navigation", "doors.json");
     start_doors(g);

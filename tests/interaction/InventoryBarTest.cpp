@@ -100,6 +100,17 @@ TEST(InventoryBarTest, TwoRemovalsInOneFrameEachTakeTheirOwnSlot) {
     expect_column(g);
 }
 
+// obj7 uses up item 3 0.5 s after it is taken, while its own slot is still on its way in.
+TEST(InventoryBarTest, ARemovalDuringAnAdditionLeavesAnEvenColumn) {
+    InteractionGame g;
+    g.registry().obj_arr[3] = true;
+    g.play_holding({0, 0, 0, 0, 3});
+    g.harness().tap("Bg1/obj7");
+    g.harness().run(1.1f);
+    EXPECT_EQ(g.registry().inv_arr, (Items{0, 0, 0, 0, 7}));
+    expect_column(g);
+}
+
 TEST(InventoryBarTest, TheSkinIsOneOfSixAndSharedByPreviewAndSlots) {
     InteractionGame g;
     g.play();

@@ -73,6 +73,30 @@ INSTANTIATE_TEST_SUITE_P(Drops, ItemUseTestMiss,
                                            Miss{"empty_space", 3, nullptr}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Items take no drag while input is locked: not during a collectable's flight (a drop then
+// used to break the bar's column), and not after an earlier drag either.
+TEST(ItemUseTest, AnItemTakesNoDragWhileInputIsLocked) {
+    InteractionGame g;
+    g.play_holding({0, 0, 0, 0, 3, 7});
+    g.drag_item(3, {{-60, 20}});
+    g.harness().tap("Bg1/obj5");
+    const engine::Node& item = g.item(g.slot_of(3));
+    g.harness().press_at(item.world_position().xy());
+    g.harness().move_at(g.world_of("Bg1/board1"));
+    EXPECT_EQ(item.local_position(), kAtRest) << "it does not follow the pointer";
+    g.harness().release_at(g.world_of("Bg1/board1"));
+    EXPECT_FALSE(g.flag(g.registry().hit_arr, 3));
+
+    g.harness().run(1.1f);
+    g.registry().mouse_enabled = false;
+    g.drop_on(3, "Bg1/board1");
+    EXPECT_FALSE(g.flag(g.registry().hit_arr, 3));
+    g.registry().mouse_enabled = true;
+    g.drop_on(3, "Bg1/board1");
+    EXPECT_TRUE(g.flag(g.registry().hit_arr, 3)) << "open input takes the drag again";
+    EXPECT_EQ(g.registry().inv_arr, (Items{0, 0, 0, 0, 7, 5}));
+}
+
 TEST(ItemUseTest, AUsedTargetTakesNoSecondItem) {
     InteractionGame g;
     g.registry().hit_arr[3] = true;
@@ -209,6 +233,20 @@ TEST_P(ItemUseTestKeyHoles, TheKeyComesBackAfterItsFirstTurnAndIsUsedUpByTheSeco
     EXPECT_TRUE(g.flag(g.registry().hit_arr, 50));
 }
 
+// The key's return after its first turn is for that use only: used next on an ordinary slot
+// it is consumed there, not parked out of sight.
+TEST(ItemUseTest, AfterTheKeysFirstTurnAnOrdinaryUseConsumesIt) {
+    InteractionGame g;
+    g.play_holding({0, 0, 0, 0, 6});
+    g.component<HitScript>("Bg1/board3").hit_arr = {6, 7, 8, 9, 10, 11};
+    g.drop_on(6, "Bg1/key_hit1");
+    g.harness().run(2.3f);
+    ASSERT_EQ(g.item(g.slot_of(6)).local_position(), kAtRest);
+    g.drop_on(6, "Bg1/board3/panel/10");
+    EXPECT_TRUE(g.flag(g.registry().hit_arr, 10));
+    EXPECT_FALSE(held(g, 6));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Orders, ItemUseTestKeyHoles,
     ::testing::Values(KeyOrder{"first_hole_first", "Bg1/key_hit1", "Bg1/key_hit2", 2.2f},
@@ -248,6 +286,31 @@ TEST(ItemUseTest, TheFinalTargetParksTheItemLocksInputAndPlaysTheEnding) {
     EXPECT_FALSE(g.logged_errors()) << g.log_text();
 }
 
+// The final target inside a close-up: the completion screen closes the view under it, so no
+// close button is left to bring the room back.
+TEST(ItemUseTest, TheEndingInsideACloseUpLeavesNoCloseButtonOverTheScreen) {
+    InteractionGame g;
+    g.play_holding({0, 0, 0, 0, 10});
+    core::Registry& r = g.registry();
+    r.zoom = true;
+    r.current_zoom = 1;
+    for (const char* room_part : {"Bg1", "Menu"})
+        g.node(room_part).set_active(false);
+    g.node("zoom_container/zoom1").set_active(true);
+    g.harness().frame();
+    ASSERT_TRUE(g.shown("zoom_container/zoom_close"));
+    g.drop_on(10, "zoom_container/zoom1/board10");
+    g.harness().run(5.1f);
+    ASSERT_TRUE(g.shown("GameComplete"));
+    EXPECT_FALSE(g.shown("zoom_container/zoom_close"));
+    EXPECT_FALSE(g.shown("zoom_container/zoom1"));
+    g.harness().tap("zoom_container/zoom_close");
+    g.harness().run(0.3f);
+    EXPECT_FALSE(g.shown("Bg1"));
+    EXPECT_FALSE(g.shown("Menu"));
+    EXPECT_TRUE(g.shown("GameComplete"));
+}
+
 TEST(ItemUseTest, OnAndroidTheEndingShowsTheAndroidScreen) {
     InteractionGame g("room.json", platform::PlatformKind::Android);
     g.play_holding({0, 0, 0, 0, 9});
@@ -259,7 +322,7 @@ TEST(ItemUseTest, OnAndroidTheEndingShowsTheAndroidScreen) {
 
 // --- container items -------------------------------------------------------------------
 
-TEST(ItemUseTest, PressingAContainerItemOpensItsInnerView) {
+TEST(ItemUseTest, PressingAContainerItemOpensItsInnerViewAndSavesItsClues) {
     InteractionGame g;
     g.play_holding({0, 0, 0, 0, 8});
     core::Registry& r = g.registry();
@@ -274,6 +337,8 @@ TEST(ItemUseTest, PressingAContainerItemOpensItsInnerView) {
     EXPECT_FALSE(item.get_component<Inventory_Script>()->dragging);
     EXPECT_TRUE(g.flag(r.seen_arr, 20));
     EXPECT_TRUE(g.flag(r.seen_arr, 21));
+    const core::SaveData saved = g.global().save_file().read();
+    EXPECT_TRUE(saved.seen_arr[20] && saved.seen_arr[21]) << "the clues outlive leaving now";
     for (const char* shown :
          {"zoom_container/zoom_close", "zoom_container/ibg", "zoom_container/inner1"})
         EXPECT_TRUE(g.shown(shown)) << shown;
@@ -296,6 +361,29 @@ TEST(ItemUseTest, WithAnInnerViewOpenAContainerItemIsDraggedInstead) {
     EXPECT_FALSE(g.flag(r.seen_arr, 20));
     g.harness().release_at({-40, 20});
     EXPECT_EQ(item.local_position(), kAtRest);
+}
+
+// An inner view the scene cannot show (no zoom container, or no close button to leave it)
+// does not open: the room stays and the item is an ordinary one.
+TEST(ItemUseTest, AnInnerViewTheSceneCannotShowDoesNotHideTheRoom) {
+    for (const bool container : {false, true}) {
+        SCOPED_TRACE(container ? "no close button" : "no zoom container");
+        InteractionGame g;
+        if (container)
+            g.game().destroy(g.node("zoom_container/zoom_close"));
+        else
+            g.global().zoom_container = nullptr;
+        g.play_holding({0, 0, 0, 0, 8});
+        core::Registry& r = g.registry();
+        r.inner_arr[1] = {"8", "20"};
+        g.drag_item(8, {{-60, 20}});
+        EXPECT_FALSE(r.inner_open);
+        for (const char* shown : {"Bg1", "Menu", "inventory/left_arw"})
+            EXPECT_TRUE(g.shown(shown)) << shown;
+        EXPECT_TRUE(g.item(g.slot_of(8)).active_self());
+        EXPECT_TRUE(r.mouse_enabled);
+        EXPECT_TRUE(g.logged(engine::LogLevel::Error, "inner1 does not open")) << g.log_text();
+    }
 }
 
 TEST(ItemUseTest, AnItemPictureWithoutANumberIsNamedInTheLogAndNeverDrags) {

@@ -169,6 +169,17 @@ TEST(NavigationZoom, SolvingRevealsTheSpotAfterItsDelay) {
     EXPECT_TRUE(g.shown("Bg1/key_shadow"));
 }
 
+// The room comes back as a room: the test overlay shows its clues, not the closed view's.
+TEST(NavigationZoom, InTestModeTheRoomAfterASolvedCloseUpShowsItsOwnClues) {
+    FixtureGame g("navigation", "rooms.json");
+    g.global().testing = true;
+    play_rooms(g);
+    ASSERT_TRUE(g.harness().tap("Bg1/zoom1"));
+    solve_open_view(g);
+    EXPECT_EQ(g.node("testing_mc/clue").text()->text, "Hint Showing-7,8");
+    EXPECT_FALSE(g.shown("testing_mc/view"));
+}
+
 TEST(NavigationZoom, QuickObjectShowsAtOnceAndThePanelPlaysItsAnimation) {
     FixtureGame g("navigation", "rooms.json");
     play_rooms(g);

@@ -4,9 +4,9 @@
 // addresses (the settings' defaults with "${samples}" as http://feeds.test) before the first
 // frame and reads what was requested.
 
-#include "app/GameClasses.hpp"
 #include "backends/headless/Harness.hpp"
 #include "core/Global.hpp"
+#include "game/GameClasses.hpp"
 #include "platform/SimulatedWebRequests.hpp"
 #include "promotion/FeedAddress.hpp"
 #include "support/TestFolder.hpp"
@@ -34,7 +34,7 @@ class PromotionGame {
             web_ = web.get();
             return web;
         };
-        harness = std::make_unique<headless::Harness>(app::game_classes(), o);
+        harness = std::make_unique<headless::Harness>(game::game_classes(), o);
         harness->load(std::filesystem::path(FW_SOURCE_DIR) / "games/fernwick/scene.json");
         core::Settings& s = registry().settings;
         for (std::string* a :

@@ -3,8 +3,8 @@
 // before the game runs.
 
 #include "PuzzleGame.hpp"
-#include "app/GameClasses.hpp"
-#include "engine/SceneLoader.hpp"
+#include "engine/scene/SceneLoader.hpp"
+#include "game/GameClasses.hpp"
 #include "puzzles/FindSame.hpp"
 #include "puzzles/Find_The_Difference.hpp"
 #include "puzzles/NumberLock.hpp"
@@ -70,7 +70,7 @@ TEST(BadDesignerDataTest, EachFaultIsAnErrorNamingNodeAndFieldWhenThePuzzleStart
 TEST(BadDesignerDataTest, TheLinterReportsTheSameFaultsBeforeAnyPuzzleStarts) {
     const auto file = std::filesystem::path(FW_FIXTURES) / "puzzles" / "bad.json";
     const std::vector<engine::SceneProblem> problems =
-        engine::lint_scene(app::game_classes(), file);
+        engine::lint_scene(game::game_classes(), file);
     for (const BadCase& c : bad_cases()) {
         bool found = false;
         for (const engine::SceneProblem& p : problems)
@@ -84,7 +84,7 @@ TEST(BadDesignerDataTest, TheLinterReportsTheSameFaultsBeforeAnyPuzzleStarts) {
 TEST(BadDesignerDataTest, GoodFixturesLintClean) {
     for (const char* fixture : {"locks.json", "pattern.json", "symbols.json", "observation.json"}) {
         const auto problems = engine::lint_scene(
-            app::game_classes(), std::filesystem::path(FW_FIXTURES) / "puzzles" / fixture);
+            game::game_classes(), std::filesystem::path(FW_FIXTURES) / "puzzles" / fixture);
         for (const engine::SceneProblem& p : problems)
             ADD_FAILURE() << fixture << ": " << engine::to_string(p);
     }

@@ -183,6 +183,28 @@ TEST_F(MoveRowColTest, LeavingResetsTheBlocksButAnInnerViewKeepsThem) {
     EXPECT_EQ(board.property("h8").id, "no");
 }
 
+TEST_F(MoveRowColTest, TapsWaitForTheSlideToEnd) {
+    game.open_view(kView);
+    board.tap_piece(1);
+    board.tap("arrow_mc/btn4");
+    board.run(0.25f);
+    board.tap_piece(2);
+    EXPECT_FALSE(board.node("arrow_mc").active_self()) << "no cross on a moving board";
+    board.run(0.35f);
+    board.tap_piece(2);
+    EXPECT_TRUE(board.node("arrow_mc").active_self());
+    EXPECT_EQ(puzzle().clip_pos, 2);
+}
+
+TEST_F(MoveRowColTest, GlowsGoOutWhenTheBoardResets) {
+    game.open_view(kView);
+    board.property("b4").pos = Move_Row_Col::ans_pos_arr[4]; // block 4 on its target
+    puzzle().check_fun();
+    ASSERT_TRUE(board.node("b4/glow").active_self());
+    game.leave_view(kView);
+    EXPECT_FALSE(board.node("b4/glow").active_self());
+}
+
 TEST_F(MoveRowColTest, SkipSolvesWhereverTheBlocksStand) {
     game.open_view(kView);
     game.harness().run(10.1f);

@@ -140,6 +140,15 @@ TEST_F(NumberLockTest, SequenceWithLoaderFillsByThirdsAndEmptiesOnAWrongPress) {
     EXPECT_FLOAT_EQ(loader.image()->fill_amount, 0) << "and leaving emptied the loader";
 }
 
+TEST_F(NumberLockTest, LoaderKeepsInputLockedForHalfASecondAfterTheTest) {
+    game.open_view(kSequenceView);
+    ASSERT_TRUE(game.harness().tap(view_path(kSequenceView) + "/b2")); // right first press
+    game.harness().run(0.4f);
+    EXPECT_FALSE(game.registry().mouse_enabled) << "the key's release must not cut the wait";
+    game.harness().run(0.35f);
+    EXPECT_TRUE(game.registry().mouse_enabled);
+}
+
 TEST_F(NumberLockTest, SequenceWithoutClueResetsEvenARightPress) {
     game.open_view(kSequenceView, /*clue_seen=*/false);
     press(kSequenceView, 2);

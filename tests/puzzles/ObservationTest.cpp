@@ -195,13 +195,23 @@ TEST_F(ObservationTest, CountSwapIntoTheCentreSolves) {
     EXPECT_TRUE(game.solved(kCountView));
 }
 
-TEST_F(ObservationTest, CountLeavingPutsPiecesBack) {
+TEST_F(ObservationTest, CountLeavingPutsEverySwappedTileBack) {
     game.open_view(kCountView);
+    const std::vector<std::string> tiles{"b1", "top", "centre"};
+    std::vector<engine::Vec3> start;
+    for (const std::string& t : tiles)
+        start.push_back(game.node(kCount + t).local_position());
     tap(kCount + "b1");
     tap(kCount + "top");
     game.harness().run(0.35f);
+    tap(kCount + "top");
+    tap(kCount + "centre");
+    game.harness().run(0.35f);
     game.leave_view(kCountView);
-    EXPECT_EQ(game.node(kCount + "b1").local_position(), (engine::Vec3{100, 100, 0}));
+    for (std::size_t i = 0; i < tiles.size(); ++i)
+        EXPECT_EQ(game.node(kCount + tiles[i]).local_position(), start[i]) << tiles[i];
+    EXPECT_EQ(game.node(kCount + "top").sprite()->sorting_order,
+              game.component<Property>(kCount + "top").sort_order);
     EXPECT_FALSE(game.shown("zoom_container/skip"));
 }
 

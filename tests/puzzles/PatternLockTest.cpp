@@ -55,6 +55,15 @@ TEST_F(PatternLockTest, FullPathEndingOnB21Solves) {
     EXPECT_FALSE(game.log().contains("skip_ad_alert_show")) << "the pattern lock has no skip";
 }
 
+TEST_F(PatternLockTest, PressWhileTheSolvedLockClosesKeepsThePath) {
+    draw(full_path());
+    ASSERT_TRUE(game.solved(kView));
+    ASSERT_TRUE(game.harness().tap(dot(1)));
+    EXPECT_EQ(circles_shown(), 23);
+    game.harness().run(0.35f);
+    EXPECT_FALSE(game.registry().zoom) << "the view closed as solved";
+}
+
 TEST_F(PatternLockTest, PathsThatMustResetLeaveNoTrace) {
     struct Case {
         const char* what;

@@ -97,6 +97,44 @@ TEST_F(PhotoTileTest, ExchangingTwiceRestoresTheBoardExactly) {
     EXPECT_EQ(board.node("b2").local_position().xy(), at2.xy());
 }
 
+TEST_F(PhotoTileTest, LeavingDuringAnExchangeKeepsEveryTileOnItsSlot) {
+    game.open_view(33);
+    game.harness().run(0.05f);
+    const int slot1 = board.cell(1), slot2 = board.cell(2);
+    board.tap_piece(1);
+    board.tap_piece(2);
+    board.run(0.1f); // halfway through the exchange
+    game.leave_view(33);
+    game.open_view(33);
+    board.run(0.5f);
+    EXPECT_EQ(board.cell(1), slot1);
+    EXPECT_EQ(board.cell(2), slot2);
+    for (int i = 1; i <= 15; ++i)
+        EXPECT_EQ(board.node(tile(i)).local_position(),
+                  board.property(tile(board.cell(i))).position)
+            << "tile " << i << " is drawn in its slot";
+    EXPECT_TRUE(puzzle().move);
+}
+
+TEST_F(PhotoTileTest, TilesThatLookAlikeMayTakeEachOthersSlots) {
+    game.open_view(33);
+    game.harness().run(0.05f);
+    board.property(tile(1)).id = "sky";
+    board.property(tile(2)).id = "sky";
+    // Tile 1 into slot 2 and tile 2 into slot 1, then every other tile home.
+    const auto bring = [&](int t, int slot) {
+        const int there = board.piece_on(slot, 15);
+        if (there != t)
+            board.pair(t, there, 0.35f);
+    };
+    bring(1, 2);
+    bring(2, 1);
+    for (int slot = 3; slot <= 15; ++slot)
+        bring(slot, slot);
+    ASSERT_EQ(board.cell(1), 2);
+    EXPECT_TRUE(game.solved(33));
+}
+
 TEST_F(PhotoTileTest, LeavingUndoesTheSelectionButKeepsThePlaces) {
     game.open_view(33);
     board.pair(3, 4, 0.35f);

@@ -1,6 +1,8 @@
 // The shared frame, seen through a puzzle that follows it without deviations (spot the
 // difference) and one whose clue rule is "always" (the number lock).
 
+#include "puzzles/frame/PuzzleFrame.hpp"
+
 #include "PuzzleGame.hpp"
 #include "puzzles/Find_The_Difference.hpp"
 #include "puzzles/frame/Pieces.hpp"
@@ -70,6 +72,43 @@ TEST_F(PuzzleFrameTest, SkipScheduledBeforeLeavingDoesNotShowOnAnotherView) {
     game.leave_view(kView);
     game.harness().run(6);
     EXPECT_FALSE(game.shown("zoom_container/skip"));
+}
+
+TEST_F(PuzzleFrameTest, ReenteringOffersTheSkipTenSecondsAfterReentry) {
+    game.open_view(kView);
+    game.harness().run(8);
+    game.leave_view(kView);
+    game.open_view(kView);
+    game.harness().run(9.9f);
+    EXPECT_FALSE(game.shown("zoom_container/skip"));
+    game.harness().run(0.2f);
+    EXPECT_TRUE(game.shown("zoom_container/skip"));
+}
+
+TEST(PuzzleFrameSkipTest, PendingSkipOfALeftPuzzleNeverShowsInTheNextOne) {
+    PuzzleGame game{"grid_boards.json"};
+    game.component<PuzzleFrame>("zoom_container/zoom30").Skip = false;
+    game.open_view(32); // the cycle rotation puzzle
+    game.harness().run(5);
+    game.leave_view(32);
+    game.open_view(30); // the sliding board, which offers no skip
+    game.harness().run(6);
+    EXPECT_FALSE(game.shown("zoom_container/skip"));
+}
+
+TEST(PuzzleFrameSkipTest, LeavingHidesTheSkipWhateverThePuzzle) {
+    struct Case {
+        const char* fixture;
+        int view;
+    };
+    for (const Case& c : {Case{"observation.json", 16}, Case{"locks.json", 8},
+                          Case{"locks.json", 9}, Case{"pattern.json", 11}}) {
+        PuzzleGame game{c.fixture};
+        game.open_view(c.view);
+        game.node("zoom_container/skip").set_active(true); // left over from another view
+        game.leave_view(c.view);
+        EXPECT_FALSE(game.shown("zoom_container/skip")) << c.fixture << " view " << c.view;
+    }
 }
 
 TEST_F(PuzzleFrameTest, TappingSkipSolvesThroughTheSuccessPath) {

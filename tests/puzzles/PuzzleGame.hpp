@@ -4,8 +4,8 @@
 // left as the zoom views do it (the registry's view state, then the view node's activity), and
 // the tests read the registry, the log and the saved file.
 
-#include "core/SaveData.hpp"
-#include "core/SaveFile.hpp"
+#include "core/save/SaveData.hpp"
+#include "core/save/SaveFile.hpp"
 #include "navigation/Zoom_Touch.hpp"
 #include "support/FixtureGame.hpp"
 

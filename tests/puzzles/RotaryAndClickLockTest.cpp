@@ -55,6 +55,22 @@ TEST_F(RotaryLockTest, AnswerIsEnteredByTurnsAndOkPresses) {
     EXPECT_TRUE(game.saved().code_arr[kDialView]);
 }
 
+TEST_F(RotaryLockTest, OkAndTurnDoNothingOnceSolved) {
+    dial().answer = "-45,135,";
+    game.open_view(kDialView);
+    turn();
+    ok();
+    turn(4);
+    dial().ok_fun();
+    ASSERT_TRUE(game.solved(kDialView));
+    game.harness().run(0.25f); // the dial's own pause is over; the view closes at 0.3 s
+    dial().ok_fun();
+    dial().rot_fun();
+    engine::Node& dial_node = game.node("zoom_container/zoom8/dial");
+    EXPECT_EQ(game.component<Property>("zoom_container/zoom8/dial").val, 135);
+    EXPECT_EQ(game.game().tweens().count(dial_node), 0) << "nothing turns the dial";
+}
+
 TEST_F(RotaryLockTest, WrongAngleClearsEveryEntryAndTurnsTheDialHome) {
     game.open_view(kDialView);
     turn();
@@ -113,6 +129,23 @@ TEST_F(ClickLockTest, PatternsInOrderEarnLightsAndOpen) {
     EXPECT_TRUE(light(2));
     EXPECT_TRUE(game.solved(kSwitchView));
     EXPECT_FALSE(game.registry().zoom) << "the switch lock opens at once";
+}
+
+TEST_F(ClickLockTest, ASecondLockEarnsItsOwnLights) {
+    engine::Node& copy =
+        *game.game().instantiate(game.node("zoom_container/zoom9"), game.node("zoom_container"));
+    copy.set_name("zoom10");
+    for (int zoom : {9, 10}) {
+        const std::string view = "zoom_container/zoom" + std::to_string(zoom) + "/";
+        game.open_view(zoom);
+        for (const auto& pattern : {std::vector<int>{1, 4}, std::vector<int>{2, 3}}) {
+            for (int k : pattern)
+                ASSERT_TRUE(game.harness().tap(view + "b" + std::to_string(k)));
+            game.harness().run(0.6f);
+        }
+        EXPECT_TRUE(game.solved(zoom)) << view;
+        game.leave_view(zoom);
+    }
 }
 
 TEST_F(ClickLockTest, SecondPatternFirstEarnsNothingUnlessAnyOrder) {

@@ -81,6 +81,30 @@ TEST_F(SymbolArrangeTest, TapsWaitForTheMoveToEnd) {
     EXPECT_EQ(puzzle().move_val, 2);
 }
 
+TEST_F(SymbolArrangeTest, LeavingMidMoveStartsTheNextVisitAtTheFirstSlot) {
+    game.open_view(kView);
+    ASSERT_TRUE(game.harness().tap(kBoard + "b1"));
+    game.harness().run(0.5f); // the symbol is on its way
+    game.leave_view(kView);
+    game.open_view(kView);
+    game.harness().run(1.0f);
+    send({3});
+    EXPECT_EQ(slot_value(1), 3);
+    EXPECT_EQ(slot_value(2), 0);
+    EXPECT_EQ(puzzle().move_val, 2);
+}
+
+TEST_F(SymbolArrangeTest, LeavingWhileAWrongRowShakesKeepsTheNextVisitsRow) {
+    game.open_view(kView);
+    send({1, 2, 3, 4, 4});
+    game.leave_view(kView);
+    game.open_view(kView);
+    send({1});
+    game.harness().run(1.0f); // past the shaken row's own reset
+    EXPECT_EQ(slot_value(1), 1);
+    EXPECT_EQ(puzzle().move_val, 2);
+}
+
 TEST_F(SymbolArrangeTest, LeavingEmptiesTheSlotsButAnInnerViewKeepsThem) {
     game.open_view(kView);
     send({1, 2, 3});

@@ -1,5 +1,5 @@
 #include "PuzzleGame.hpp"
-#include "engine/SceneLoader.hpp"
+#include "engine/scene/SceneLoader.hpp"
 #include "puzzles/frame/PuzzleFrame.hpp"
 
 #include <algorithm>
@@ -64,7 +64,7 @@ TEST(TileBoardsBadDataTest, MissingPartsAreLoggedAndOnlyTheSkipSolves) {
 
 TEST(TileBoardsBadDataTest, TheLinterReportsTheSameMissingParts) {
     const auto file = std::filesystem::path(FW_FIXTURES) / "puzzles" / "boards_bad.json";
-    const auto problems = engine::lint_scene(app::game_classes(), file);
+    const auto problems = engine::lint_scene(game::game_classes(), file);
     for (const MissingPart& c : missing_parts())
         for (const std::string& field : c.fields) {
             bool found = false;
@@ -79,7 +79,7 @@ TEST(TileBoardsBadDataTest, TheLinterReportsTheSameMissingParts) {
 TEST(TileBoardsBadDataTest, GoodFixturesLintClean) {
     for (const char* fixture : {"tile_swap.json", "grid_boards.json"}) {
         const auto problems = engine::lint_scene(
-            app::game_classes(), std::filesystem::path(FW_FIXTURES) / "puzzles" / fixture);
+            game::game_classes(), std::filesystem::path(FW_FIXTURES) / "puzzles" / fixture);
         for (const engine::SceneProblem& p : problems)
             ADD_FAILURE() << fixture << ": " << engine::to_string(p);
     }

@@ -59,6 +59,28 @@ TEST_F(BackupSwapEmptyTest, TheAnswerIsReachedByTwoTokenMoves) {
     EXPECT_TRUE(game.saved().code_arr[kView]);
 }
 
+TEST(BackupSwapEmptyAlikeTest, PebblesOrSpotsOnEachOthersCellsStillSolve) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, int>> moves; // (token, empty spot)
+    };
+    for (const Case& c : {Case{"pebbles and spots swapped", {{1, 4}, {2, 3}}},
+                          Case{"only the spots swapped", {{1, 4}, {1, 3}, {2, 3}}}}) {
+        PuzzleGame game{"tile_swap.json"};
+        test_support::BoardPlayer board{game, kView};
+        auto& puzzle = game.component<backup_swap_empty1>("zoom_container/zoom22");
+        game.open_view(kView);
+        for (const auto& [token, spot] : c.moves) {
+            if (puzzle.mclip1 != &board.node("b" + std::to_string(token)))
+                board.tap_piece(token);
+            board.tap_piece(spot);
+            board.run(0.6f);
+        }
+        EXPECT_EQ(board.piece_on(3, kPieces) + board.piece_on(4, kPieces), 3) << c.what;
+        EXPECT_TRUE(game.solved(kView)) << c.what;
+    }
+}
+
 TEST_F(BackupSwapEmptyTest, AMovedTokenStaysSelectedAndMovesOnAtOnce) {
     game.open_view(kView);
     board.pair(1, 3, 0.6f);

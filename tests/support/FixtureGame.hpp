@@ -5,10 +5,10 @@
 // `restart()` starts a new game from the same folder, as the next launch of the app would:
 // fresh class-wide state, the save file kept.
 
-#include "app/GameClasses.hpp"
 #include "backends/headless/Harness.hpp"
 #include "core/Global.hpp"
 #include "engine/ClassInfo.hpp"
+#include "game/GameClasses.hpp"
 #include "support/TestFolder.hpp"
 
 #include <filesystem>
@@ -123,7 +123,7 @@ class FixtureGame {
         headless::Harness::Options options;
         options.data_folder = data_folder_;
         options.platform = platform_;
-        harness_ = std::make_unique<headless::Harness>(app::game_classes(), options);
+        harness_ = std::make_unique<headless::Harness>(game::game_classes(), options);
         if (!harness_->load(scene_))
             throw std::runtime_error("the fixture " + scene_.string() +
                                      " was refused:" + log_text());

@@ -1,10 +1,10 @@
 #include "backends/desktop/DesktopRun.hpp"
 
-#include "app/GameClasses.hpp"
 #include "app/GameRun.hpp"
 #include "app/RunSettings.hpp"
 #include "backends/desktop/Window.hpp"
 #include "backends/desktop/WindowRun.hpp"
+#include "game/GameClasses.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -32,7 +32,7 @@ std::optional<int> run_window(const app::RunOptions& options, std::string& error
     const app::RunSettings settings(options);
     const headless::Harness::Options harness_options =
         settings.with_web(app::harness_options(options));
-    headless::Harness harness(app::game_classes(), harness_options);
+    headless::Harness harness(game::game_classes(), harness_options);
     const auto scene = options.scene.empty() ? app::default_scene() : options.scene;
     WindowRun run(harness, *window, scene.parent_path(), harness_options.data_folder);
     if (!app::load_run_scene(harness, options))

@@ -1,6 +1,6 @@
 #include "backends/headless/Harness.hpp"
 
-#include "engine/SceneLoader.hpp"
+#include "engine/scene/SceneLoader.hpp"
 #include "platform/ScriptedDialogs.hpp"
 #include "platform/SimulatedPushNotifications.hpp"
 #include "platform/SimulatedScreenCapture.hpp"

@@ -39,10 +39,11 @@ struct FrameRules {
     bool mid_game_ad = false;
     // Clear the registry's `zoom` before asking the zoom controller to close the view.
     bool clears_zoom_before_closing = false;
-    // Hide the skip button when the puzzle node is deactivated.
-    bool hides_skip_on_leave = true;
     // Reset the board on deactivation even while an inner view is open.
     bool resets_under_inner_view = false;
+    // The frame polls the pointer every frame and hands fresh presses to on_press(); off for
+    // the puzzles whose buttons or dots take their own pointer events.
+    bool reads_pointer = true;
     InputGate input_gate = InputGate::Zoom;
     // The operation that tests the puzzle (run after a skip).
     const char* check_operation = "check_fun";

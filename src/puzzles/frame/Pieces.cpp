@@ -67,6 +67,11 @@ void ensure_collider(engine::Node& node) {
         collider.size = image->size;
 }
 
+void show_glow(engine::Node* node, bool shown) {
+    if (engine::Node* glow = node ? node->child("glow") : nullptr)
+        glow->set_active(shown);
+}
+
 Property* property_of(const engine::Node* node) {
     return node ? node->get_component<Property>() : nullptr;
 }

@@ -34,6 +34,8 @@ class PuzzleReport;
 Property& ensure_property(engine::Node& node);
 // Gives the node a 2D box collider the size of its sprite (or image) when it has none.
 void ensure_collider(engine::Node& node);
+// Shows or hides the node's child "glow", when both are there.
+void show_glow(engine::Node* node, bool shown);
 // The node's Property or null.
 [[nodiscard]] Property* property_of(const engine::Node* node);
 

@@ -3,7 +3,7 @@
 #include "core/Global.hpp"
 #include "engine/ClassInfo.hpp"
 #include "engine/Game.hpp"
-#include "navigation/Zoom_Touch.hpp"
+#include "puzzles/frame/Pieces.hpp"
 
 namespace puzzles {
 
@@ -26,9 +26,23 @@ void PuzzleFrame::start() {
     check_designer_data();
 }
 
+void PuzzleFrame::update() {
+    engine::Node* target = rules_.reads_pointer ? pressed_target() : nullptr;
+    if (!target)
+        return;
+    current_target = target;
+    if (takes_press(*target))
+        on_press(*target);
+}
+
+bool PuzzleFrame::takes_press(const engine::Node& target) const {
+    return property_of(&target) || target.name() == "skip";
+}
+
 void PuzzleFrame::on_deactivated() {
-    if (rules_.hides_skip_on_leave)
-        hide_skip();
+    hide_skip();
+    // A skip offered to this visit must not show up over the room or in the next view.
+    cancel_invoke("skip_visible");
     if (registry().inner_open && !rules_.resets_under_inner_view)
         return; // a container item covers the view; the puzzle must survive it
     reset_board();
@@ -149,16 +163,34 @@ void PuzzleFrame::skip_tapped() {
 }
 
 bool PuzzleFrame::succeed() {
+    if (closing_)
+        return true; // a second test of the same solution (a skip during the last move)
     if (!clue_holds()) {
         log().info("hint_false");
         move = true;
         return false;
     }
     log().info("sucesss");
-    registry().mouse_enabled = false;
     record_solution();
     schedule_opening();
     return true;
+}
+
+void PuzzleFrame::succeed_when_all_placed(int count, const std::function<engine::Node*(int)>& piece,
+                                          const std::function<bool(int)>& placed) {
+    if (!skip_val) {
+        int right = 0;
+        for (int k = 1; k <= count; ++k) {
+            const bool here = placed(k);
+            show_glow(piece(k), here);
+            right += here ? 1 : 0;
+        }
+        if (right < count || !solvable()) {
+            move = true;
+            return;
+        }
+    }
+    succeed();
 }
 
 void PuzzleFrame::record_solution() {
@@ -175,13 +207,38 @@ void PuzzleFrame::record_solution() {
 }
 
 void PuzzleFrame::schedule_opening() {
+    closing_ = true;
+    solved_zoom_ = current_zoom();
+    lock_input();
     call_after("open_fun", rules_.open_delay);
 }
 
+void PuzzleFrame::lock_input() {
+    registry().mouse_enabled = false;
+    // The release of the button that solved the puzzle gives input back after 0.2 s, while the
+    // view may take longer to close; the player could leave it and open another meanwhile.
+    if (core::Global* g = global())
+        g->cancel_invoke("mouse_enab_fun");
+}
+
+void PuzzleFrame::lock_input_for(float seconds) {
+    lock_input();
+    if (core::Global* g = global())
+        g->invoke("mouse_enab_fun", seconds);
+}
+
 void PuzzleFrame::open_fun() {
+    closing_ = false;
     core::Global* g = global();
     if (!g)
         return;
+    if (current_zoom() != solved_zoom_) {
+        log().warning(class_name() + ": the view of zoom " + std::to_string(solved_zoom_) +
+                      " was left before it closed; zoom " + std::to_string(current_zoom()) +
+                      " stays open");
+        registry().mouse_enabled = true;
+        return;
+    }
     g->Play_Sound("Dooropen_snd");
     if (rules_.clears_zoom_before_closing)
         registry().zoom = false;
@@ -193,27 +250,22 @@ void PuzzleFrame::open_fun() {
 }
 
 void PuzzleFrame::close_view() {
-    if (auto* zoom = global()->on<navigation::Zoom_Touch>(global()->Zoom_Touch)) {
-        zoom->hide_show_fun();
+    if (engine::Node* zoom = global()->Zoom_Touch; zoom && zoom->try_call("hide_show_fun"))
         return;
-    }
     log().error(class_name() + ": Global.Zoom_Touch carries no Zoom_Touch; the view stays open");
 }
 
 void PuzzleFrame::ask_for_mid_game_ad() {
     // By name: the ad controller on Global.EMP_Script answers once it offers the operation.
-    if (engine::Node* controller = global()->EMP_Script)
-        for (const auto& component : controller->components())
-            if (component->class_info().operation("ita_mid_call")) {
-                component->call("ita_mid_call");
-                return;
-            }
+    if (engine::Node* controller = global()->EMP_Script;
+        controller && controller->try_call("ita_mid_call"))
+        return;
     log().info("EMP_Script.ita_mid_call: not available in this build yet");
 }
 
 engine::Node* PuzzleFrame::pressed_target() {
     engine::Game& g = game();
-    if (!g.input().pointer_went_down() || !move)
+    if (!g.input().pointer_went_down() || !move || closing_)
         return nullptr;
     const core::Registry& r = registry();
     const bool gate_open = rules_.input_gate == InputGate::Zoom ? r.zoom : r.mouse_enabled;

@@ -16,19 +16,26 @@
 //                 notice (skip_ad_alert_show) unless the rules say quiet.
 //   clue          clue_holds(): the rules' clue requirement on seen_arr[current_zoom].
 //   success       succeed(): the clue requirement (refused: "hint_false", move = true, returns
-//                 false), then "sucesss", mouse_enabled = false and record_solution() (code_arr,
-//                 saw_another_hint, save, item removal) and schedule_opening() (open_fun after
-//                 rules().open_delay). The three steps are public to puzzles whose own success
-//                 differs (the number lock logs its own line and keeps input open).
+//                 false), then "sucesss", record_solution() (code_arr, saw_another_hint, save,
+//                 item removal) and schedule_opening(). The steps are public to puzzles whose
+//                 own success differs (the number lock logs its own line). A success while one
+//                 is already closing the view does nothing more and returns true.
+//   closing       schedule_opening() starts it: input stays locked (mouse_enabled = false, and
+//                 Global's pending mouse_enab_fun, which a button's release schedules, is
+//                 dropped) and no press reaches the puzzle until open_fun ran, rules().open_delay
+//                 later. closing() tells a puzzle whose own buttons take presses.
 //   opening       open_fun(): "Dooropen_snd", the zoom controller closes the view and reveals
 //                 the reward, mouse_enabled = true, zoom = false; with mid_game_ad, on Android,
-//                 the ad controller's ita_mid_call.
-//   deactivation  on_deactivated(): hides `skip` (rules().hides_skip_on_leave); keeps the board
-//                 while an inner view is open (unless resets_under_inner_view), else calls
-//                 reset_board().
-//   input gate    pressed_target(): for puzzles that read the pointer themselves, from update():
-//                 the node under a fresh primary press while `move` and the rules' gate flag
-//                 (zoom or mouse_enabled) hold, else null.
+//                 the ad controller's ita_mid_call. It only ever closes the view it was solved
+//                 in: when another view is open by then, that one stays and input comes back.
+//   deactivation  on_deactivated(): hides `skip` and drops a pending skip_visible (the next
+//                 activation offers it anew); keeps the board while an inner view is open
+//                 (unless resets_under_inner_view), else calls reset_board().
+//   input         update(), with rules().reads_pointer: on a fresh primary press while `move`,
+//                 the rules' gate flag (zoom or mouse_enabled) hold and the view is not closing,
+//                 the node under the pointer becomes current_target and, when takes_press()
+//                 accepts it, goes to on_press(). A class that reads keys too overrides
+//                 update() and calls PuzzleFrame::update().
 //   bad data      validate() is each class's check of its designer data, on the tree alone (it
 //                 must not rely on what start() adds). The frame runs it on the first frame
 //                 (start() — override and call PuzzleFrame::start() first): each problem is a
@@ -45,6 +52,7 @@
 #include "puzzles/frame/FrameRules.hpp"
 #include "puzzles/frame/PuzzleReport.hpp"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,10 +71,11 @@ class PuzzleFrame : public engine::Component {
     int saw_another_hint = 0; // ≠ 0: solving sets seen_arr[saw_another_hint]
     std::string iobj_remove;  // inventory removal on success (Global::iobj_remove_conditions)
     std::string iobj_conditions;
-    bool Skip = true;      // the puzzle may offer the skip button
-    bool skip_val = false; // the skip was used: the next test counts as solved
-    bool move = true;      // the puzzle accepts input
-    std::string answer;    // the expected answer, for puzzles that compare texts
+    bool Skip = true;                       // the puzzle may offer the skip button
+    bool skip_val = false;                  // the skip was used: the next test counts as solved
+    bool move = true;                       // the puzzle accepts input
+    std::string answer;                     // the expected answer, for puzzles that compare texts
+    engine::Node* current_target = nullptr; // the node under the last press the frame read
 
     explicit PuzzleFrame(const FrameRules& rules) : rules_(rules) {}
 
@@ -74,6 +83,7 @@ class PuzzleFrame : public engine::Component {
 
     void on_activated() override;
     void start() override;
+    void update() override;
     void on_deactivated() override;
 
     void skip_fun();
@@ -94,8 +104,19 @@ class PuzzleFrame : public engine::Component {
 
     // Success, in the frame's steps (see above).
     bool succeed();
+    // The check of a board whose pieces light up on their targets: unless the skip was used,
+    // shows the child "glow" of each of the pieces 1 .. count that `placed` holds for and
+    // hides the others; then succeeds when all are placed (and the data is sound), else gives
+    // input back (`move`).
+    void succeed_when_all_placed(int count, const std::function<engine::Node*(int)>& piece,
+                                 const std::function<bool(int)>& placed);
     void record_solution();
     void schedule_opening();
+    // A success is waiting for open_fun.
+    [[nodiscard]] bool closing() const { return closing_; }
+    // Input off for `seconds`, then back through Global's mouse_enab_fun, replacing the one a
+    // button's release scheduled (which would cut the wait short).
+    void lock_input_for(float seconds);
 
   protected:
     template <class T> static void describe_frame(engine::Describe<T>& d) {
@@ -107,6 +128,11 @@ class PuzzleFrame : public engine::Component {
 
     // Board reset on leaving the view; each class says what its initial state is.
     virtual void reset_board() {}
+    // Whether a press on `target` is one for this puzzle: by default a node with a Property or
+    // the skip button.
+    [[nodiscard]] virtual bool takes_press(const engine::Node& target) const;
+    // A press the frame read and takes_press() accepted.
+    virtual void on_press(engine::Node& /*target*/) {}
 
     core::Global* global();
     // The registry of the running game (always there, even without a Global).
@@ -120,13 +146,14 @@ class PuzzleFrame : public engine::Component {
     void show_skip();
     void hide_skip();
     void report_to_overlay();
-    [[nodiscard]] engine::Node* pressed_target();
     // Runs `operation` after `delay`, or at once when the delay is 0.
     void call_after(const char* operation, float delay);
     // The class name for logs and problem reports.
     [[nodiscard]] const std::string& class_name() const;
 
   private:
+    [[nodiscard]] engine::Node* pressed_target();
+    void lock_input();
     void offer_skip();
     void close_view();
     void ask_for_mid_game_ad();
@@ -135,6 +162,8 @@ class PuzzleFrame : public engine::Component {
     const FrameRules& rules_;
     core::Global* global_ = nullptr;
     bool solvable_ = true;
+    bool closing_ = false;
+    int solved_zoom_ = 0; // the view the closing success belongs to
 };
 
 } // namespace puzzles

@@ -5,7 +5,7 @@
 // log and the puzzle can then be solved only by its skip) and in the scene linter, before the
 // game runs (Component::lint_problems).
 
-#include "engine/SceneProblem.hpp"
+#include "engine/scene/SceneProblem.hpp"
 
 #include <string>
 #include <string_view>

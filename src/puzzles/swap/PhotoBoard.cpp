@@ -64,14 +64,6 @@ void PhotoBoard::pos_fun() {
     }
 }
 
-void PhotoBoard::update() {
-    engine::Node* target = pressed_target();
-    if (target && (property_of(target) || target->name() == "skip")) {
-        current_target = target;
-        click_fun(*target);
-    }
-}
-
 void PhotoBoard::draw_at(engine::Node* t, int order) {
     if (!t)
         return;
@@ -90,9 +82,7 @@ void PhotoBoard::draw_at_rest(engine::Node* t) {
 
 void PhotoBoard::click_fun(engine::Node& target) {
     if (target.name() == "skip") {
-        move = false;
-        skip_val = true;
-        skip_fun();
+        skip_tapped();
         return;
     }
     if (!property_of(&target) || &target == mclip1)
@@ -125,8 +115,10 @@ void PhotoBoard::exchange_with(engine::Node& t) {
     if (core::Global* g = global())
         g->Play_Sound("move_btn_snd");
     move = false;
-    const engine::Vec3 a = mclip1->local_position();
-    const engine::Vec3 b = mclip2->local_position();
+    first_place_ = mclip1->local_position();
+    second_place_ = mclip2->local_position();
+    const engine::Vec3 a = first_place_;
+    const engine::Vec3 b = second_place_;
     engine::TweenManager& tweens = game().tweens();
     tweens.move_local(*mclip1, {b.x, b.y, 0}, kExchangeTime);
     tweens.move_local(*mclip2, {a.x, a.y, 0}, kExchangeTime);
@@ -144,7 +136,7 @@ void PhotoBoard::check_fun() {
         int home = 0;
         for (int i = 1; i <= total_objects; ++i) {
             const Property* p = property_of(tile(i));
-            if (p && p->val == ans_arr[static_cast<std::size_t>(i - 1)])
+            if (p && looks_at_home(i, p->val))
                 ++home;
         }
         if (home < total_objects || !solvable()) {
@@ -155,6 +147,20 @@ void PhotoBoard::check_fun() {
     succeed();
 }
 
+bool PhotoBoard::looks_at_home(int i, int slot) const {
+    if (slot == ans_arr[static_cast<std::size_t>(i - 1)])
+        return true;
+    const Property* mine = property_of(tile(i));
+    if (mine->id.empty())
+        return false;
+    for (int j = 1; j <= total_objects; ++j)
+        if (ans_arr[static_cast<std::size_t>(j - 1)] == slot) {
+            const Property* home = property_of(tile(j));
+            return home && home->id == mine->id;
+        }
+    return false;
+}
+
 void PhotoBoard::drop_selection() {
     draw_at_rest(mclip1);
     draw_at_rest(mclip2);
@@ -163,11 +169,23 @@ void PhotoBoard::drop_selection() {
 }
 
 void PhotoBoard::reset_board() {
-    // The tiles keep their places; only a selection is undone.
+    // The tiles keep their places; only a selection or an exchange under way is undone.
+    if (mclip2)
+        undo_exchange();
     scale_Sequence.kill();
     if (const Property* p = property_of(mclip1))
         mclip1->set_local_scale(p->scale);
     drop_selection();
+}
+
+void PhotoBoard::undo_exchange() {
+    cancel_invoke("check_fun");
+    engine::TweenManager& tweens = game().tweens();
+    tweens.kill(*mclip1);
+    tweens.kill(*mclip2);
+    mclip1->set_local_position(first_place_);
+    mclip2->set_local_position(second_place_);
+    move = true;
 }
 
 void PhotoBoard::validate(PuzzleReport& report) const {

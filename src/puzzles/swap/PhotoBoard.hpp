@@ -5,6 +5,10 @@
 // its home slot (tile i in slot i, where the designer placed it). Each tile is a sprite mask
 // with a child "bg" showing the whole photo; its Property keeps the slot in `val` and the base
 // sorting order in `pos`. The photo boards differ only in their tile count.
+//
+// Tiles that look the same (a plain stretch of floor or sky) carry the same `id` on a Property
+// the designer places on them; such tiles may stand in each other's slots. Leaving the view
+// during an exchange undoes it: both tiles go back where they stood and keep their slots.
 
 #include "engine/Tween.hpp"
 #include "puzzles/frame/PuzzleFrame.hpp"
@@ -34,10 +38,8 @@ class PhotoBoard : public PuzzleFrame {
     engine::Node* mclip1 = nullptr;
     engine::Node* mclip2 = nullptr;
     engine::Sequence scale_Sequence;
-    engine::Node* current_target = nullptr;
 
     void start() override;
-    void update() override;
     void validate(PuzzleReport& report) const override;
 
     void pos_fun();
@@ -55,13 +57,20 @@ class PhotoBoard : public PuzzleFrame {
     }
 
   private:
+    void on_press(engine::Node& target) override { click_fun(target); }
     void reset_board() override;
     [[nodiscard]] engine::Node* tile(int i) const;
     void draw_at(engine::Node* t, int order);
     void draw_at_rest(engine::Node* t);
     void select(engine::Node& t);
     void exchange_with(engine::Node& t);
+    void undo_exchange();
     void drop_selection();
+    // The tile whose home is `slot` shows the same picture as tile i.
+    [[nodiscard]] bool looks_at_home(int i, int slot) const;
+
+    engine::Vec3 first_place_;  // where mclip1 stood when the exchange began
+    engine::Vec3 second_place_; // and mclip2
 };
 
 } // namespace puzzles

@@ -48,14 +48,8 @@ void SwapBoard::build_board() {
     }
 }
 
-void SwapBoard::update() {
-    engine::Node* target = pressed_target();
-    if (!target)
-        return;
-    if (property_of(target) || target->name() == "skip" || target->name() == "view") {
-        current_target = target;
-        tap(*target);
-    }
+bool SwapBoard::takes_press(const engine::Node& target) const {
+    return PuzzleFrame::takes_press(target) || target.name() == "view";
 }
 
 engine::Node* SwapBoard::piece(int k) const {
@@ -90,12 +84,6 @@ void SwapBoard::refuse() {
     play("wrong_clk_snd");
     if (core::Global* g = global())
         g->shake_effect();
-}
-
-void SwapBoard::skip_tapped() {
-    move = false;
-    skip_val = true;
-    skip_fun();
 }
 
 void SwapBoard::lower(engine::Node* piece) {
@@ -287,15 +275,19 @@ void SwapBoard::on_checked(bool solved) {
 }
 
 int SwapBoard::count_on_answer(const std::vector<int>& ans_arr, int count,
-                               const std::string& prefix) {
+                               const std::string& prefix,
+                               const std::function<bool(int, int)>& alike) {
     std::string cells;
     int right = 0;
     for (int k = 1; k <= count; ++k) {
         const int cell = cell_of(piece(k));
         cells += std::to_string(cell) + ",";
-        const auto at = static_cast<std::size_t>(k - 1);
-        if (at < ans_arr.size() && cell == ans_arr[at])
-            ++right;
+        for (int j = 1; j <= count && j <= static_cast<int>(ans_arr.size()); ++j)
+            if (cell == ans_arr[static_cast<std::size_t>(j - 1)] &&
+                (j == k || (alike && alike(j, k)))) {
+                ++right;
+                break;
+            }
     }
     log().info(prefix + cells);
     log().info("cnt..." + std::to_string(right));

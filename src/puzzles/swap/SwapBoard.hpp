@@ -12,6 +12,7 @@
 #include "engine/Tween.hpp"
 #include "puzzles/frame/PuzzleFrame.hpp"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,16 +39,14 @@ struct MoveStyle {
 class SwapBoard : public PuzzleFrame {
   public:
     // Code fields.
-    engine::Node* current_target = nullptr; // the node hit by the last tap
-    engine::Node* mclip1 = nullptr;         // the selected piece
-    engine::Node* mclip2 = nullptr;         // the partner of the exchange under way
-    std::vector<int> temp_arr;              // the neighbour list of the selected piece's cell
-    engine::Vec2 temp_pos1, temp_pos2;      // where the two pieces stood when the move began
-    engine::Sequence scale_Sequence;        // the selection pulse
-    engine::Sequence swap_Sequence;         // the pulse of a moving token
+    engine::Node* mclip1 = nullptr;    // the selected piece
+    engine::Node* mclip2 = nullptr;    // the partner of the exchange under way
+    std::vector<int> temp_arr;         // the neighbour list of the selected piece's cell
+    engine::Vec2 temp_pos1, temp_pos2; // where the two pieces stood when the move began
+    engine::Sequence scale_Sequence;   // the selection pulse
+    engine::Sequence swap_Sequence;    // the pulse of a moving token
 
     void start() override;
-    void update() override;
 
     // A tap: "skip" skips, "view" shows the neighbours of the selected piece, a piece goes
     // to the member's piece step.
@@ -65,8 +64,10 @@ class SwapBoard : public PuzzleFrame {
     // --- what a member states -----------------------------------------------------------
     [[nodiscard]] virtual int piece_count() const = 0;
     [[nodiscard]] virtual const NeighbourTable& neighbour_table() const = 0;
-    // A tap on a piece or on "skip" / "view": click_fun unless the member routes otherwise.
-    virtual void tap(engine::Node& target) { click_fun(target); }
+    // Pieces, "skip" and "view" take presses.
+    [[nodiscard]] bool takes_press(const engine::Node& target) const override;
+    // A press: click_fun unless the member routes otherwise.
+    void on_press(engine::Node& target) override { click_fun(target); }
     // A tap on a piece: select and exchange unless the member moves otherwise.
     virtual void piece_tapped(engine::Node& tapped) { exchange_tap(tapped); }
     // Seconds of the neighbour display's two turns.
@@ -97,7 +98,6 @@ class SwapBoard : public PuzzleFrame {
     void play(const char* sound);
     // "wrong_clk_snd" and the view's shake.
     void refuse();
-    void skip_tapped();
     // Sorting order of a piece: its stored one, or stored + 5 above another piece.
     static void lower(engine::Node* piece);
     static void raise(engine::Node& piece, const engine::Node& above);
@@ -116,9 +116,11 @@ class SwapBoard : public PuzzleFrame {
     // Turns the pieces on the neighbour cells of the selected piece and back.
     void show_neighbours();
     void exchange_vals();
-    // Pieces 1 .. count standing on their answer cells; their cells go to the log after
-    // `prefix`, then "cnt..." and the count.
-    int count_on_answer(const std::vector<int>& ans_arr, int count, const std::string& prefix);
+    // Pieces 1 .. count standing on an answer cell of theirs: their own, or that of a piece
+    // `alike` (interchangeable, when given). Their cells go to the log after `prefix`, then
+    // "cnt..." and the count.
+    int count_on_answer(const std::vector<int>& ans_arr, int count, const std::string& prefix,
+                        const std::function<bool(int, int)>& alike = {});
     void reset_board() override;
     // Reports missing pieces.
     void validate_pieces(PuzzleReport& report) const;
