@@ -137,6 +137,10 @@ void swipe::fade_places() {
 }
 
 void swipe::released() {
+    clicked = false;
+    // A page dot's tap, delivered before this frame's update, has just started a glide.
+    if (glide_frame_ == game().frame_count())
+        return;
     scroll_pos = view()->value();
     if (prev_text == current_text) {
         const float moved = scroll_pos - init_pos;
@@ -145,13 +149,13 @@ void swipe::released() {
         else if (moved >= kDragStep && current_level < static_cast<int>(pos.size()) - 1)
             glide_to(current_level + 1);
     }
-    clicked = false;
 }
 
 void swipe::glide_to(int place) {
     if (place < 0 || static_cast<std::size_t>(place) >= pos.size())
         return;
     btnNumber = place;
+    glide_frame_ = game().frame_count();
     time = 0;
     runIt = true;
     scroll_pos = pos[static_cast<std::size_t>(place)];

@@ -13,6 +13,7 @@
 #include "engine/Describe.hpp"
 #include "engine/Math.hpp"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,8 @@ class swipe : public engine::Component {
     void centre(int place);
     void fade_places();
     void released();
+
+    std::uint64_t glide_frame_ = 0; // the frame in which the last glide was asked for
 };
 
 } // namespace promotion
