@@ -1,20 +1,17 @@
 #include "backends/curl/CurlWebRequests.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <curl/curl.h>
-#include <mutex>
 
 namespace curl_backend {
 
 struct CurlWebRequests::Transfer {
-    Id id = 0;
     CURL* easy = nullptr;
     platform::WebKind kind = platform::WebKind::Text;
-    Answer answer;
     std::string body;
     std::size_t max_bytes = 0;
     bool too_large = false;
-    std::string bad_address; // set when the address was refused before any transfer
 };
 
 namespace {
@@ -52,31 +49,108 @@ CurlWebRequests::CurlWebRequests(std::unique_ptr<platform::PictureDecoder> decod
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     multi_ = curl_multi_init();
+    worker_ = std::thread([this] { work(); });
 }
 
 CurlWebRequests::~CurlWebRequests() {
-    for (auto& t : transfers_) {
-        if (t->easy) {
-            curl_multi_remove_handle(as_multi(multi_), t->easy);
-            curl_easy_cleanup(t->easy);
-        }
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_worker();
+    worker_.join();
+    for (auto& [id, t] : transfers_) {
+        curl_multi_remove_handle(as_multi(multi_), t->easy);
+        curl_easy_cleanup(t->easy);
     }
     curl_multi_cleanup(as_multi(multi_));
 }
 
+void CurlWebRequests::wake_worker() {
+    curl_multi_wakeup(as_multi(multi_));
+}
+
 platform::WebRequests::Id CurlWebRequests::get(const std::string& url, platform::WebKind kind,
                                                Answer answer) {
-    auto t = std::make_unique<Transfer>();
-    t->id = next_id_++;
-    t->kind = kind;
-    t->answer = std::move(answer);
-    t->max_bytes = limits_.max_bytes;
+    const Id id = next_id_++;
+    answers_[id] = std::move(answer);
     if (!http_or_https(url)) {
-        t->bad_address = "only http and https addresses are fetched";
-    } else {
+        platform::WebAnswer refused;
+        refused.network_error = true;
+        refused.error = "only http and https addresses are fetched";
+        refused_.push_back({id, std::move(refused)});
+        return id;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        to_start_.push_back({id, url, kind});
+    }
+    wake_worker();
+    return id;
+}
+
+void CurlWebRequests::cancel(Id id) {
+    if (answers_.erase(id) == 0)
+        return;
+    {
+        std::lock_guard lock(mutex_);
+        to_cancel_.push_back(id);
+    }
+    wake_worker();
+}
+
+void CurlWebRequests::poll() {
+    std::vector<Finished> done = std::move(refused_);
+    refused_.clear();
+    {
+        std::lock_guard lock(mutex_);
+        for (auto& f : finished_)
+            done.push_back(std::move(f));
+        finished_.clear();
+    }
+    // An answer may start requests, or cancel one whose answer is still to run in this poll.
+    for (auto& f : done) {
+        const auto found = answers_.find(f.id);
+        if (found == answers_.end())
+            continue;
+        Answer answer = std::move(found->second);
+        answers_.erase(found);
+        answer(f.answer);
+    }
+}
+
+// --- the worker ---------------------------------------------------------------------------
+
+void CurlWebRequests::work() {
+    for (;;) {
+        {
+            std::lock_guard lock(mutex_);
+            if (stopping_)
+                return;
+        }
+        take_orders();
+        int running = 0;
+        curl_multi_perform(as_multi(multi_), &running);
+        collect_finished();
+        curl_multi_poll(as_multi(multi_), nullptr, 0, 1000, nullptr);
+    }
+}
+
+void CurlWebRequests::take_orders() {
+    std::vector<Start> starts;
+    std::vector<Id> cancels;
+    {
+        std::lock_guard lock(mutex_);
+        starts.swap(to_start_);
+        cancels.swap(to_cancel_);
+    }
+    for (const Start& s : starts) {
+        auto t = std::make_unique<Transfer>();
+        t->kind = s.kind;
+        t->max_bytes = limits_.max_bytes;
         CURL* e = curl_easy_init();
         t->easy = e;
-        curl_easy_setopt(e, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(e, CURLOPT_URL, s.url.c_str());
         curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
@@ -89,25 +163,45 @@ platform::WebRequests::Id CurlWebRequests::get(const std::string& url, platform:
         curl_easy_setopt(e, CURLOPT_USERAGENT, "FernwickLodgeEscape/1");
         curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, keep_body);
         curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-        curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+        curl_easy_setopt(e, CURLOPT_PRIVATE,
+                         reinterpret_cast<void*>(static_cast<std::uintptr_t>(s.id)));
         curl_multi_add_handle(as_multi(multi_), e);
+        transfers_[s.id] = std::move(t);
     }
-    const Id id = t->id;
-    transfers_.push_back(std::move(t));
-    return id;
+    for (const Id id : cancels) {
+        const auto found = transfers_.find(id);
+        if (found == transfers_.end())
+            continue;
+        curl_multi_remove_handle(as_multi(multi_), found->second->easy);
+        curl_easy_cleanup(found->second->easy);
+        transfers_.erase(found);
+    }
 }
 
-void CurlWebRequests::cancel(Id id) {
-    std::erase(delivering_, id);
-    const auto found = std::find_if(transfers_.begin(), transfers_.end(),
-                                    [id](const auto& t) { return t->id == id; });
-    if (found == transfers_.end())
-        return;
-    if ((*found)->easy) {
-        curl_multi_remove_handle(as_multi(multi_), (*found)->easy);
-        curl_easy_cleanup((*found)->easy);
+void CurlWebRequests::collect_finished() {
+    std::vector<Finished> done;
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(as_multi(multi_), &left)) {
+        if (msg->msg != CURLMSG_DONE)
+            continue;
+        void* tag = nullptr;
+        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &tag);
+        const Id id = static_cast<Id>(reinterpret_cast<std::uintptr_t>(tag));
+        const auto found = transfers_.find(id);
+        if (found == transfers_.end())
+            continue;
+        platform::WebAnswer a;
+        finish(*found->second, msg->data.result, a);
+        curl_multi_remove_handle(as_multi(multi_), found->second->easy);
+        curl_easy_cleanup(found->second->easy);
+        transfers_.erase(found);
+        done.push_back({id, std::move(a)});
     }
-    transfers_.erase(found);
+    if (done.empty())
+        return;
+    std::lock_guard lock(mutex_);
+    for (auto& f : done)
+        finished_.push_back(std::move(f));
 }
 
 void CurlWebRequests::finish(Transfer& t, int code, platform::WebAnswer& a) {
@@ -136,47 +230,6 @@ void CurlWebRequests::finish(Transfer& t, int code, platform::WebAnswer& a) {
         return;
     }
     a.picture = {width, height, std::make_shared<const std::string>(std::move(t.body))};
-}
-
-void CurlWebRequests::poll() {
-    int running = 0;
-    curl_multi_perform(as_multi(multi_), &running);
-    struct Finished {
-        Id id;
-        Answer answer;
-        platform::WebAnswer result;
-    };
-    std::vector<Finished> answers;
-    int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(as_multi(multi_), &left)) {
-        if (msg->msg != CURLMSG_DONE)
-            continue;
-        Transfer* t = nullptr;
-        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
-        platform::WebAnswer a;
-        finish(*t, msg->data.result, a);
-        answers.push_back({t->id, std::move(t->answer), std::move(a)});
-        cancel(t->id);
-    }
-    for (auto it = transfers_.begin(); it != transfers_.end();) {
-        if ((*it)->easy) {
-            ++it;
-            continue;
-        }
-        platform::WebAnswer a;
-        a.network_error = true;
-        a.error = (*it)->bad_address;
-        answers.push_back({(*it)->id, std::move((*it)->answer), std::move(a)});
-        it = transfers_.erase(it);
-    }
-    // Answers run last: they may start requests, or cancel one whose answer is still to run.
-    delivering_.clear();
-    for (const auto& f : answers)
-        delivering_.push_back(f.id);
-    for (auto& f : answers)
-        if (std::find(delivering_.begin(), delivering_.end(), f.id) != delivering_.end())
-            f.answer(f.result);
-    delivering_.clear();
 }
 
 } // namespace curl_backend
