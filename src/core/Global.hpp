@@ -145,6 +145,8 @@ class Global : public engine::Component {
     // open; nothing while testing.
     void popup_open();
     static constexpr float kPopupRetry = 3;
+    // Whether the node below Canvas exists and is active in the hierarchy.
+    [[nodiscard]] bool screen_active(std::string_view path) const;
     // Calls the operation on the carousel's component, when the scene has a carousel.
     void call_carousel(std::string_view operation) const;
     static constexpr const char* kCarouselPath = "Game_Popup/Scroll View/Viewport/Content";
@@ -167,7 +169,6 @@ class Global : public engine::Component {
     void keep_view_buttons_in_step();
     void open_exit_dialog();
     void hand_off(std::string_view operation);
-    [[nodiscard]] bool screen_active(std::string_view path) const;
     [[nodiscard]] AudioManager* audio_manager();
     // The offered inventory operations, or null (logged as an error naming `operation`).
     [[nodiscard]] const InventoryOperations* inventory(std::string_view operation) const;

@@ -29,4 +29,9 @@ struct WebNames {
 // A row of a spreadsheet table: its cells from column 0 up to the first missing one.
 using SheetRow = std::vector<std::string>;
 
+// The row's cell in that column, or "" when the row ends before it.
+[[nodiscard]] inline std::string column(const SheetRow& row, std::size_t c) {
+    return c < row.size() ? row[c] : std::string();
+}
+
 } // namespace core

@@ -112,14 +112,6 @@ void Android_Game_Popup::spreadsheet_read(const std::string& text) {
         switch_off();
 }
 
-namespace {
-
-std::string column(const core::SheetRow& row, std::size_t c) {
-    return c < row.size() ? row[c] : "";
-}
-
-} // namespace
-
 void Android_Game_Popup::places_from_sheet() {
     from_files_ = false;
     entries_.clear();
@@ -127,7 +119,7 @@ void Android_Game_Popup::places_from_sheet() {
         const core::SheetRow row = static_cast<std::size_t>(i) < popup_jdata_arr.size()
                                        ? popup_jdata_arr[static_cast<std::size_t>(i)]
                                        : core::SheetRow{};
-        entries_.push_back({i, column(row, 0), column(row, 2), column(row, 5)});
+        entries_.push_back({i, core::column(row, 0), core::column(row, 2), core::column(row, 5)});
     }
     load_icon(0);
 }
@@ -233,12 +225,8 @@ void Android_Game_Popup::popup_close_fun() {
     if (!r.Bg_Entered) {
         global_->show("Title");
     } else {
-        const bool on_completion = [this] {
-            for (const char* screen : {"GameComplete", "AndroidComplete"})
-                if (engine::Node* n = global_->canvas_find(screen); n && n->active_in_hierarchy())
-                    return true;
-            return false;
-        }();
+        const bool on_completion =
+            global_->screen_active("GameComplete") || global_->screen_active("AndroidComplete");
         if (!on_completion) {
             global_->show("Bg" + std::to_string(r.current_bg));
             global_->show("inventory");

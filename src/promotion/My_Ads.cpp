@@ -124,10 +124,6 @@ void My_Ads::read_control_cells(const Spreadsheet& sheet) {
 
 namespace {
 
-std::string column(const core::SheetRow& row, std::size_t c) {
-    return c < row.size() ? row[c] : "";
-}
-
 void write(engine::Node* label, const std::string& text) {
     if (label && label->text())
         label->text()->text = text;
@@ -141,18 +137,18 @@ engine::Node* My_Ads::panel_part(const char* name) const {
 }
 
 void My_Ads::fill_panel(const core::SheetRow& row) {
-    fetch_.picture(*this, column(row, 3),
+    fetch_.picture(*this, core::column(row, 3),
                    [this, row](const platform::WebAnswer&, const engine::Picture& icon) {
                        if (!icon.empty()) {
                            Icon = icon;
                            if (engine::Node* n = panel_part("Game_Icon"))
                                engine::show_picture(*n, icon);
-                           write(panel_part("Game_Name"), column(row, 2));
-                           write(panel_part("Acc_Name"), column(row, 1));
-                           Ita_Ad_Link = column(row, 5);
+                           write(panel_part("Game_Name"), core::column(row, 2));
+                           write(panel_part("Acc_Name"), core::column(row, 1));
+                           Ita_Ad_Link = core::column(row, 5);
                        }
                        fetch_.picture(
-                           *this, column(row, 4),
+                           *this, core::column(row, 4),
                            [this](const platform::WebAnswer&, const engine::Picture& image) {
                                if (image.empty())
                                    return;

@@ -25,10 +25,6 @@ void write(engine::Node& banner, const char* name, const std::string& text) {
         l->text = text;
 }
 
-std::string column(const core::SheetRow& row, std::size_t c) {
-    return c < row.size() ? row[c] : "";
-}
-
 } // namespace
 
 void Random_Bta::start() {
@@ -58,18 +54,18 @@ void Random_Bta::load_banner(engine::Node& banner) {
     const core::SheetRow row =
         core::Global::registry(game()).my_bta_ad_arr[static_cast<std::size_t>(bta_num)];
     engine::Node* target = &banner;
-    fetch_.picture(*this, column(row, 3),
+    fetch_.picture(*this, core::column(row, 3),
                    [this, row, target](const platform::WebAnswer&, const engine::Picture& icon) {
                        if (!icon.empty()) {
                            Icon = icon;
                            if (engine::Node* n = target->child("Game_Icon"))
                                engine::show_picture(*n, icon);
-                           write(*target, "Game_Name", column(row, 2));
-                           write(*target, "Acc_Name", column(row, 1));
+                           write(*target, "Game_Name", core::column(row, 2));
+                           write(*target, "Acc_Name", core::column(row, 1));
                            if (auto* banner_ad = target->get_component<Random_Bta>())
-                               banner_ad->Bta_Ad_Link = column(row, 5);
+                               banner_ad->Bta_Ad_Link = core::column(row, 5);
                        }
-                       fetch_image(column(row, 4));
+                       fetch_image(core::column(row, 4));
                    });
 }
 
