@@ -24,6 +24,29 @@ TEST(PromotionPopupFeed, NetworkErrorsWalkTheFallbacksAndFilesFillThePlaces) {
     EXPECT_TRUE(g.registry().popup_loaded);
     const auto* global = g.harness->game().root()->get_component<core::Global>();
     EXPECT_EQ(global->game_type[0], "File game 1");
+    g.harness->run(1);
+    EXPECT_FLOAT_EQ(g.harness->find("Game_Popup")->local_position().y, 0)
+        << "a popup file opens the popup by itself off Android";
+}
+
+TEST(PromotionPopupFeed, OnAndroidTheIdentifierPicksItsBlockOfFiveRecords) {
+    PromotionGame g(platform::PlatformKind::Android);
+    // Record 0 controls; records 1-5, 6-10 and 11-15 are three accounts' blocks.
+    nlohmann::json records = nlohmann::json::array({{{"Name", "Start"}}});
+    for (int i = 1; i <= 15; ++i)
+        records.push_back({{"Name", "Record " + std::to_string(i)},
+                           {"Play_Type", "Android"},
+                           {"IconUrl", PromotionGame::icon((i - 1) % 5 + 1)}});
+    g.web().serve(g.file("distributor", "Android_Popup.json"), records.dump());
+    g.serve_icons();
+    g.harness->app().set_application_id("com.Vell.escape");
+    g.harness->frames(20);
+    auto* popup = g.harness->component<Android_Game_Popup>("Game_Popup");
+    EXPECT_EQ(popup->place_row(1), 6);
+    EXPECT_EQ(popup->place_row(5), 10);
+    const auto* global = g.harness->game().root()->get_component<core::Global>();
+    EXPECT_EQ(global->game_type[0], "Record 6");
+    EXPECT_TRUE(g.registry().popup_loaded);
 }
 
 TEST(PromotionPopupFeed, EveryStepFailingGivesUpAfterTheFourth) {
