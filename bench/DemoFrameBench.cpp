@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
@@ -15,7 +16,9 @@ namespace {
 
 headless::Harness::Options bench_options() {
     headless::Harness::Options o;
-    o.data_folder = std::filesystem::temp_directory_path() / "fernwick-demo-bench";
+    // One folder per process: two benchmark runs at once must not empty each other's.
+    o.data_folder = std::filesystem::temp_directory_path() /
+                    ("fernwick-demo-bench-" + std::to_string(::getpid()));
     std::filesystem::remove_all(o.data_folder);
     std::filesystem::create_directories(o.data_folder);
     return o;

@@ -58,6 +58,28 @@ bool parse_run_option(const std::vector<std::string>& args, std::size_t& i, RunO
     return true;
 }
 
+std::optional<CommandLine> parse_solve(const std::vector<std::string>& args, std::string& error) {
+    CommandLine cl;
+    cl.command = Command::Solve;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--required") {
+            cl.solve_required = true;
+        } else if (args[i] == "--save" && i + 1 < args.size()) {
+            cl.solve_save = args[++i];
+        } else if (args[i].rfind("--", 0) != 0 && cl.arguments.empty()) {
+            cl.arguments.push_back(args[i]);
+        } else {
+            error = "use: solve FILE [--save SAVE] [--required]";
+            return std::nullopt;
+        }
+    }
+    if (cl.arguments.empty()) {
+        error = "solve needs a scene file";
+        return std::nullopt;
+    }
+    return cl;
+}
+
 } // namespace
 
 std::optional<CommandLine> parse_command_line(const std::vector<std::string>& args,
@@ -76,6 +98,8 @@ std::optional<CommandLine> parse_command_line(const std::vector<std::string>& ar
         }
         return cl;
     }
+    if (!args.empty() && args[0] == "solve")
+        return parse_solve(args, error);
     if (!args.empty() && args[0] == "save") {
         if (args.size() == 3 && args[1] == "dump") {
             cl.command = Command::SaveDump;
@@ -106,6 +130,7 @@ const char* usage() {
            "           [--platform android|web|ios|desktop] [--frames N] [--seed N]\n"
            "           [--replay FILE] [--screenshot FILE] [--settings FILE]\n"
            "  fernwick lint FILE...\n"
+           "  fernwick solve FILE [--save SAVE] [--required]\n"
            "  fernwick save dump FILE\n"
            "  fernwick save write JSON OUT\n"
            "A replay without --data-dir plays in a new empty folder, never in the player's.\n";

@@ -4,6 +4,7 @@
 //   fernwick [--headless] [--scene FILE] [--data-dir DIR] [--platform android|web|ios|desktop]
 //            [--frames N] [--seed N] [--replay FILE] [--screenshot FILE] [--settings FILE]
 //   fernwick lint FILE...
+//   fernwick solve FILE [--save SAVE] [--required]
 //   fernwick save dump FILE
 //   fernwick save write JSON OUT
 
@@ -29,12 +30,14 @@ struct RunOptions {
     std::filesystem::path settings;   // empty: settings.json beside the scene, when there is one
 };
 
-enum class Command { Run, Lint, SaveDump, SaveWrite, Help };
+enum class Command { Run, Lint, Solve, SaveDump, SaveWrite, Help };
 
 struct CommandLine {
     Command command = Command::Run;
     RunOptions run;
-    std::vector<std::string> arguments; // lint files; save tool paths
+    std::vector<std::string> arguments; // lint files; save tool paths; the scene to solve
+    std::string solve_save;             // solve: the saved game to start from
+    bool solve_required = false;        // solve: also list what every order passes through
 };
 
 // Parses argv; a malformed command line yields nothing and a message in `error`.

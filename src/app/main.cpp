@@ -1,6 +1,7 @@
 #include "app/CommandLine.hpp"
 #include "app/GameRun.hpp"
 #include "app/SaveTool.hpp"
+#include "app/SolveTool.hpp"
 #include "engine/scene/SceneLoader.hpp"
 #include "game/GameClasses.hpp"
 
@@ -45,9 +46,12 @@ int main(int argc, char** argv) {
     case app::Command::Lint: {
         int status = 0;
         for (const auto& file : cl->arguments)
-            status |= engine::lint_command(game::game_classes(), file, std::cout);
+            status |= app::lint_with_analysis(file, std::cout);
         return status;
     }
+    case app::Command::Solve:
+        return app::solve_command({cl->arguments[0], cl->solve_save, cl->solve_required}, std::cout,
+                                  std::cerr);
     case app::Command::SaveDump:
         return app::save_dump(cl->arguments[0], std::cout, std::cerr);
     case app::Command::SaveWrite:

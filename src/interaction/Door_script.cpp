@@ -1,9 +1,9 @@
 #include "interaction/Door_script.hpp"
 
+#include "core/DesignerText.hpp"
 #include "core/Global.hpp"
 #include "engine/Game.hpp"
 #include "engine/Log.hpp"
-#include "navigation/DesignerText.hpp"
 #include "navigation/OpenLook.hpp"
 
 namespace interaction {
@@ -39,7 +39,7 @@ std::optional<int> Door_script::door_number() const {
     const std::string where = "Door_script on " + node().path();
     const std::optional<int> door =
         door_val != 0 ? std::optional<int>(door_val)
-                      : navigation::DesignerText::number_after(node().name(), kDoorPrefix);
+                      : core::DesignerText::number_after(node().name(), kDoorPrefix);
     if (!door) {
         log().error(where + ": the node name \"" + node().name() +
                     "\" carries no number after its first 4 characters and door_val is 0; "

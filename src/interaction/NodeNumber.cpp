@@ -1,21 +1,13 @@
 #include "interaction/NodeNumber.hpp"
 
+#include "core/DesignerText.hpp"
 #include "core/Registry.hpp"
 
 namespace interaction {
 
 std::optional<int> flag_number(std::string_view text) {
-    // Three digits reach past 104 already; longer texts could only overflow.
-    constexpr std::size_t kMaxDigits = 3;
-    if (text.empty() || text.size() > kMaxDigits)
-        return std::nullopt;
-    int value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    if (!core::Registry::in_range(value))
+    const std::optional<int> value = core::DesignerText::number_after(text, 0);
+    if (!value || !core::Registry::in_range(*value))
         return std::nullopt;
     return value;
 }

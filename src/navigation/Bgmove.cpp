@@ -1,10 +1,10 @@
 #include "navigation/Bgmove.hpp"
 
 #include "core/ButtonParent.hpp"
+#include "core/DesignerText.hpp"
 #include "core/Global.hpp"
 #include "engine/Game.hpp"
 #include "engine/Log.hpp"
-#include "navigation/DesignerText.hpp"
 
 namespace navigation {
 
@@ -34,7 +34,7 @@ bool Bgmove::in_number_lock() const {
 void Bgmove::start() {
     if (node().name().find("arw") != std::string::npos && node().sprite())
         node().sprite()->sorting_order = kArrowSortingOrder;
-    usable_ = is_arrow() || DesignerText::number_after(node().name(), kRoomButtonPrefix);
+    usable_ = is_arrow() || core::DesignerText::number_after(node().name(), kRoomButtonPrefix);
     if (!usable_)
         log().error("Bgmove on " + node().path() + ": the node name \"" + node().name() +
                     "\" carries no room number after its first 3 characters; the button does "
@@ -80,7 +80,7 @@ std::optional<int> Bgmove::target_room() const {
         return r.left_bg_num;
     if (node().name() == "right_arw")
         return r.right_bg_num;
-    return DesignerText::number_after(node().name(), kRoomButtonPrefix);
+    return core::DesignerText::number_after(node().name(), kRoomButtonPrefix);
 }
 
 void Bgmove::change_room() {

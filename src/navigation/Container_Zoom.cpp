@@ -1,8 +1,8 @@
 #include "navigation/Container_Zoom.hpp"
 
+#include "core/DesignerText.hpp"
 #include "core/Global.hpp"
 #include "engine/Log.hpp"
-#include "navigation/DesignerText.hpp"
 
 namespace navigation {
 
@@ -35,9 +35,9 @@ void Container_Zoom::fill(int view, const std::string& list) {
         return;
     const std::string field = "Container_Zoom on " + node().path() + ": inner" +
                               std::to_string(view) + " \"" + list + "\"";
-    const std::vector<std::string_view> pieces = DesignerText::split_commas(list);
+    const std::vector<std::string_view> pieces = core::DesignerText::split_commas(list);
     // Entry 0 is the item that opens the view: without it the whole list means nothing.
-    if (!DesignerText::parse_int(pieces.front())) {
+    if (!core::DesignerText::parse_int(pieces.front())) {
         log().error(field + " does not start with an item number; inner view " +
                     std::to_string(view) + " cannot be opened");
         return;
@@ -45,7 +45,7 @@ void Container_Zoom::fill(int view, const std::string& list) {
     std::vector<std::string>& entries =
         core::Global::registry(game()).inner_arr[static_cast<std::size_t>(view)];
     for (const std::string_view piece : pieces) {
-        if (!DesignerText::parse_int(piece)) {
+        if (!core::DesignerText::parse_int(piece)) {
             log().error(field + " holds \"" + std::string(piece) +
                         "\", which is not a number; skipped");
             continue;

@@ -1,15 +1,15 @@
 #include "navigation/SeenClues.hpp"
 
+#include "core/DesignerText.hpp"
 #include "core/Global.hpp"
-#include "navigation/DesignerText.hpp"
 
 namespace navigation {
 
 void SeenClues::mark(core::Global& global, const std::string& list, std::string_view owner) {
     if (list.empty())
         return;
-    for (const std::string_view piece : DesignerText::split_commas(list)) {
-        const std::optional<int> clue = DesignerText::parse_int(piece);
+    for (const std::string_view piece : core::DesignerText::split_commas(list)) {
+        const std::optional<int> clue = core::DesignerText::parse_int(piece);
         if (!clue) {
             global.log().error(std::string(owner) + ": seen_true \"" + list + "\" holds \"" +
                                std::string(piece) + "\", which is not a number; skipped");

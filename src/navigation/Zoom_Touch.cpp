@@ -1,10 +1,10 @@
 #include "navigation/Zoom_Touch.hpp"
 
 #include "core/Custom_Script.hpp"
+#include "core/DesignerText.hpp"
 #include "core/Global.hpp"
 #include "engine/Game.hpp"
 #include "engine/Log.hpp"
-#include "navigation/DesignerText.hpp"
 #include "navigation/OpenLook.hpp"
 #include "navigation/SeenClues.hpp"
 
@@ -48,7 +48,7 @@ std::optional<int> condition_number(std::string_view condition) {
         end = condition.size();
     if (condition.find_first_of("0123456789", end) != std::string_view::npos)
         return std::nullopt;
-    return DesignerText::number_after(condition.substr(first, end - first), 0);
+    return core::DesignerText::number_after(condition.substr(first, end - first), 0);
 }
 
 } // namespace
@@ -74,7 +74,8 @@ std::string Zoom_Touch::where() const {
 
 bool Zoom_Touch::take_zoom_num() {
     if (zoom_num == 0) {
-        const std::optional<int> parsed = DesignerText::number_after(node().name(), kSpotPrefix);
+        const std::optional<int> parsed =
+            core::DesignerText::number_after(node().name(), kSpotPrefix);
         if (!parsed) {
             log().error(where() + ": the node name \"" + node().name() +
                         "\" carries no number after its first 4 characters; the spot does "
@@ -231,7 +232,7 @@ void Zoom_Touch::condition_fun() {
         return;
     bool all_hold = true;
     int position = 0;
-    for (const std::string_view condition : DesignerText::split_commas(zoom_end_conditions))
+    for (const std::string_view condition : core::DesignerText::split_commas(zoom_end_conditions))
         all_hold = condition_holds(*global, condition, position++) && all_hold;
     if (!all_hold)
         return;

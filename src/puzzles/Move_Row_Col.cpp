@@ -199,6 +199,7 @@ void Move_Row_Col::check_fun() {
 }
 
 void Move_Row_Col::reset_board() {
+    drop_pending_check(); // input comes back at once, not when the left slide would have ended
     for (int d = 1; d <= 4; ++d)
         if (engine::Node* a = arrow(d))
             a->set_active(false);

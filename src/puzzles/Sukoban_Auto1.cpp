@@ -205,6 +205,8 @@ void Sukoban_Auto1::flash(engine::Node& button) {
     if (!glow)
         return;
     engine::TweenManager& tweens = game().tweens();
+    // A key held against a wall presses every frame: one flash per button at a time.
+    tweens.kill(*glow);
     tweens.sequence()
         .append(tweens.fade_sprite(*glow, 1, 0.2f))
         .append(tweens.fade_sprite(*glow, 0, 0.2f))
@@ -216,7 +218,8 @@ void Sukoban_Auto1::face(int direction) {
     const bool mirrored = direction == 1 || direction == 4;
     const bool upright = direction == 3 || direction == 4;
     man_mc->set_local_scale({mirrored ? -1.0f : 1.0f, 1, 1});
-    game().tweens().rotate(*man_mc, {0, 0, upright ? 90.0f : 0.0f}, 0.1f);
+    facing_.kill(/*complete=*/true); // the last turn ends where it was going
+    facing_ = game().tweens().rotate(*man_mc, {0, 0, upright ? 90.0f : 0.0f}, 0.1f);
 }
 
 void Sukoban_Auto1::btn_clk() {

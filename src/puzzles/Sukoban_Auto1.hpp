@@ -6,6 +6,7 @@
 // The cells, walls, boxes and goals are clones of the templates "b_mc", "block_mc", "box_mc"
 // and "ans_mc", one local unit apart.
 
+#include "engine/Tween.hpp"
 #include "puzzles/frame/PuzzleFrame.hpp"
 
 #include <array>
@@ -65,6 +66,8 @@ class Sukoban_Auto1 : public PuzzleFrame {
     void flash(engine::Node& button);
     void face(int direction);
     bool push(int from, int step);
+
+    engine::Tween facing_; // the figure's last turn
 };
 
 } // namespace puzzles

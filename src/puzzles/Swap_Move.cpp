@@ -7,8 +7,6 @@
 #include "puzzles/frame/PuzzleReport.hpp"
 
 #include <optional>
-#include <tuple>
-#include <type_traits>
 
 namespace puzzles {
 
@@ -108,39 +106,16 @@ void Swap_Move::start_turn(const engine::Node& button) {
     turning = *b;
     count1 = 1;
     play("clk_snd");
-    for (int k = 1; k <= total_objects; ++k)
-        if (Property* p = property_of(piece(k)))
-            p->pro = 1;
+    start_cycle_turn(node(), total_objects);
     move_fun();
 }
 
-engine::Node* Swap_Move::piece_to_move(int cell) const {
-    for (int k = 1; k <= total_objects; ++k) {
-        engine::Node* b = piece(k);
-        const Property* p = property_of(b);
-        if (p && p->val == cell && p->pro == 1)
-            return b;
-    }
-    return nullptr;
-}
-
 void Swap_Move::move_fun() {
-    const auto& cycle = main_move_arr()[static_cast<std::size_t>(turning)];
-    constexpr int kLast = static_cast<int>(std::tuple_size_v<std::decay_t<decltype(cycle)>>) - 1;
-    while (count1 < kLast) {
-        move = false;
-        engine::Node* b = piece_to_move(cycle[static_cast<std::size_t>(count1)]);
-        if (!b)
-            break; // a missing piece (reported at start): the turn ends short
-        ++count1;
-        const int to = cycle[static_cast<std::size_t>(count1)];
-        Property& p = *property_of(b);
-        p.val = to;
-        p.pro = 2;
-        const Property* place = property_of(piece(to));
-        const engine::Vec3 at = place ? place->position : b->local_position();
-        game().tweens().move_local(*b, {at.x, at.y, 0}, kStepTime);
-    }
+    const auto& entry = main_move_arr()[static_cast<std::size_t>(turning)];
+    const std::vector<int> cycle(entry.begin() + 1, entry.end()); // entry 0 is never read
+    move = false;
+    // A missing piece (reported at start) ends the turn short.
+    count1 = turn_cycle(node(), total_objects, cycle, count1 - 1, kStepTime) + 1;
     invoke("check_fun", kStepTime);
 }
 

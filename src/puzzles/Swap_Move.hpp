@@ -54,7 +54,6 @@ class Swap_Move : public SwapBoard {
     void start_turn(const engine::Node& button);
     void drop_selection();
     [[nodiscard]] static bool is_empty(const engine::Node* piece);
-    [[nodiscard]] engine::Node* piece_to_move(int cell) const;
 };
 
 } // namespace puzzles

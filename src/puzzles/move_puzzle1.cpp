@@ -101,9 +101,7 @@ void move_puzzle1::apply_cycle(engine::Node& button) {
     if (core::Global* g = global())
         g->Play_Sound("clk_snd");
     st = *k;
-    for (int i = 1; i <= kCells; ++i)
-        if (Property* p = property_of(piece(i)))
-            p->pro = 1;
+    start_cycle_turn(node(), kCells);
     pulse(button);
     move_fun();
 }
@@ -120,37 +118,13 @@ void move_puzzle1::pulse(engine::Node& button) {
         .keep();
 }
 
-engine::Node* move_puzzle1::piece_to_move(int cell) const {
-    for (int k = 1; k <= kCells; ++k) {
-        engine::Node* b = piece(k);
-        const Property* p = property_of(b);
-        if (p && p->val == cell && p->pro == 1)
-            return b;
-    }
-    return nullptr;
-}
-
 void move_puzzle1::move_fun() {
+    if (press)
+        return;
+    // A cell without a piece ends the turn short; input comes back all the same.
     const std::vector<int>& cycle = main_arr()[static_cast<std::size_t>(st)];
-    while (!press) {
-        if (count1 >= static_cast<int>(cycle.size())) {
-            end_turn();
-            return;
-        }
-        engine::Node* b = piece_to_move(cycle[static_cast<std::size_t>(count1 - 1)]);
-        if (!b) {
-            end_turn(); // a cell without a piece: the turn ends short, input comes back
-            return;
-        }
-        const int to = cycle[static_cast<std::size_t>(count1)];
-        ++count1;
-        Property& p = *property_of(b);
-        p.val = to;
-        p.pro = 2;
-        const Property* place = property_of(piece(to));
-        const engine::Vec3 at = place ? place->position : b->local_position();
-        game().tweens().move_local(*b, {at.x, at.y, 0}, kGlideTime);
-    }
+    count1 = turn_cycle(node(), kCells, cycle, count1 - 1, kGlideTime) + 1;
+    end_turn();
 }
 
 void move_puzzle1::end_turn() {

@@ -61,7 +61,6 @@ class move_puzzle1 : public PuzzleFrame {
     void on_press(engine::Node& target) override { on_clk(target); }
     void reset_board() override;
     [[nodiscard]] engine::Node* piece(int k) const;
-    [[nodiscard]] engine::Node* piece_to_move(int cell) const;
     void pulse(engine::Node& button);
     void apply_cycle(engine::Node& button);
     void end_turn();

@@ -196,6 +196,18 @@ TEST_F(MoveRowColTest, TapsWaitForTheSlideToEnd) {
     EXPECT_EQ(puzzle().clip_pos, 2);
 }
 
+TEST_F(MoveRowColTest, ASlideLeftHalfwayGivesInputBackOnReentry) {
+    game.open_view(kView);
+    board.tap_piece(1);
+    board.tap("arrow_mc/btn4");
+    board.run(0.2f);
+    game.leave_view(kView);
+    game.open_view(kView);
+    board.tap_piece(2);
+    EXPECT_TRUE(board.node("arrow_mc").active_self());
+    EXPECT_EQ(block_cell(1), 1) << "the block is back on its start cell";
+}
+
 TEST_F(MoveRowColTest, GlowsGoOutWhenTheBoardResets) {
     game.open_view(kView);
     board.property("b4").pos = Move_Row_Col::ans_pos_arr[4]; // block 4 on its target

@@ -153,6 +153,21 @@ TEST_F(SukobanTest, HoldingAnArrowKeyWalksOneCellPerStep) {
     EXPECT_TRUE(game.solved(kView));
 }
 
+TEST_F(SukobanTest, HoldingAKeyAgainstAWallPilesUpNoTweens) {
+    game.open_view(kView);
+    board.run(0.5f);
+    engine::TweenManager& tweens = game.game().tweens();
+    const int before = tweens.active_count();
+    game.game().input().push_key_down(engine::Key::Left); // the wall is on the left
+    board.run(2.0f);
+    EXPECT_LE(tweens.count(board.node("arrow_mc/btn1/glow")), 3) << "one flash sequence";
+    EXPECT_LE(tweens.count(board.node("man_mc")), 1) << "one turn of the figure";
+    game.game().input().push_key_up(engine::Key::Left);
+    board.run(1.0f);
+    EXPECT_LE(tweens.active_count(), before + 3) << "only the last flash is kept";
+    EXPECT_EQ(man(), 18);
+}
+
 TEST_F(SukobanTest, LeavingRebuildsTheLevelInPlace) {
     game.open_view(kView);
     step(2);

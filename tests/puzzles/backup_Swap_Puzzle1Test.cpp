@@ -108,6 +108,18 @@ TEST_F(BackupSwapPuzzleTest, TheNeighbourDisplayTurnsThePiecesTheSelectionMayRea
     EXPECT_EQ(board.node("b1").local_euler().z, 0.0f);
 }
 
+TEST_F(BackupSwapPuzzleTest, TheNeighbourDisplayLeavesNoTweensBehind) {
+    game.open_view(kView);
+    for (int selection = 0; selection < 3; ++selection) {
+        board.tap_piece(5);
+        board.tap_piece(5); // the selected piece again: the display runs once more on "view"
+        board.tap("view");
+        board.run(1.0f);
+    }
+    for (int k : {4, 6, 7, 12})
+        EXPECT_EQ(game.game().tweens().count(board.node("b" + std::to_string(k))), 0) << k;
+}
+
 TEST_F(BackupSwapPuzzleTest, ViewWithNothingSelectedShowsNothing) {
     game.global().testing = false;
     game.open_view(kView);
@@ -120,6 +132,20 @@ TEST_F(BackupSwapPuzzleTest, ViewWithNothingSelectedShowsNothing) {
     board.run(0.2f);
     for (int k = 1; k <= kPieces; ++k)
         EXPECT_EQ(board.node("b" + std::to_string(k)).local_euler().z, 0.0f) << k;
+}
+
+TEST_F(BackupSwapPuzzleTest, AnExchangeLeftHalfwayLeavesTheNextVisitAlone) {
+    game.open_view(kView);
+    board.pair(5, 4, 0.1f); // cell 5 lists cell 4; the exchange is under way
+    game.leave_view(kView);
+    game.open_view(kView);
+    board.tap_piece(1);
+    board.run(0.3f); // past the moment the left exchange would have been checked
+    EXPECT_EQ(puzzle().mclip1, &board.node("b1")) << "the new selection stands";
+    board.tap_piece(2);
+    board.run(0.4f);
+    EXPECT_EQ(board.cell(1), 2);
+    EXPECT_EQ(game.game().tweens().count(board.node("b1")), 0) << "no pulse left running";
 }
 
 TEST_F(BackupSwapPuzzleTest, LeavingResetsTheBoardButAnInnerViewKeepsIt) {

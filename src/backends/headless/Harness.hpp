@@ -26,7 +26,7 @@ class Harness {
         std::uint32_t seed = 1;
         float frame_time = 1.0f / 60.0f;
         // Makes the game's web requests; none: offline (every request a network error).
-        std::function<std::unique_ptr<platform::WebRequests>()> web_requests;
+        std::function<std::unique_ptr<platform::WebRequests>()> web_requests = nullptr;
         // While web requests are in flight, a frame lasts at least its frame time of real
         // time, so that answers from a real network arrive at the game time they would on a
         // device. Off for tests: their simulated answers need no waiting.

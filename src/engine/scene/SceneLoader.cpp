@@ -115,6 +115,15 @@ std::vector<SceneProblem> lint_scene_text(const ClassRegistry& classes, std::str
     return built.problems;
 }
 
+SceneTree build_scene_tree(Game& scratch, const std::filesystem::path& file) {
+    std::string problem;
+    const std::optional<std::string> text = read_file(file, problem);
+    if (!text)
+        return {nullptr, unreadable(file, problem)};
+    BuiltScene built = build_scene(scratch, *text, file.string());
+    return {std::move(built.root), std::move(built.problems)};
+}
+
 int lint_command(const ClassRegistry& classes, const std::filesystem::path& file,
                  std::ostream& out) {
     const std::vector<SceneProblem> problems = lint_scene(classes, file);

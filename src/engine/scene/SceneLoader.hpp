@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,7 @@ namespace engine {
 
 class ClassRegistry;
 class Game;
+class Node;
 
 struct SceneLoadResult {
     bool loaded = false;
@@ -29,6 +31,15 @@ struct SceneLoadResult {
 SceneLoadResult load_scene(Game& game, const std::filesystem::path& file);
 // As load_scene, from the text of a file; `file_name` names it in problems.
 SceneLoadResult load_scene_text(Game& game, std::string_view text, const std::string& file_name);
+
+// A scene file's tree for tools that study it: built and its references filled for `scratch`,
+// a game that never runs, with no hook run and no service reached. Null root when the file
+// could not be built; `problems` as lint_scene finds them before asking the components.
+struct SceneTree {
+    std::unique_ptr<Node> root;
+    std::vector<SceneProblem> problems;
+};
+SceneTree build_scene_tree(Game& scratch, const std::filesystem::path& file);
 
 // Every problem of a scene file at once, errors and warnings; no component hook runs.
 std::vector<SceneProblem> lint_scene(const ClassRegistry& classes,

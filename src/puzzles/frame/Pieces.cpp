@@ -1,5 +1,7 @@
 #include "puzzles/frame/Pieces.hpp"
 
+#include "core/DesignerText.hpp"
+#include "engine/Game.hpp"
 #include "engine/Node.hpp"
 #include "puzzles/frame/PuzzleReport.hpp"
 
@@ -12,17 +14,7 @@ std::string numbered(std::string_view prefix, int number) {
 }
 
 std::optional<int> number_after(std::string_view name, std::size_t prefix_length) {
-    if (name.size() <= prefix_length)
-        return std::nullopt;
-    const char* first = name.data() + prefix_length;
-    const char* last = name.data() + name.size();
-    if (*first < '0' || *first > '9')
-        return std::nullopt;
-    int value = 0;
-    const auto [end, error] = std::from_chars(first, last, value);
-    if (error != std::errc() || end != last)
-        return std::nullopt;
-    return value;
+    return core::DesignerText::number_after(name, prefix_length);
 }
 
 std::optional<std::vector<int>> parse_comma_terminated(std::string_view text) {
@@ -88,6 +80,43 @@ bool require_numbered_children(PuzzleReport& report, const engine::Node& parent,
         return true;
     report.problem(parent, field, (count == 1 ? "has no child " : "has no children ") + missing);
     return false;
+}
+
+void start_cycle_turn(const engine::Node& board, int pieces) {
+    for (int k = 1; k <= pieces; ++k)
+        if (Property* p = property_of(board.child(numbered("b", k))))
+            p->pro = 1;
+}
+
+namespace {
+
+engine::Node* unmoved_piece_on(const engine::Node& board, int pieces, int cell) {
+    for (int k = 1; k <= pieces; ++k) {
+        engine::Node* b = board.child(numbered("b", k));
+        const Property* p = property_of(b);
+        if (p && p->val == cell && p->pro == 1)
+            return b;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+int turn_cycle(const engine::Node& board, int pieces, const std::vector<int>& cells, int at,
+               float glide) {
+    for (; at + 1 < static_cast<int>(cells.size()); ++at) {
+        engine::Node* b = unmoved_piece_on(board, pieces, cells[static_cast<std::size_t>(at)]);
+        if (!b)
+            break;
+        const int to = cells[static_cast<std::size_t>(at + 1)];
+        Property& p = *property_of(b);
+        p.val = to;
+        p.pro = 2;
+        const Property* place = property_of(board.child(numbered("b", to)));
+        const engine::Vec3 there = place ? place->position : b->local_position();
+        board.game().tweens().move_local(*b, {there.x, there.y, 0}, glide);
+    }
+    return at;
 }
 
 } // namespace puzzles

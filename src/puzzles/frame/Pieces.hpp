@@ -20,8 +20,8 @@ class PuzzleReport;
 
 // "b" + 3 → "b3".
 [[nodiscard]] std::string numbered(std::string_view prefix, int number);
-// The decimal number after the first `prefix_length` characters of `name` ("b12", 1 → 12);
-// nothing when they are not all digits or there are none.
+// The number of a piece's name ("b12" → 12): core::DesignerText::number_after, with the
+// one-letter prefix of piece names as the default.
 [[nodiscard]] std::optional<int> number_after(std::string_view name, std::size_t prefix_length = 1);
 
 // An answer text of decimal integers each followed by "," ("4,0,9," or "-45,135,"); nothing
@@ -38,6 +38,18 @@ void ensure_collider(engine::Node& node);
 void show_glow(engine::Node* node, bool shown);
 // The node's Property or null.
 [[nodiscard]] Property* property_of(const engine::Node* node);
+
+// Cycle turns, for the boards whose buttons carry the pieces "b1" .. "b<pieces>" under `board`
+// one step along a cycle of cells (the first cell again at the end); piece k starts on cell k,
+// keeps its cell in `val` and, during a turn, `pro` 1 until it has moved and 2 after.
+// Marks every piece as not yet moved in this turn.
+void start_cycle_turn(const engine::Node& board, int pieces);
+// From position `at` of `cells` on, moves the unmoved piece on each cell to the next one (`pro`
+// 2), gliding over `glide` seconds to where piece "b<next cell>" started, all in one call so
+// that the cycle turns as one movement. Returns the position reached: the last one, or the
+// first whose cell holds no unmoved piece.
+int turn_cycle(const engine::Node& board, int pieces, const std::vector<int>& cells, int at,
+               float glide);
 
 // Reports each of prefix+from .. prefix+to missing under `parent` (as `field`); true when
 // all are there.

@@ -162,6 +162,13 @@ void PuzzleFrame::skip_tapped() {
     skip_fun();
 }
 
+void PuzzleFrame::drop_pending_check() {
+    if (skip_val || !is_invoking(rules_.check_operation))
+        return;
+    cancel_invoke(rules_.check_operation);
+    move = true;
+}
+
 bool PuzzleFrame::succeed() {
     if (closing_)
         return true; // a second test of the same solution (a skip during the last move)

@@ -128,6 +128,9 @@ class PuzzleFrame : public engine::Component {
 
     // Board reset on leaving the view; each class says what its initial state is.
     virtual void reset_board() {}
+    // For a reset: a move left halfway goes with the board, so its pending test (the rules'
+    // check operation) is dropped and input comes back; the test of a skip still runs.
+    void drop_pending_check();
     // Whether a press on `target` is one for this puzzle: by default a node with a Property or
     // the skip button.
     [[nodiscard]] virtual bool takes_press(const engine::Node& target) const;

@@ -117,11 +117,9 @@ void PhotoBoard::exchange_with(engine::Node& t) {
     move = false;
     first_place_ = mclip1->local_position();
     second_place_ = mclip2->local_position();
-    const engine::Vec3 a = first_place_;
-    const engine::Vec3 b = second_place_;
     engine::TweenManager& tweens = game().tweens();
-    tweens.move_local(*mclip1, {b.x, b.y, 0}, kExchangeTime);
-    tweens.move_local(*mclip2, {a.x, a.y, 0}, kExchangeTime);
+    tweens.move_local(*mclip1, {second_place_.x, second_place_.y, 0}, kExchangeTime);
+    tweens.move_local(*mclip2, {first_place_.x, first_place_.y, 0}, kExchangeTime);
     draw_at(mclip2, property_of(mclip2)->pos + kRaised);
     invoke("check_fun", kCheckDelay);
 }
@@ -179,13 +177,12 @@ void PhotoBoard::reset_board() {
 }
 
 void PhotoBoard::undo_exchange() {
-    cancel_invoke("check_fun");
+    drop_pending_check();
     engine::TweenManager& tweens = game().tweens();
     tweens.kill(*mclip1);
     tweens.kill(*mclip2);
     mclip1->set_local_position(first_place_);
     mclip2->set_local_position(second_place_);
-    move = true;
 }
 
 void PhotoBoard::validate(PuzzleReport& report) const {

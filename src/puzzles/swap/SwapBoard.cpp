@@ -149,11 +149,11 @@ void SwapBoard::show_neighbours() {
                 continue;
             const float r =
                 static_cast<float>(engine::round_half_even(b->local_euler().z + 180.0f));
+            // Not kept: nothing plays a display again, and every selection makes a new one.
             tweens.sequence()
                 .append(tweens.rotate(*b, {0, 0, r}, turns.x))
                 .append(tweens.rotate(*b, {0, 0, r - 180.0f}, turns.y))
-                .target(*b)
-                .keep();
+                .target(*b);
         }
 }
 
@@ -295,6 +295,7 @@ int SwapBoard::count_on_answer(const std::vector<int>& ans_arr, int count,
 }
 
 void SwapBoard::reset_board() {
+    drop_pending_check(); // it would land in the next visit's selection
     for (int k = 1; k <= piece_count(); ++k) {
         engine::Node* b = piece(k);
         Property* p = property_of(b);

@@ -1,8 +1,8 @@
-#include "navigation/DesignerText.hpp"
+#include "core/DesignerText.hpp"
 
 #include <limits>
 
-namespace navigation {
+namespace core {
 
 namespace {
 
@@ -73,4 +73,4 @@ std::vector<std::string_view> DesignerText::split_commas(std::string_view text) 
     }
 }
 
-} // namespace navigation
+} // namespace core

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace navigation {
+namespace core {
 
 class DesignerText {
   public:
@@ -22,4 +22,4 @@ class DesignerText {
     [[nodiscard]] static std::vector<std::string_view> split_commas(std::string_view text);
 };
 
-} // namespace navigation
+} // namespace core

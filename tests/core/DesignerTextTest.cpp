@@ -1,16 +1,16 @@
 // The numbers read from node names and designer lists.
 
-#include "navigation/DesignerText.hpp"
+#include "core/DesignerText.hpp"
 
 #include <limits>
 #include <optional>
 
 #include <gtest/gtest.h>
 
-namespace navigation {
+namespace core {
 namespace {
 
-TEST(NavigationDesignerText, NumberAfterAPrefix) {
+TEST(CoreDesignerText, NumberAfterAPrefix) {
     struct Case {
         const char* name;
         std::size_t prefix;
@@ -36,7 +36,7 @@ TEST(NavigationDesignerText, NumberAfterAPrefix) {
         EXPECT_EQ(DesignerText::number_after(c.name, c.prefix), c.number) << c.name;
 }
 
-TEST(NavigationDesignerText, IntegersAsThePlatformReadsThem) {
+TEST(CoreDesignerText, IntegersAsThePlatformReadsThem) {
     struct Case {
         const char* text;
         std::optional<int> number;
@@ -55,7 +55,7 @@ TEST(NavigationDesignerText, IntegersAsThePlatformReadsThem) {
         EXPECT_EQ(DesignerText::parse_int(c.text), c.number) << "\"" << c.text << "\"";
 }
 
-TEST(NavigationDesignerText, CommaListsAreSplitWithoutTrimming) {
+TEST(CoreDesignerText, CommaListsAreSplitWithoutTrimming) {
     using Pieces = std::vector<std::string_view>;
     EXPECT_EQ(DesignerText::split_commas("4,17, 22"), (Pieces{"4", "17", " 22"}));
     EXPECT_EQ(DesignerText::split_commas("5"), (Pieces{"5"}));
@@ -64,4 +64,4 @@ TEST(NavigationDesignerText, CommaListsAreSplitWithoutTrimming) {
 }
 
 } // namespace
-} // namespace navigation
+} // namespace core
