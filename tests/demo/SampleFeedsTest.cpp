@@ -9,6 +9,8 @@
 #include "game/GameClasses.hpp"
 #include "support/TestFolder.hpp"
 
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -70,6 +72,24 @@ TEST(DemoSampleFeeds, TheCompletionScreenShowsFourSampleGames) {
                       ->picture.rfind("fetched:", 0),
                   0u)
             << i;
+}
+
+TEST(DemoSampleFeeds, AMalformedSettingsFileIsAnErrorNamingItAndTheDefaultsStand) {
+    const auto folder = testing_support::fresh_test_folder("fw_demo_bad_settings");
+    const auto file = folder / "settings.json";
+    std::ofstream(file) << R"({"store_page": ["not", "a", "text"]})";
+    app::RunOptions options;
+    options.settings = file;
+    options.data_folder = folder;
+    const app::RunSettings settings(options);
+    headless::Harness h(game::game_classes(), settings.with_web(app::harness_options(options)));
+    ASSERT_TRUE(h.load(app::default_scene()));
+    settings.apply(h.game());
+    EXPECT_TRUE(
+        h.log().contains(engine::LogLevel::Error, file.string() + ": store_page: must be a text"));
+    EXPECT_EQ(core::Global::registry(h.game()).settings.store_page, core::Settings().store_page);
+    h.frames(3);
+    EXPECT_EQ(h.find("Title/bta1/Game_Name")->text()->text, "Fernwick Lodge Escape");
 }
 
 } // namespace

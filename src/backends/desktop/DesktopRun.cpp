@@ -30,8 +30,8 @@ std::optional<int> run_window(const app::RunOptions& options, std::string& error
     if (!window)
         return std::nullopt;
     const app::RunSettings settings(options);
-    const headless::Harness::Options harness_options =
-        settings.with_web(app::harness_options(options));
+    headless::Harness::Options harness_options = settings.with_web(app::harness_options(options));
+    harness_options.real_time_while_fetching = false; // the window keeps to real time itself
     headless::Harness harness(game::game_classes(), harness_options);
     const auto scene = options.scene.empty() ? app::default_scene() : options.scene;
     WindowRun run(harness, *window, scene.parent_path(), harness_options.data_folder);
