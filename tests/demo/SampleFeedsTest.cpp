@@ -10,6 +10,7 @@
 #include "support/TestFolder.hpp"
 
 #include <fstream>
+#include <httplib.h>
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,25 @@ TEST(DemoSampleFeeds, AMalformedSettingsFileIsAnErrorNamingItAndTheDefaultsStand
     EXPECT_EQ(core::Global::registry(h.game()).settings.store_page, core::Settings().store_page);
     h.frames(3);
     EXPECT_EQ(h.find("Title/bta1/Game_Name")->text()->text, "Fernwick Lodge Escape");
+}
+
+TEST(DemoSampleFeeds, TheSampleServerAnswersOnlyFilesOfItsFolder) {
+    const app::SampleFeeds feeds(kGameFolder / "feeds");
+    ASSERT_FALSE(feeds.base().empty());
+    httplib::Client client(feeds.base());
+    client.set_read_timeout(5, 0);
+    const auto list = client.Get("/maker/More_Games");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->status, 200);
+    EXPECT_NE(list->body.find(feeds.base() + "/icons/"), std::string::npos)
+        << "${samples} filled in";
+    EXPECT_EQ(list->body.find("${samples}"), std::string::npos);
+    for (const char* path : {"/../settings.json", "/..%2Fsettings.json", "/nothing.json",
+                             "/maker/..\\..\\scene.json"}) {
+        const auto refused = client.Get(path);
+        ASSERT_TRUE(refused) << path;
+        EXPECT_EQ(refused->status, 404) << path;
+    }
 }
 
 } // namespace
