@@ -12,10 +12,8 @@ endif()
 
 file(GLOB DESKTOP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/backends/desktop/*.cpp)
 add_library(fw_desktop STATIC ${DESKTOP_SOURCES})
-# TEMPORARY: the window still plays through app/ and the harness; the link to fw_app goes
-# when the run loop moves into app/ (see the matching exception in tools/layers.json).
 target_link_libraries(fw_desktop
-    PUBLIC fw_engine fw_platform fw_app
+    PUBLIC fw_engine fw_platform
     PRIVATE SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf SDL2_mixer::SDL2_mixer)
 target_compile_definitions(fw_desktop PUBLIC FW_HAS_DESKTOP)
 

@@ -1,7 +1,9 @@
 #include "app/GameRun.hpp"
 
 #include "app/Replay.hpp"
-#include "app/RunSettings.hpp"
+#include "app/WebSetup.hpp"
+#include "backends/headless/FixedFrames.hpp"
+#include "backends/headless/SimulatedServices.hpp"
 #include "game/GameClasses.hpp"
 
 #include <chrono>
@@ -10,10 +12,42 @@
 
 namespace app {
 
+namespace {
+
+std::filesystem::path game_in_tree() {
+    return std::filesystem::path("games") / "fernwick";
+}
+
+bool holds_scene(const std::filesystem::path& folder) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(folder / "scene.json", ec);
+}
+
+std::filesystem::path executable_folder() {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : exe.parent_path();
+}
+
+std::uint32_t seed_for(const RunOptions& o) {
+    if (o.seed != 0)
+        return o.seed;
+    return static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+} // namespace
+
+std::filesystem::path game_folder() {
+    if (const char* dir = std::getenv("FERNWICK_GAME_DIR"); dir && *dir)
+        return dir;
+    if (const auto beside = executable_folder() / game_in_tree(); holds_scene(beside))
+        return beside;
+    std::error_code ec;
+    return std::filesystem::current_path(ec) / game_in_tree();
+}
+
 std::filesystem::path default_scene() {
-    if (const char* dir = std::getenv("FERNWICK_GAME_DIR"))
-        return std::filesystem::path(dir) / "scene.json";
-    return std::filesystem::path(FW_SOURCE_DIR) / "games" / "fernwick" / "scene.json";
+    return game_folder() / "scene.json";
 }
 
 std::filesystem::path default_data_folder() {
@@ -24,80 +58,64 @@ std::filesystem::path default_data_folder() {
     return std::filesystem::temp_directory_path() / "fernwick";
 }
 
-namespace {
-
-std::uint32_t seed_for(const RunOptions& o) {
-    if (o.seed != 0)
-        return o.seed;
-    return static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+RunSettings run_settings(const RunOptions& options) {
+    RunSettings s;
+    if (!options.data_folder.empty())
+        s.data_folder = options.data_folder;
+    else
+        s.data_folder = options.replay.empty() ? default_data_folder()
+                                               : headless::fresh_data_folder("fernwick-replays");
+    std::error_code ec;
+    std::filesystem::create_directories(s.data_folder, ec);
+    s.platform = options.platform;
+    s.seed = seed_for(options);
+    return s;
 }
 
-int play_replay_file(headless::Harness& harness, const std::filesystem::path& file) {
+bool start_run(RunningGame& run, const RunOptions& options, long long default_frames) {
+    run.log().set_sink([](const engine::LogLine& line) {
+        std::cerr << "[" << engine::to_string(line.level) << "] " << line.text << "\n";
+    });
+    if (!run.load(options.scene.empty() ? default_scene() : options.scene))
+        return false;
+    if (options.replay.empty()) {
+        run.set_frame_limit(options.frames >= 0 ? options.frames : default_frames);
+        return true;
+    }
     std::string error;
-    const auto steps = load_replay(file, error);
-    if (steps && play_replay(harness, *steps, error)) {
-        std::cerr << "fernwick: replay " << file.string() << ": every step passed\n";
+    auto steps = load_replay(options.replay, error);
+    if (!steps) {
+        std::cerr << "fernwick: replay " << error << "\n";
+        return false;
+    }
+    run.play_replay(std::move(*steps));
+    return true;
+}
+
+int finish_run(const RunningGame& run, const RunOptions& options) {
+    const ReplayRun* replay = run.replay();
+    if (!replay)
+        return 0;
+    if (replay->state() == ReplayRun::State::Passed) {
+        std::cerr << "fernwick: replay " << options.replay.string() << ": every step passed\n";
         return 0;
     }
-    std::cerr << "fernwick: replay " << (steps ? file.string() + ": " : "") << error << "\n";
+    std::cerr << "fernwick: replay " << options.replay.string() << ": " << replay->error() << "\n";
     return 1;
 }
 
-} // namespace
-
-// A replay plays from a new game and must never touch the player's own save: without
-// --data-dir it gets an empty folder of its own.
-std::filesystem::path replay_data_folder() {
-    const auto base = std::filesystem::temp_directory_path() / "fernwick-replays";
-    std::error_code ec;
-    std::filesystem::create_directories(base, ec);
-    for (unsigned n = 0;; ++n) {
-        const auto folder =
-            base /
-            ("run-" + std::to_string(std::chrono::system_clock::now().time_since_epoch().count()) +
-             "-" + std::to_string(n));
-        if (std::filesystem::create_directory(folder, ec))
-            return folder;
-        if (ec)
-            return base;
-    }
-}
-
-headless::Harness::Options harness_options(const RunOptions& options) {
-    headless::Harness::Options ho;
-    if (!options.data_folder.empty())
-        ho.data_folder = options.data_folder;
-    else
-        ho.data_folder = options.replay.empty() ? default_data_folder() : replay_data_folder();
-    std::error_code ec;
-    std::filesystem::create_directories(ho.data_folder, ec);
-    ho.platform = options.platform;
-    ho.seed = seed_for(options);
-    return ho;
-}
-
-bool load_run_scene(headless::Harness& harness, const RunOptions& options) {
-    harness.log().set_sink([](const engine::LogLine& line) {
-        std::cerr << "[" << engine::to_string(line.level) << "] " << line.text << "\n";
-    });
-    return harness.load(options.scene.empty() ? default_scene() : options.scene);
-}
-
-int play_run(headless::Harness& harness, const RunOptions& options, int frame_limit) {
-    if (!options.replay.empty())
-        return play_replay_file(harness, options.replay);
-    for (int i = 0; (frame_limit < 0 || i < frame_limit) && !harness.app().quit_requested(); ++i)
-        harness.frame();
-    return 0;
-}
-
 int run_headless(const RunOptions& options) {
-    const RunSettings settings(options);
-    headless::Harness h(game::game_classes(), settings.with_web(harness_options(options)));
-    if (!load_run_scene(h, options))
+    const RunSettings settings = run_settings(options);
+    const WebSetup web(options);
+    platform::Services services =
+        headless::simulated_services(settings.platform, settings.data_folder);
+    services.web = web.make_web_requests();
+    RunningGame run(game::game_classes(), std::move(services), {settings.seed, nullptr});
+    if (!start_run(run, options, 600))
         return 1;
-    settings.apply(h.game());
-    return play_run(h, options, options.frames >= 0 ? options.frames : 600);
+    web.apply(run.game());
+    headless::run_fixed_frames(run, FixedStepClock::kStep);
+    return finish_run(run, options);
 }
 
 } // namespace app

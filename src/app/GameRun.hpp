@@ -1,27 +1,45 @@
 #pragma once
 
+// A run of the game from the command line, the same in a window and without one: where its
+// files and the player's data live, and the run's start and end around a backend's loop.
+//
+// The game's files (scene, art, sounds) are found at run time, first found wins:
+//   1. the folder named by the FERNWICK_GAME_DIR environment setting;
+//   2. games/fernwick next to the executable (the build links it there);
+//   3. games/fernwick below the working folder.
+
 #include "app/CommandLine.hpp"
-#include "backends/headless/Harness.hpp"
+#include "app/RunningGame.hpp"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
 
 namespace app {
 
-// Where the demo game's files live, and the player's data folder when none is given.
-[[nodiscard]] std::filesystem::path default_scene();
+[[nodiscard]] std::filesystem::path game_folder();
+[[nodiscard]] std::filesystem::path default_scene(); // scene.json in the game folder
+// The player's data folder when none is given.
 [[nodiscard]] std::filesystem::path default_data_folder();
 
-// The harness settings for a run: data folder (created), platform kind and seed.
-[[nodiscard]] headless::Harness::Options harness_options(const RunOptions& options);
+struct RunSettings {
+    std::filesystem::path data_folder; // exists
+    platform::PlatformKind platform = platform::PlatformKind::Desktop;
+    std::uint32_t seed = 1;
+};
+// A replay without --data-dir gets an empty folder of its own, never the player's.
+[[nodiscard]] RunSettings run_settings(const RunOptions& options);
 
-// Plays the run on a loaded game: the replay when one is given, else frames until the game
-// quits or `frame_limit` frames passed (-1: no limit). Returns the exit status: 1 when the
-// replay cannot be read or a step fails (the reason, naming the line, on standard error).
-int play_run(headless::Harness& harness, const RunOptions& options, int frame_limit);
+// Sends the log to standard error, loads the run's scene and begins its replay, or limits
+// the run to --frames (`default_frames` without it; negative: no limit). False when the scene
+// is refused or the replay cannot be read (the reason on standard error).
+bool start_run(RunningGame& run, const RunOptions& options, long long default_frames);
+// The exit status once the loop is over: 1 when a replay failed (the line and the reason on
+// standard error), else 0.
+int finish_run(const RunningGame& run, const RunOptions& options);
 
-// Loads the run's scene into the harness, reporting the engine's log on standard error.
-bool load_run_scene(headless::Harness& harness, const RunOptions& options);
-
-// Runs the game without a window on a fixed 1/60 s clock, printing the engine's log to
-// standard error. Returns 1 when the scene is refused or the replay fails, else 0.
+// Runs the game without a window on the fixed 1/60 s clock: 600 frames unless --frames says
+// otherwise, or the replay. Returns 1 when the scene is refused or the replay fails, else 0.
 int run_headless(const RunOptions& options);
 
 } // namespace app

@@ -1,5 +1,6 @@
 #include "app/Replay.hpp"
 
+#include "app/ReplayRun.hpp"
 #include "backends/headless/Harness.hpp"
 
 #include <array>
@@ -114,64 +115,6 @@ std::string at_line(int line, const std::string& why) {
     return "line " + std::to_string(line) + ": " + why;
 }
 
-// The node a pointer step aims at must be there and shown, or the player could not reach it.
-bool reachable(headless::Harness& h, const std::string& path, std::string& why) {
-    engine::Node* node = h.find(path);
-    if (!node)
-        why = "no node at \"" + path + "\"";
-    else if (!node->active_in_hierarchy())
-        why = "\"" + path + "\" is not shown";
-    return node && node->active_in_hierarchy();
-}
-
-// Frame by frame, so a game that quits (its window closed) stops waiting at once.
-// Whole frames as the harness counts them: the slack keeps 0.1 s at 60 fps at 6 frames.
-void wait(headless::Harness& h, float seconds) {
-    const int frames = static_cast<int>(std::ceil(seconds / h.frame_time() - 1e-3f));
-    for (int i = 0; i < frames && !h.app().quit_requested(); ++i)
-        h.frame();
-}
-
-// Press on the first node, move onto each node on the way in turn, release on the last.
-bool drag_through(headless::Harness& h, const ReplayStep& step, std::string& why) {
-    if (!reachable(h, step.path, why) || !h.press(step.path))
-        return false;
-    for (const std::string& node : step.via)
-        if (!reachable(h, node, why) || !h.move_to(node))
-            return false;
-    return reachable(h, step.target, why) && h.release(step.target);
-}
-
-bool play_step(headless::Harness& h, const ReplayStep& step, std::string& why) {
-    switch (step.kind) {
-    case ReplayStep::Kind::Tap:
-        return reachable(h, step.path, why) && h.tap(step.path);
-    case ReplayStep::Kind::Drag:
-        return step.via.empty() ? reachable(h, step.path, why) && reachable(h, step.target, why) &&
-                                      h.drag(step.path, step.target)
-                                : drag_through(h, step, why);
-    case ReplayStep::Kind::Key:
-        h.key(step.key);
-        return true;
-    case ReplayStep::Kind::Wait:
-        wait(h, step.seconds);
-        return true;
-    case ReplayStep::Kind::Expect: {
-        engine::Node* node = h.find(step.path);
-        if (!node) {
-            why = "no node at \"" + step.path + "\"";
-            return false;
-        }
-        if (node->active_in_hierarchy() == step.active)
-            return true;
-        why = "expected \"" + step.path + "\" " + (step.active ? "active" : "inactive") +
-              ", it is " + (step.active ? "inactive" : "active");
-        return false;
-    }
-    }
-    return false;
-}
-
 } // namespace
 
 std::optional<std::vector<ReplayStep>> parse_replay(std::string_view text, std::string& error) {
@@ -212,18 +155,22 @@ std::optional<std::vector<ReplayStep>> load_replay(const std::filesystem::path& 
 
 bool play_replay(headless::Harness& harness, const std::vector<ReplayStep>& steps,
                  std::string& error) {
-    for (const auto& step : steps) {
+    ReplayRun replay(steps);
+    for (;;) {
+        replay.progress(harness.game(), harness.player());
+        if (replay.state() != ReplayRun::State::Playing)
+            break;
         std::string why;
-        if (harness.app().quit_requested())
-            why = "the game has quit";
-        else if (!play_step(harness, step, why) && why.empty())
-            why = "the step could not be done";
-        if (!why.empty()) {
-            error = at_line(step.line, why);
-            return false;
+        if (!harness.player().give_input(why)) {
+            replay.fail(why);
+            break;
         }
+        harness.frame();
+        replay.frame_ran();
     }
-    return true;
+    if (replay.state() == ReplayRun::State::Failed)
+        error = replay.error();
+    return replay.state() == ReplayRun::State::Passed;
 }
 
 } // namespace app

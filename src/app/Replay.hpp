@@ -43,8 +43,9 @@ struct ReplayStep {
 [[nodiscard]] std::optional<std::vector<ReplayStep>> load_replay(const std::filesystem::path& file,
                                                                  std::string& error);
 
-// Plays the steps in order. Stops at the first step it cannot do, with "line N: why" in
-// `error`, and returns false; true when every step passed.
+// Plays the steps in order on the harness's game, frame by frame, at once. Stops at the first
+// step it cannot do, with "line N: why" in `error`, and returns false; true when every step
+// passed.
 bool play_replay(headless::Harness& harness, const std::vector<ReplayStep>& steps,
                  std::string& error);
 

@@ -2,22 +2,48 @@
 #include "app/GameRun.hpp"
 #include "app/SaveTool.hpp"
 #include "app/SolveTool.hpp"
+#include "app/WebSetup.hpp"
 #include "engine/scene/SceneLoader.hpp"
 #include "game/GameClasses.hpp"
 
 #ifdef FW_HAS_DESKTOP
-#include "backends/desktop/DesktopRun.hpp"
+#include "backends/desktop/WindowLoop.hpp"
 #endif
 
 #include <iostream>
+#include <optional>
 
 namespace {
+
+#ifdef FW_HAS_DESKTOP
+// Plays the run in a window; nothing, with the reason in `why`, when no window can be opened.
+std::optional<int> run_in_window(const app::RunOptions& options, std::string& why) {
+    const auto scene = options.scene.empty() ? app::default_scene() : options.scene;
+    auto window = desktop::WindowLoop::open(scene.parent_path(), why);
+    if (!window)
+        return std::nullopt;
+    const app::RunSettings settings = app::run_settings(options);
+    const app::WebSetup web(options);
+    platform::Services services = window->make_services(settings.platform, settings.data_folder);
+    services.web = web.make_web_requests();
+    app::RunningGame run(game::game_classes(), std::move(services),
+                         {settings.seed, &window->log()});
+    if (!app::start_run(run, options, -1))
+        return 1;
+    web.apply(run.game());
+    window->run(run);
+    int status = app::finish_run(run, options);
+    if (!options.screenshot.empty() && !window->write_screenshot(run.game(), options.screenshot))
+        status = 1;
+    return status;
+}
+#endif
 
 // The window when there is a display; without one the game still runs, headless.
 int run_with_window(const app::RunOptions& options) {
 #ifdef FW_HAS_DESKTOP
     std::string why;
-    if (const auto status = desktop::run_window(options, why))
+    if (const auto status = run_in_window(options, why))
         return *status;
 #else
     const std::string why = "this build has no window";

@@ -8,7 +8,18 @@
 namespace engine {
 
 Game::Game(const ClassRegistry& classes, platform::Services services, std::uint32_t seed)
-    : classes_(classes), services_(std::move(services)), random_(seed), tweens_(random_) {
+    : classes_(classes), own_log_(std::make_unique<Log>()), log_(*own_log_),
+      services_(std::move(services)), random_(seed), tweens_(random_) {
+    ensure_web();
+}
+
+Game::Game(const ClassRegistry& classes, platform::Services services, Log& log, std::uint32_t seed)
+    : classes_(classes), log_(log), services_(std::move(services)), random_(seed),
+      tweens_(random_) {
+    ensure_web();
+}
+
+void Game::ensure_web() {
     if (!services_.web)
         services_.web = std::make_unique<platform::SimulatedWebRequests>();
 }
@@ -200,6 +211,9 @@ void Game::rebuild_order() {
         if (n.animation_ || n.particles_)
             animated_nodes_.push_back(&n);
     });
+    // The hit test's scratch space grows with the tree, never during a frame that taps.
+    hits_.reserve(collider_nodes_.size());
+    draw_orders_.reserve(nodes_in_order_.size());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -338,21 +352,35 @@ bool Game::collider_contains(const Node& node, Vec2 p) {
 
 Node* Game::raycast(Vec2 point) {
     rebuild_order();
+    hits_.clear();
+    for (Node* n : collider_nodes_)
+        if (n->active_in_hierarchy() && !n->is_destroying() && collider_contains(*n, point))
+            hits_.push_back(n);
+    if (hits_.size() < 2)
+        return hits_.empty() ? nullptr : hits_.front();
+    rank_shown_nodes();
     Node* best = nullptr;
-    int best_order = 0;
-    float best_z = 0;
-    for (Node* n : collider_nodes_) {
-        if (!n->active_in_hierarchy() || n->is_destroying() || !collider_contains(*n, point))
-            continue;
-        const int order = n->sprite() ? n->sprite()->sorting_order : 0;
-        const float z = n->world_position().z;
-        if (!best || order > best_order || (order == best_order && z <= best_z)) {
+    DrawRank best_rank;
+    for (Node* n : hits_) {
+        const DrawRank rank{draw_orders_[n->tree_index_], n->world_position().z, n->tree_index_};
+        if (!best || drawn_above(rank, best_rank)) {
             best = n;
-            best_order = order;
-            best_z = z;
+            best_rank = rank;
         }
     }
     return best;
+}
+
+// Only overlapping colliders need their draw order, which depends on the whole tree before
+// them: the walk runs when a point holds more than one.
+void Game::rank_shown_nodes() {
+    draw_orders_.assign(nodes_in_order_.size(), 0);
+    struct Nothing {};
+    auto record = [this](const Node& n, int order, Nothing) {
+        draw_orders_[n.tree_index_] = order;
+        return Nothing{};
+    };
+    walk_in_draw_order(*root_, 0, Nothing{}, record);
 }
 
 namespace {

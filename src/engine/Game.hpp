@@ -21,11 +21,13 @@
 // Tree order is depth-first, parents before children, children in sibling order.
 //
 // Pointer routing: the node under the pointer is the topmost enabled collider containing the
-// world point among nodes active in the hierarchy and not being destroyed. Topmost means: the
-// highest sorting order of the node's sprite (0 without one), then the smallest world z, then
-// the latest in tree order.
+// world point among nodes active in the hierarchy and not being destroyed. Topmost is what is
+// drawn last (DrawOrder.hpp): the highest sorting order (a node without a sprite takes the
+// order of the last sprite before it, as its other parts are drawn), then the smallest world
+// z, then the latest in tree order.
 
 #include "ClassRegistry.hpp"
+#include "DrawOrder.hpp"
 #include "Input.hpp"
 #include "Log.hpp"
 #include "Node.hpp"
@@ -50,6 +52,10 @@ namespace engine {
 class Game {
   public:
     Game(const ClassRegistry& classes, platform::Services services, std::uint32_t seed = 1);
+    // The same, writing to the caller's log, which must outlive the game: a backend whose
+    // services report into the log is made before the game.
+    Game(const ClassRegistry& classes, platform::Services services, Log& log,
+         std::uint32_t seed = 1);
     ~Game();
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
@@ -135,7 +141,9 @@ class Game {
         Node* b;
     };
 
+    void ensure_web(); // an offline set of web requests when the services came without one
     void rebuild_order();
+    void rank_shown_nodes();
     void run_start_pass();
     void run_input_stage();
     void handle_pointer(const Input::Event& e);
@@ -150,9 +158,10 @@ class Game {
     void lifecycle_activated(Node& subtree);
 
     const ClassRegistry& classes_;
+    std::unique_ptr<Log> own_log_; // null when the log is the caller's
+    Log& log_;
     platform::Services services_;
     PictureStore pictures_;
-    Log log_;
     Random random_;
     TweenManager tweens_;
     Input input_;
@@ -189,6 +198,8 @@ class Game {
     std::vector<std::uint8_t> box_is_trigger_;
     TriggerBroadPhase broad_phase_;
     std::vector<TriggerBroadPhase::Pair> trigger_pairs_;
+    std::vector<Node*> hits_;      // colliders under the point of the last raycast
+    std::vector<int> draw_orders_; // by tree index, when the last raycast ranked them
 };
 
 } // namespace engine

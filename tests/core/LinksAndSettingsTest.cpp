@@ -1,4 +1,5 @@
 #include "CoreGame.hpp"
+#include "app/GameRun.hpp"
 #include "core/Settings.hpp"
 #include "support/TestFolder.hpp"
 
@@ -82,8 +83,7 @@ TEST(CoreSettings, AFileWithAProblemNamesItAndTheDefaultsStand) {
 
 TEST(CoreSettings, TheShippedFileReadsCleanAndCarriesAKeyOfTheRealLength) {
     std::vector<std::string> problems;
-    const Settings s = Settings::read(
-        std::filesystem::path(FW_SOURCE_DIR) / "games/fernwick/settings.json", problems);
+    const Settings s = Settings::read(app::game_folder() / "settings.json", problems);
     EXPECT_TRUE(problems.empty());
     EXPECT_EQ(s.spreadsheet_api_key.size(), 39u);
     EXPECT_EQ(s.popup_spreadsheet_id.size(), 44u);

@@ -75,8 +75,7 @@ class PlatformSerializer {
         why =
             compile(reference_dir() / "tools" / "nrbf" / "SaveFixtures.cs", serializer.dump_tool_);
         if (why.empty()) {
-            why = compile(std::filesystem::path(FW_SOURCE_DIR) / "tools" / "nrbf-bench" /
-                              "SaveBench.cs",
+            why = compile(std::filesystem::path(FW_TOOLS_DIR) / "nrbf-bench" / "SaveBench.cs",
                           serializer.write_tool_);
         }
         return serializer;

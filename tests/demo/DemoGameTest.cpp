@@ -26,8 +26,7 @@
 
 namespace {
 
-const std::filesystem::path kGameFolder =
-    std::filesystem::path(FW_SOURCE_DIR) / "games" / "fernwick";
+const std::filesystem::path kGameFolder = app::game_folder();
 
 std::filesystem::path fresh_data_folder(const std::string& name) {
     return testing_support::fresh_test_folder("fw_demo_" + name);

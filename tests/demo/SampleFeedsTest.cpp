@@ -4,71 +4,83 @@
 
 #include "app/GameRun.hpp"
 #include "app/Replay.hpp"
-#include "app/RunSettings.hpp"
+#include "app/RunningGame.hpp"
+#include "app/WebSetup.hpp"
+#include "backends/headless/FixedFrames.hpp"
+#include "backends/headless/Harness.hpp"
+#include "backends/headless/SimulatedServices.hpp"
 #include "core/Global.hpp"
 #include "game/GameClasses.hpp"
 #include "support/TestFolder.hpp"
 
+#include <chrono>
 #include <fstream>
 #include <httplib.h>
+#include <thread>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-const std::filesystem::path kGameFolder =
-    std::filesystem::path(FW_SOURCE_DIR) / "games" / "fernwick";
+const std::filesystem::path kGameFolder = app::game_folder();
 
+// The demo as `fernwick --headless` plays it with the shipped settings: simulated services
+// but for the web requests, which go through libcurl to the sample server.
 struct SampleRun {
-    SampleRun() {
+    explicit SampleRun(const std::string& replay = "") {
         options.data_folder = testing_support::fresh_test_folder("fw_demo_samples");
         options.headless = true;
-        harness = std::make_unique<headless::Harness>(
-            game::game_classes(), settings.with_web(app::harness_options(options)));
-        EXPECT_TRUE(harness->load(app::default_scene()));
-        settings.apply(harness->game());
+        options.replay = replay;
+        web = std::make_unique<app::WebSetup>(options);
+        const app::RunSettings s = app::run_settings(options);
+        platform::Services services = headless::simulated_services(s.platform, s.data_folder);
+        services.web = web->make_web_requests();
+        run = std::make_unique<app::RunningGame>(game::game_classes(), std::move(services),
+                                                 app::RunningGame::Options{s.seed, nullptr});
+        EXPECT_TRUE(app::start_run(*run, options, 0));
+        web->apply(run->game());
     }
-    bool replay(const std::filesystem::path& file) {
-        std::string error;
-        const auto steps = app::load_replay(file, error);
-        const bool passed = steps && app::play_replay(*harness, *steps, error);
-        EXPECT_TRUE(passed) << error;
-        return passed;
-    }
+    engine::Game& game() { return run->game(); }
 
     app::RunOptions options;
-    const app::RunSettings settings{options};
-    std::unique_ptr<headless::Harness> harness;
+    std::unique_ptr<app::WebSetup> web;
+    std::unique_ptr<app::RunningGame> run;
 };
 
 TEST(DemoSampleFeeds, ThePopupButtonShowsOnceARoomIsEnteredAndTheKeyIsNeverLogged) {
-    SampleRun run;
-    ASSERT_TRUE(run.settings.problems().empty());
-    const std::string key = run.settings.settings().spreadsheet_api_key;
+    SampleRun run((kGameFolder / "popup.replay").string());
+    ASSERT_TRUE(run.web->problems().empty());
+    const std::string key = run.web->settings().spreadsheet_api_key;
     ASSERT_EQ(key.size(), 39u);
-    ASSERT_TRUE(run.replay(kGameFolder / "popup.replay"));
-    const core::Registry& r = core::Global::registry(run.harness->game());
-    EXPECT_EQ(run.harness->game().root()->get_component<core::Global>()->game_type[0],
+    headless::run_fixed_frames(*run.run, app::FixedStepClock::kStep);
+    ASSERT_TRUE(run.run->replay());
+    EXPECT_EQ(run.run->replay()->state(), app::ReplayRun::State::Passed)
+        << run.run->replay()->error();
+    const core::Registry& r = core::Global::registry(run.game());
+    EXPECT_EQ(run.game().root()->get_component<core::Global>()->game_type[0],
               "Harbor Lantern Escape");
     EXPECT_EQ(r.my_bta_ad_arr.size(), 5u);
-    EXPECT_EQ(run.harness->find("Title/bta1/Acc_Name")->text()->text, "Vell Games");
-    EXPECT_NE(run.harness->find("Title/bta1/Game_Icon")->sprite()->picture.rfind("fetched:", 0),
+    EXPECT_EQ(run.game().find("Title/bta1/Acc_Name")->text()->text, "Vell Games");
+    EXPECT_NE(run.game().find("Title/bta1/Game_Icon")->sprite()->picture.rfind("fetched:", 0),
               std::string::npos);
     EXPECT_NE(r.popup_json_url.find("key=REDACTED"), std::string::npos);
-    for (const auto& line : run.harness->log().lines())
+    for (const auto& line : run.game().log().lines())
         EXPECT_EQ(line.text.find(key), std::string::npos) << line.text;
 }
 
 TEST(DemoSampleFeeds, TheCompletionScreenShowsFourSampleGames) {
     SampleRun run;
-    run.harness->frame();
-    run.harness->find("GameComplete")->set_active(true);
-    for (int i = 0; i < 600 && run.harness->game().web().pending() == 0; ++i)
-        run.harness->frame();
-    for (int i = 0; i < 600 && run.harness->game().web().pending() > 0; ++i)
-        run.harness->frame();
+    run.run->frame();
+    run.game().find("GameComplete")->set_active(true);
+    run.run->frame();
+    // Real answers take real time: wait for them, 10 s at most.
+    for (int i = 0; i < 1000 && run.game().web().pending() > 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        run.run->frame();
+    }
     for (int i = 1; i <= 4; ++i)
-        EXPECT_EQ(run.harness->find("GameComplete/game" + std::to_string(i))
+        EXPECT_EQ(run.game()
+                      .find("GameComplete/game" + std::to_string(i))
                       ->sprite()
                       ->picture.rfind("fetched:", 0),
                   0u)
@@ -82,8 +94,8 @@ TEST(DemoSampleFeeds, AMalformedSettingsFileIsAnErrorNamingItAndTheDefaultsStand
     app::RunOptions options;
     options.settings = file;
     options.data_folder = folder;
-    const app::RunSettings settings(options);
-    headless::Harness h(game::game_classes(), settings.with_web(app::harness_options(options)));
+    const app::WebSetup settings(options);
+    headless::Harness h(game::game_classes(), {folder});
     ASSERT_TRUE(h.load(app::default_scene()));
     settings.apply(h.game());
     EXPECT_TRUE(

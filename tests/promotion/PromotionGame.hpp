@@ -4,6 +4,7 @@
 // addresses (the settings' defaults with "${samples}" as http://feeds.test) before the first
 // frame and reads what was requested.
 
+#include "app/GameRun.hpp"
 #include "backends/headless/Harness.hpp"
 #include "core/Global.hpp"
 #include "game/GameClasses.hpp"
@@ -35,7 +36,7 @@ class PromotionGame {
             return web;
         };
         harness = std::make_unique<headless::Harness>(game::game_classes(), o);
-        harness->load(std::filesystem::path(FW_SOURCE_DIR) / "games/fernwick/scene.json");
+        harness->load(app::default_scene());
         core::Settings& s = registry().settings;
         for (std::string* a :
              {&s.spreadsheet_host, &s.distributor_files, &s.maker_files, &s.completion_list})

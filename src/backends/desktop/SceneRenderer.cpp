@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include <SDL.h>
 
@@ -16,25 +15,6 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 constexpr int kFanSteps = 72;
-
-// FNV-1a: cheap, and enough to tell one frame's look from the next.
-class Hasher {
-  public:
-    explicit Hasher(std::uint64_t& h) : h_(h) {}
-    void bytes(const void* data, std::size_t size) {
-        const auto* p = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < size; ++i)
-            h_ = (h_ ^ p[i]) * 1099511628211ull;
-    }
-    template <class T> void add(const T& value) { bytes(&value, sizeof value); }
-    void add(const std::string& s) {
-        add(s.size());
-        bytes(s.data(), s.size());
-    }
-
-  private:
-    std::uint64_t& h_;
-};
 
 SDL_Color to_sdl(engine::Color c) {
     const auto channel = [](float v) {
@@ -65,142 +45,14 @@ SceneRenderer::~SceneRenderer() = default;
 
 std::uint64_t SceneRenderer::collect(engine::Game& game) {
     game_ = &game;
-    items_.clear();
-    masks_.clear();
-    hash_ = 14695981039346656037ull;
-    if (engine::Node* root = game.root(); root && root->active_in_hierarchy()) {
-        int index = 0;
-        visit(*root, engine::Affine{}, 0, index);
-    }
-    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-        if (a.order != b.order)
-            return a.order < b.order;
-        if (a.z != b.z)
-            return a.z > b.z; // farther first
-        return a.index < b.index;
-    });
-    for (const Item& item : items_)
-        hash_item(item);
-    Hasher h(hash_);
-    for (const Mask& m : masks_)
-        h.add(m);
-    return hash_;
-}
-
-// Parts other than sprites and lines have no sorting order of their own: they take that of
-// the last sprite before them among their node, its ancestors and their earlier siblings, so
-// a caption stays on the panel drawn just before it.
-void SceneRenderer::visit(const engine::Node& n, const engine::Affine& parent, int parent_order,
-                          int& index) {
-    if (!n.active_in_hierarchy() || n.is_destroying())
-        return;
-    const engine::Affine world = parent * n.local_transform();
-    const int order = n.sprite() ? n.sprite()->sorting_order : parent_order;
-    const auto add = [&](Kind kind, int order) {
-        items_.push_back({kind, &n, world, order, world.tz, index++});
-    };
-    if (n.sprite() && n.sprite()->enabled)
-        add(Kind::Sprite, n.sprite()->sorting_order);
-    if (n.image() && n.image()->enabled)
-        add(Kind::Image, order);
-    if (n.raw_image() && n.raw_image()->enabled)
-        add(Kind::Raw, order);
-    if (n.line() && n.line()->enabled && n.line()->points.size() >= 2)
-        add(Kind::Line, n.line()->sorting_order);
-    if (n.particles() && n.particles()->playing && n.particles()->elapsed < n.particles()->lifetime)
-        add(Kind::Particles, order);
-    if (n.text() && n.text()->enabled && !n.text()->text.empty())
-        add(Kind::Text, order);
-    if (n.sprite_mask() && n.sprite_mask()->enabled)
-        add_mask(n, world);
-    int running = order;
-    for (const auto& child : n.children()) {
-        visit(*child, world, running, index);
-        if (child->sprite() && child->active_in_hierarchy())
-            running = child->sprite()->sorting_order;
-    }
-}
-
-void SceneRenderer::add_mask(const engine::Node& n, const engine::Affine& world) {
-    const engine::SpriteMask& m = *n.sprite_mask();
-    Mask mask{m.back_order, m.front_order, 1e9f, 1e9f, -1e9f, -1e9f};
-    for (float sx : {-0.5f, 0.5f})
-        for (float sy : {-0.5f, 0.5f}) {
-            const engine::Vec2 p =
-                game_->canvas().world_to_screen(world.apply({sx * m.size.x, sy * m.size.y, 0}));
-            mask.min_x = std::min(mask.min_x, p.x);
-            mask.min_y = std::min(mask.min_y, p.y);
-            mask.max_x = std::max(mask.max_x, p.x);
-            mask.max_y = std::max(mask.max_y, p.y);
-        }
-    masks_.push_back(mask);
-}
-
-void SceneRenderer::hash_item(const Item& item) {
-    Hasher h(hash_);
-    const engine::Node& n = *item.node;
-    h.add(item.kind);
-    h.add(item.world);
-    switch (item.kind) {
-    case Kind::Sprite: {
-        const auto& s = *n.sprite();
-        h.add(s.picture);
-        h.add(s.color);
-        h.add(s.size);
-        h.add(s.sorting_order);
-        h.add(s.mask_interaction);
-        break;
-    }
-    case Kind::Text: {
-        const auto& t = *n.text();
-        h.add(t.text);
-        h.add(t.font_size);
-        h.add(t.color);
-        h.add(t.size);
-        break;
-    }
-    case Kind::Image: {
-        const auto& i = *n.image();
-        h.add(i.picture);
-        h.add(i.color);
-        h.add(i.size);
-        h.add(i.fill_amount);
-        h.add(i.fill_method);
-        break;
-    }
-    case Kind::Raw: {
-        const auto& r = *n.raw_image();
-        h.add(r.picture);
-        h.add(r.color);
-        h.add(r.size);
-        break;
-    }
-    case Kind::Line: {
-        const auto& l = *n.line();
-        for (const auto& p : l.points)
-            h.add(p);
-        h.add(l.start_width);
-        h.add(l.end_width);
-        h.add(l.texture);
-        h.add(l.color);
-        break;
-    }
-    case Kind::Particles: {
-        const auto& p = *n.particles();
-        h.add(p.picture);
-        h.add(p.elapsed);
-        h.add(p.start_size);
-        h.add(p.burst_count);
-        break;
-    }
-    }
+    return list_.build(game);
 }
 
 void SceneRenderer::draw(engine::Game& game) {
     game_ = &game;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    for (const Item& item : items_)
+    for (const Item& item : list_.items())
         draw_item(item);
     SDL_RenderSetClipRect(renderer_, nullptr);
     texts_.end_frame();
@@ -208,17 +60,17 @@ void SceneRenderer::draw(engine::Game& game) {
 
 void SceneRenderer::draw_item(const Item& item) {
     switch (item.kind) {
-    case Kind::Sprite:
+    case engine::DrawKind::Sprite:
         return draw_sprite(item);
-    case Kind::Text:
+    case engine::DrawKind::Text:
         return draw_text(item);
-    case Kind::Image:
+    case engine::DrawKind::Image:
         return draw_image(item);
-    case Kind::Raw:
+    case engine::DrawKind::Raw:
         return draw_raw(item);
-    case Kind::Line:
+    case engine::DrawKind::Line:
         return draw_line(item);
-    case Kind::Particles:
+    case engine::DrawKind::Particles:
         return draw_particles(item);
     }
 }
@@ -230,31 +82,15 @@ SDL_Texture* SceneRenderer::picture_or_white(const std::string& picture) {
 
 // Masks are drawn as their bounds: inside-mask sprites are clipped to the mask's rectangle.
 void SceneRenderer::clip_to_mask(const Item& item) {
-    const engine::Sprite& s = *item.node->sprite();
-    if (s.mask_interaction != engine::MaskInteraction::VisibleInsideMask) {
+    const engine::DrawMask* mask = list_.clipping_mask(item);
+    if (!mask) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
     }
-    const engine::Vec2 centre = game_->canvas().world_to_screen(item.world.apply({}));
-    const Mask* chosen = nullptr;
-    for (const Mask& m : masks_) {
-        if (s.sorting_order <= m.back_order || s.sorting_order > m.front_order)
-            continue;
-        const bool contains = centre.x >= m.min_x && centre.x <= m.max_x && centre.y >= m.min_y &&
-                              centre.y <= m.max_y;
-        if (!chosen || contains)
-            chosen = &m;
-        if (contains)
-            break;
-    }
-    if (!chosen) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        return;
-    }
-    const SDL_Rect rect{static_cast<int>(std::floor(chosen->min_x)),
-                        static_cast<int>(std::floor(chosen->min_y)),
-                        static_cast<int>(std::ceil(chosen->max_x - chosen->min_x)),
-                        static_cast<int>(std::ceil(chosen->max_y - chosen->min_y))};
+    const SDL_Rect rect{static_cast<int>(std::floor(mask->min_x)),
+                        static_cast<int>(std::floor(mask->min_y)),
+                        static_cast<int>(std::ceil(mask->max_x - mask->min_x)),
+                        static_cast<int>(std::ceil(mask->max_y - mask->min_y))};
     SDL_RenderSetClipRect(renderer_, &rect);
 }
 

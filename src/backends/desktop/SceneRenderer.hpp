@@ -1,11 +1,11 @@
 #pragma once
 
-// Draws every render part of the scene: sprites (colour, rotation, scale, sorting orders,
-// masks), text labels, user-interface images with their fill, raw images, line strips and
-// particle bursts. Drawing is split in two so the window can skip frames that would look the
-// same: `collect` gathers this frame's parts and a signature of how they look, `draw` draws
-// what was gathered.
+// Draws the engine's draw list with SDL: sprites (colour, rotation, scale, masks), text
+// labels, user-interface images with their fill, raw images, line strips and particle bursts.
+// Drawing is split in two so the window can skip frames that would look the same: `collect`
+// builds this frame's draw list and returns its signature, `draw` draws what was gathered.
 
+#include "engine/DrawList.hpp"
 #include "engine/Math.hpp"
 
 #include <cstdint>
@@ -18,7 +18,6 @@ struct SDL_Vertex;
 
 namespace engine {
 class Game;
-class Node;
 } // namespace engine
 
 namespace desktop {
@@ -33,34 +32,18 @@ class SceneRenderer {
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    // Gathers the shown parts in drawing order; returns a signature of the picture they make.
+    // Builds the draw list of the game's scene as it is now; returns its signature.
     std::uint64_t collect(engine::Game& game);
-    // Draws the gathered parts on a cleared frame (the caller presents it).
+    // Draws the gathered list on a cleared frame (the caller presents it).
     void draw(engine::Game& game);
+    [[nodiscard]] const engine::DrawList& draw_list() const { return list_; }
 
   private:
-    enum class Kind { Sprite, Text, Image, Raw, Line, Particles };
-    struct Item {
-        Kind kind;
-        const engine::Node* node;
-        engine::Affine world;
-        int order;
-        float z;
-        int index;
-    };
-    struct Mask {
-        int back_order, front_order;
-        float min_x, min_y, max_x, max_y; // canvas pixels
-    };
+    using Item = engine::DrawItem;
     struct Corner {
         engine::Vec2 local;
         engine::Vec2 uv;
     };
-
-    void visit(const engine::Node& node, const engine::Affine& parent, int parent_order,
-               int& index);
-    void add_mask(const engine::Node& node, const engine::Affine& world);
-    void hash_item(const Item& item);
 
     void draw_item(const Item& item);
     void draw_sprite(const Item& item);
@@ -82,9 +65,7 @@ class SceneRenderer {
     Pictures& pictures_;
     Texts& texts_;
     engine::Game* game_ = nullptr;
-    std::vector<Item> items_;
-    std::vector<Mask> masks_;
-    std::uint64_t hash_ = 0;
+    engine::DrawList list_;
     // Reused for every polygon and line, so drawing a frame allocates nothing once warm.
     std::vector<Corner> corners_;
     std::vector<SDL_Vertex> vertices_;

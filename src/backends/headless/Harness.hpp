@@ -1,40 +1,39 @@
 #pragma once
 
-// Drives a game as a player would, on a fixed-step clock: tap, press, release and drag at a
-// node path (below the scene root) or at a world point, press keys, run the clock, and read
-// the log, the nodes and the components. Every test and every headless run goes through it.
+// Drives a game as a player would, each gesture played at once, on simulated services and
+// the fixed 1/60 s step: tap, press, release and drag at a node path (below the scene root)
+// or at a world point, press keys, run the clock, and read the log, the nodes and the
+// components. Tests and benchmarks use it; the gestures are the Player's.
 
+#include "backends/headless/Player.hpp"
 #include "engine/Game.hpp"
 #include "platform/SimulatedAppServices.hpp"
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace headless {
 
 class Harness {
   public:
     struct Options {
-        std::filesystem::path data_folder = std::filesystem::temp_directory_path();
+        // Empty: a fresh folder of the harness's own, removed with it.
+        std::filesystem::path data_folder;
         platform::PlatformKind platform = platform::PlatformKind::Desktop;
         std::uint32_t seed = 1;
-        float frame_time = 1.0f / 60.0f;
         // Makes the game's web requests; none: offline (every request a network error).
         std::function<std::unique_ptr<platform::WebRequests>()> web_requests = nullptr;
-        // While web requests are in flight, a frame lasts at least its frame time of real
-        // time, so that answers from a real network arrive at the game time they would on a
-        // device. Off for tests: their simulated answers need no waiting.
-        bool real_time_while_fetching = false;
     };
 
     Harness(const engine::ClassRegistry& classes, Options options);
     explicit Harness(const engine::ClassRegistry& classes);
+    ~Harness();
+    Harness(const Harness&) = delete;
+    Harness& operator=(const Harness&) = delete;
 
     // Loads a scene file into the game; false (and every problem in the log, as errors) when
     // the scene is refused.
@@ -42,12 +41,14 @@ class Harness {
     bool load_text(std::string_view scene_json, std::string_view name = "scene");
 
     [[nodiscard]] engine::Game& game() { return *game_; }
+    [[nodiscard]] Player& player() { return player_; }
     [[nodiscard]] platform::SimulatedAppServices& app() { return *app_; }
     [[nodiscard]] engine::Log& log() { return game_->log(); }
-    [[nodiscard]] float frame_time() const { return options_.frame_time; }
+    [[nodiscard]] const std::filesystem::path& data_folder() const { return data_folder_; }
 
+    // One fixed step of the game (the player's input is given by the gestures below), then
+    // the after-frame callback when one is set.
     void frame();
-    // Runs after every frame the harness steps: the window run draws there.
     void set_after_frame(std::function<void()> after_frame) {
         after_frame_ = std::move(after_frame);
     }
@@ -74,15 +75,19 @@ class Harness {
         engine::Node* n = find(path);
         return n ? n->get_component<T>() : nullptr;
     }
-    // Where a tap at the node lands, or nothing when the path finds no node.
+    // Where a tap at the node lands, or nothing (logged as an error) when the path finds no
+    // node.
     [[nodiscard]] std::optional<engine::Vec2> aim(std::string_view path);
 
   private:
-    Options options_;
+    void play_gesture();
+
+    std::filesystem::path data_folder_;
+    bool own_folder_ = false;
     platform::SimulatedAppServices* app_ = nullptr; // owned by the game's services
     std::unique_ptr<engine::Game> game_;
+    Player player_;
     std::function<void()> after_frame_;
-    std::chrono::steady_clock::time_point last_frame_ = std::chrono::steady_clock::now();
 };
 
 } // namespace headless

@@ -124,6 +124,16 @@ SceneTree build_scene_tree(Game& scratch, const std::filesystem::path& file) {
     return {std::move(built.root), std::move(built.problems)};
 }
 
+bool log_problems(Game& game, const SceneLoadResult& result) {
+    for (const auto& p : result.problems) {
+        if (p.severity == SceneProblemSeverity::Error)
+            game.log().error(to_string(p));
+        else
+            game.log().warning(to_string(p));
+    }
+    return result.loaded;
+}
+
 int lint_command(const ClassRegistry& classes, const std::filesystem::path& file,
                  std::ostream& out) {
     const std::vector<SceneProblem> problems = lint_scene(classes, file);

@@ -41,6 +41,10 @@ struct SceneTree {
 };
 SceneTree build_scene_tree(Game& scratch, const std::filesystem::path& file);
 
+// Writes the problems into the game's log, errors as errors and warnings as warnings, and
+// returns whether the scene loaded.
+bool log_problems(Game& game, const SceneLoadResult& result);
+
 // Every problem of a scene file at once, errors and warnings; no component hook runs.
 std::vector<SceneProblem> lint_scene(const ClassRegistry& classes,
                                      const std::filesystem::path& file);

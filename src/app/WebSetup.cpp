@@ -1,4 +1,4 @@
-#include "app/RunSettings.hpp"
+#include "app/WebSetup.hpp"
 
 #include "app/GameRun.hpp"
 #include "backends/curl/CurlWebRequests.hpp"
@@ -18,7 +18,7 @@ std::filesystem::path settings_file(const RunOptions& options) {
 
 } // namespace
 
-RunSettings::RunSettings(const RunOptions& options) {
+WebSetup::WebSetup(const RunOptions& options) {
     const std::filesystem::path file = settings_file(options);
     std::error_code ec;
     if (!options.settings.empty() || std::filesystem::exists(file, ec))
@@ -26,7 +26,7 @@ RunSettings::RunSettings(const RunOptions& options) {
     start_samples(file.parent_path());
 }
 
-void RunSettings::start_samples(const std::filesystem::path& settings_folder) {
+void WebSetup::start_samples(const std::filesystem::path& settings_folder) {
     if (settings_.sample_feeds.empty())
         return;
     samples_ = std::make_unique<SampleFeeds>(settings_folder / settings_.sample_feeds);
@@ -37,16 +37,12 @@ void RunSettings::start_samples(const std::filesystem::path& settings_folder) {
         *address = core::Settings::resolve(*address, samples_->base());
 }
 
-headless::Harness::Options RunSettings::with_web(headless::Harness::Options options) const {
-    options.web_requests = [] {
-        return std::make_unique<curl_backend::CurlWebRequests>(
-            std::make_unique<pictures::SdlPictureDecoder>());
-    };
-    options.real_time_while_fetching = true;
-    return options;
+std::unique_ptr<platform::WebRequests> WebSetup::make_web_requests() const {
+    return std::make_unique<curl_backend::CurlWebRequests>(
+        std::make_unique<pictures::SdlPictureDecoder>());
 }
 
-void RunSettings::apply(engine::Game& game) const {
+void WebSetup::apply(engine::Game& game) const {
     for (const std::string& problem : problems_)
         game.log().error(problem);
     core::Registry& r = core::Global::registry(game);

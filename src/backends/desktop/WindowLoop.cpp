@@ -1,7 +1,9 @@
-#include "backends/desktop/WindowRun.hpp"
+#include "backends/desktop/WindowLoop.hpp"
 
-#include "backends/desktop/Window.hpp"
-#include "backends/headless/Harness.hpp"
+#include "backends/desktop/DesktopAppServices.hpp"
+#include "engine/Game.hpp"
+#include "engine/RunnableGame.hpp"
+#include "platform/SimulatedPushNotifications.hpp"
 
 #include <algorithm>
 #include <optional>
@@ -13,7 +15,6 @@ namespace desktop {
 
 namespace {
 
-constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 // The game's own font when it ships one, else the system's.
@@ -48,93 +49,117 @@ std::optional<engine::Key> key_for(SDL_Keycode code) {
 
 } // namespace
 
-WindowRun::WindowRun(headless::Harness& harness, Window& window,
-                     const std::filesystem::path& game_folder,
-                     const std::filesystem::path& data_folder)
-    : harness_(harness), window_(window), pictures_(window.renderer(), game_folder, harness.log()),
-      texts_(window.renderer(), font_for(game_folder), harness.log()),
-      renderer_(window.renderer(), pictures_, texts_), audio_(game_folder, harness.log()) {
-    pictures_.set_fetched(&harness.game().pictures());
-    platform::Services& services = harness.game().services();
-    auto dialogs = std::make_unique<SdlDialogs>(window.window(), harness.log());
-    dialogs_ = dialogs.get();
-    services.dialogs = std::move(dialogs);
-    auto capture =
-        std::make_unique<FrameCapture>(window.renderer(), pictures_, data_folder, harness.log());
-    capture_ = capture.get();
-    services.screen_capture = std::move(capture);
-    // Only web addresses reach the system browser: feeds and scene data name them, and any
-    // other scheme could start a program.
-    harness.app().url_opener = [&log = harness.log()](const std::string& url) {
-        if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
-            log.warning("not opening \"" + url + "\": only http and https addresses open");
-            return;
-        }
-        if (SDL_OpenURL(url.c_str()) != 0)
-            log.warning("could not open " + url + ": " + SDL_GetError());
-    };
-    frame_began_ = SDL_GetPerformanceCounter();
+WindowLoop::SdlLibraries::SdlLibraries() {
+    IMG_Init(IMG_INIT_PNG);
 }
 
-WindowRun::~WindowRun() {
-    // The capture and the dialogs hold textures and the window: they go before them.
-    platform::Services& services = harness_.game().services();
-    services.screen_capture.reset();
-    services.dialogs.reset();
-    harness_.app().url_opener = nullptr;
+WindowLoop::SdlLibraries::~SdlLibraries() {
+    IMG_Quit();
+    SDL_Quit();
+}
+
+std::unique_ptr<WindowLoop> WindowLoop::open(const std::filesystem::path& game_folder,
+                                             std::string& error) {
+    auto libraries = std::make_unique<SdlLibraries>();
+    auto window = Window::open("Fernwick Lodge Escape", {1280, 720}, error);
+    if (!window)
+        return nullptr;
+    std::unique_ptr<WindowLoop> loop(new WindowLoop(std::move(window), game_folder));
+    loop->libraries_ = std::move(libraries);
+    return loop;
+}
+
+WindowLoop::WindowLoop(std::unique_ptr<Window> window, const std::filesystem::path& game_folder)
+    : window_(std::move(window)), pictures_(window_->renderer(), game_folder, log_),
+      texts_(window_->renderer(), font_for(game_folder), log_),
+      renderer_(window_->renderer(), pictures_, texts_), audio_(game_folder, log_) {}
+
+WindowLoop::~WindowLoop() {
     SDL_SetCursor(SDL_GetDefaultCursor());
     if (cursor_)
         SDL_FreeCursor(cursor_);
 }
 
-double WindowRun::seconds() const {
+platform::Services WindowLoop::make_services(platform::PlatformKind platform,
+                                             const std::filesystem::path& data_folder) {
+    platform::Services services;
+    services.app = std::make_unique<DesktopAppServices>(platform, data_folder, log_);
+    auto dialogs = std::make_unique<SdlDialogs>(window_->window(), log_);
+    dialogs_ = dialogs.get();
+    services.dialogs = std::move(dialogs);
+    auto capture =
+        std::make_unique<FrameCapture>(window_->renderer(), pictures_, data_folder, log_);
+    capture_ = capture.get();
+    services.screen_capture = std::move(capture);
+    // The desktop has no notification service; the Android flows it plays schedule into this.
+    services.push_notifications = std::make_unique<platform::SimulatedPushNotifications>();
+    return services;
+}
+
+double WindowLoop::seconds() {
     return static_cast<double>(SDL_GetPerformanceCounter()) /
            static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-void WindowRun::after_frame() {
-    fit_canvas();
-    pump_events();
-    audio_.sync(harness_.game());
-    update_cursor();
+void WindowLoop::run(engine::RunnableGame& running) {
+    engine::Game& game = running.game();
+    pictures_.set_fetched(&game.pictures());
+    fit_canvas(game);
+    double last = seconds();
+    while (running.running()) {
+        const double now = seconds();
+        running.advance(now - last);
+        last = now;
+        after_steps(game);
+        // Sleeping out the time to the next step keeps an idle screen nearly free.
+        const double rest = running.seconds_to_next_step() - (seconds() - now);
+        if (rest > 0)
+            SDL_Delay(static_cast<Uint32>(rest * 1000.0));
+    }
+}
+
+void WindowLoop::after_steps(engine::Game& game) {
+    fit_canvas(game);
+    pump_events(game);
+    audio_.sync(game);
+    update_cursor(game);
     const double now = seconds();
-    draw_if_changed(now);
+    draw_if_changed(game, now);
     capture_->answer_from_kept(now);
     dialogs_->show_pending();
-    keep_pace();
 }
 
 // The renderer letterboxes the reference resolution into the window; the canvas then maps
 // one unit to one of its pixels whatever the window's size.
-void WindowRun::fit_canvas() {
-    engine::CanvasScaler& canvas = harness_.game().canvas();
+void WindowLoop::fit_canvas(engine::Game& game) {
+    engine::CanvasScaler& canvas = game.canvas();
     int w = 0, h = 0;
-    SDL_RenderGetLogicalSize(window_.renderer(), &w, &h);
+    SDL_RenderGetLogicalSize(window_->renderer(), &w, &h);
     const int rw = static_cast<int>(canvas.reference_resolution.x);
     const int rh = static_cast<int>(canvas.reference_resolution.y);
     if (w != rw || h != rh) {
-        SDL_RenderSetLogicalSize(window_.renderer(), rw, rh);
+        SDL_RenderSetLogicalSize(window_->renderer(), rw, rh);
         redraw_ = true;
     }
     canvas.screen_size = canvas.reference_resolution;
 }
 
-void WindowRun::pump_events() {
+void WindowLoop::pump_events(engine::Game& game) {
     SDL_Event event;
     while (SDL_PollEvent(&event))
-        handle(event);
+        handle(game, event);
 }
 
-void WindowRun::handle(const SDL_Event& event) {
-    engine::Input& input = harness_.game().input();
+void WindowLoop::handle(engine::Game& game, const SDL_Event& event) {
+    engine::Input& input = game.input();
     const auto finger_at = [&](float x, float y) {
         int w = 0, h = 0;
-        SDL_GetWindowSize(window_.window(), &w, &h);
-        return window_.window_to_logical(x * static_cast<float>(w), y * static_cast<float>(h));
+        SDL_GetWindowSize(window_->window(), &w, &h);
+        return window_->window_to_logical(x * static_cast<float>(w), y * static_cast<float>(h));
     };
     switch (event.type) {
     case SDL_QUIT:
-        harness_.app().quit();
+        game.app().quit();
         break;
     case SDL_WINDOWEVENT:
         redraw_ = true;
@@ -192,8 +217,8 @@ void WindowRun::handle(const SDL_Event& event) {
     }
 }
 
-void WindowRun::update_cursor() {
-    const engine::Cursor& wanted = harness_.game().cursor();
+void WindowLoop::update_cursor(engine::Game& game) {
+    const engine::Cursor& wanted = game.cursor();
     if (wanted.picture == cursor_picture_)
         return;
     cursor_picture_ = wanted.picture;
@@ -211,8 +236,8 @@ void WindowRun::update_cursor() {
     cursor_ = next;
 }
 
-void WindowRun::draw_if_changed(double now) {
-    const std::uint64_t signature = renderer_.collect(harness_.game());
+void WindowLoop::draw_if_changed(engine::Game& game, double now) {
+    const std::uint64_t signature = renderer_.collect(game);
     if (signature != last_signature_) {
         last_signature_ = signature;
         capture_->scene_changed();
@@ -221,36 +246,26 @@ void WindowRun::draw_if_changed(double now) {
     const bool read_back = capture_->wants_read_back(now);
     if (!redraw_ && !read_back && capture_->generation() == shown_generation_)
         return;
-    renderer_.draw(harness_.game());
+    renderer_.draw(game);
     shown_generation_ = capture_->generation();
     if (read_back)
         capture_->read_back(now); // before presenting: the back buffer is then undefined
-    SDL_RenderPresent(window_.renderer());
+    SDL_RenderPresent(window_->renderer());
     redraw_ = false;
     ++frames_drawn_;
 }
 
-// Sleeps out the rest of the frame, so an idle screen costs next to nothing.
-void WindowRun::keep_pace() {
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    const double spent =
-        static_cast<double>(SDL_GetPerformanceCounter() - frame_began_) / frequency;
-    if (spent < kFrameSeconds)
-        SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
-    frame_began_ = SDL_GetPerformanceCounter();
-}
-
-bool WindowRun::write_screenshot(const std::filesystem::path& file) {
-    renderer_.collect(harness_.game());
-    renderer_.draw(harness_.game());
-    SDL_Surface* frame = FrameCapture::read_frame(window_.renderer());
+bool WindowLoop::write_screenshot(engine::Game& game, const std::filesystem::path& file) {
+    renderer_.collect(game);
+    renderer_.draw(game);
+    SDL_Surface* frame = FrameCapture::read_frame(window_->renderer());
     const bool written = frame && IMG_SavePNG(frame, file.string().c_str()) == 0;
     if (!written)
-        harness_.log().error("the screenshot could not be written to " + file.string() + ": " +
-                             SDL_GetError());
+        log_.error("the screenshot could not be written to " + file.string() + ": " +
+                   SDL_GetError());
     if (frame)
         SDL_FreeSurface(frame);
-    SDL_RenderPresent(window_.renderer());
+    SDL_RenderPresent(window_->renderer());
     return written;
 }
 

@@ -6,8 +6,9 @@
 
 #include "app/CommandLine.hpp"
 #include "app/SampleFeeds.hpp"
-#include "backends/headless/Harness.hpp"
 #include "core/Settings.hpp"
+#include "engine/Game.hpp"
+#include "platform/WebRequests.hpp"
 
 #include <memory>
 #include <string>
@@ -15,14 +16,14 @@
 
 namespace app {
 
-class RunSettings {
+class WebSetup {
   public:
     // The file of --settings, else settings.json beside the scene (when there is one).
     // Problems are kept for the game's log; the defaults stand in for a file with problems.
-    explicit RunSettings(const RunOptions& options);
+    explicit WebSetup(const RunOptions& options);
 
-    // The harness options with the run's web requests.
-    [[nodiscard]] headless::Harness::Options with_web(headless::Harness::Options options) const;
+    // The run's web requests, for its services.
+    [[nodiscard]] std::unique_ptr<platform::WebRequests> make_web_requests() const;
     // Before the first frame: the settings into the registry, the file's problems into the
     // log as errors.
     void apply(engine::Game& game) const;

@@ -1,0 +1,91 @@
+#include "app/ReplayRun.hpp"
+
+#include "backends/headless/Player.hpp"
+#include "engine/Game.hpp"
+
+#include <cmath>
+
+namespace app {
+
+namespace {
+
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+
+// Whole frames: the slack keeps 0.1 s at 60 fps at 6 frames.
+int frames_for(float seconds) {
+    return static_cast<int>(std::ceil(seconds / kFrameSeconds - 1e-3f));
+}
+
+bool expect(engine::Game& game, const ReplayStep& step, std::string& why) {
+    const engine::Node* node = game.find(step.path);
+    if (!node) {
+        why = "no node at \"" + step.path + "\"";
+        return false;
+    }
+    if (node->active_in_hierarchy() == step.active)
+        return true;
+    why = "expected \"" + step.path + "\" " + (step.active ? "active" : "inactive") + ", it is " +
+          (step.active ? "inactive" : "active");
+    return false;
+}
+
+} // namespace
+
+void ReplayRun::progress(engine::Game& game, headless::Player& player) {
+    const bool quit = game.app().quit_requested();
+    if (quit)
+        wait_frames_ = 0;
+    while (state_ == State::Playing && player.idle() && wait_frames_ == 0) {
+        if (next_ == steps_.size()) {
+            state_ = State::Passed;
+            return;
+        }
+        const ReplayStep& step = steps_[next_++];
+        line_ = step.line;
+        std::string why;
+        if (quit)
+            why = "the game has quit";
+        else if (!begin(step, game, player, why) && why.empty())
+            why = "the step could not be done";
+        if (!why.empty())
+            fail(why);
+    }
+}
+
+void ReplayRun::fail(const std::string& why) {
+    state_ = State::Failed;
+    error_ = "line " + std::to_string(line_) + ": " + why;
+}
+
+// A pointer step aims only at nodes that are there and shown, or the player could not reach
+// them.
+bool ReplayRun::begin(const ReplayStep& step, engine::Game& game, headless::Player& player,
+                      std::string& why) {
+    switch (step.kind) {
+    case ReplayStep::Kind::Tap:
+        why = player.unreachable(step.path);
+        if (why.empty())
+            player.tap_at(*player.aim(step.path));
+        break;
+    case ReplayStep::Kind::Drag:
+        why = player.unreachable(step.path);
+        if (why.empty() && step.via.empty())
+            why = player.unreachable(step.target);
+        if (why.empty() && step.via.empty())
+            player.drag_between(*player.aim(step.path), *player.aim(step.target));
+        else if (why.empty())
+            player.drag_through(*player.aim(step.path), step.via, step.target);
+        break;
+    case ReplayStep::Kind::Key:
+        player.key(step.key);
+        break;
+    case ReplayStep::Kind::Wait:
+        wait_frames_ = frames_for(step.seconds);
+        break;
+    case ReplayStep::Kind::Expect:
+        return expect(game, step, why);
+    }
+    return why.empty();
+}
+
+} // namespace app

@@ -1,0 +1,56 @@
+#pragma once
+
+// A replay being played, frame by frame, so any loop can play it: before each frame the
+// running game calls `progress`, which ends the step whose frames are over and begins the
+// next ones (an expect is checked at once, a wait counts frames, a gesture goes to the
+// player); `frame_ran` counts each frame that ran.
+
+#include "app/Replay.hpp"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Game;
+}
+
+namespace headless {
+class Player;
+}
+
+namespace app {
+
+class ReplayRun {
+  public:
+    enum class State { Playing, Passed, Failed };
+
+    explicit ReplayRun(std::vector<ReplayStep> steps) : steps_(std::move(steps)) {}
+
+    // Begins every step that is due: after the last frame of the step before (a wait ends
+    // early when the game has quit). A step begun after the game quit fails.
+    void progress(engine::Game& game, headless::Player& player);
+    void frame_ran() {
+        if (wait_frames_ > 0)
+            --wait_frames_;
+    }
+    // Fails the step being played, for a gesture that could not be given.
+    void fail(const std::string& why);
+
+    [[nodiscard]] State state() const { return state_; }
+    // "line N: why" once failed.
+    [[nodiscard]] const std::string& error() const { return error_; }
+
+  private:
+    bool begin(const ReplayStep& step, engine::Game& game, headless::Player& player,
+               std::string& why);
+
+    std::vector<ReplayStep> steps_;
+    std::size_t next_ = 0;
+    int line_ = 0; // of the step being played
+    int wait_frames_ = 0;
+    State state_ = State::Playing;
+    std::string error_;
+};
+
+} // namespace app

@@ -1,0 +1,97 @@
+#pragma once
+
+// The game in a window: SDL and its image loader, the window, what draws the game's draw
+// list, the mixer, native message boxes and screen captures. It makes the game's desktop
+// services before the game exists, then runs a thin loop: each turn the game is told how much
+// display time passed, then the window takes the player's input, brings the sound in line,
+// draws when the picture changed (an idle screen is not redrawn), answers screen captures,
+// shows the dialogs asked for and sleeps until the next step is due.
+
+#include "backends/desktop/FrameCapture.hpp"
+#include "backends/desktop/Pictures.hpp"
+#include "backends/desktop/SceneRenderer.hpp"
+#include "backends/desktop/SdlAudio.hpp"
+#include "backends/desktop/SdlDialogs.hpp"
+#include "backends/desktop/Texts.hpp"
+#include "backends/desktop/Window.hpp"
+#include "engine/Log.hpp"
+#include "platform/PlatformKind.hpp"
+#include "platform/Services.hpp"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+union SDL_Event;
+struct SDL_Cursor;
+
+namespace engine {
+class Game;
+class RunnableGame;
+} // namespace engine
+
+namespace desktop {
+
+class WindowLoop {
+  public:
+    // Opens the window on the game's files (pictures, fonts, sounds below `game_folder`);
+    // null, with the reason in `error`, when no window can be opened.
+    [[nodiscard]] static std::unique_ptr<WindowLoop> open(const std::filesystem::path& game_folder,
+                                                          std::string& error);
+    ~WindowLoop();
+    WindowLoop(const WindowLoop&) = delete;
+    WindowLoop& operator=(const WindowLoop&) = delete;
+
+    // The log the window's drawing, sound and dialogs write to; the game is to write to it
+    // too. It outlives every game the window runs.
+    [[nodiscard]] engine::Log& log() { return log_; }
+    // The desktop's services for one game: the application services (the system browser,
+    // quitting), message boxes and captures of the window's frames into `data_folder`.
+    // Made once, before the game; the game owns them and ends before the window.
+    [[nodiscard]] platform::Services make_services(platform::PlatformKind platform,
+                                                   const std::filesystem::path& data_folder);
+
+    // Runs turns until the game stops running. Needs the services made above.
+    void run(engine::RunnableGame& game);
+    // Draws the scene as it is now and writes it as a PNG; false (logged) when it cannot.
+    bool write_screenshot(engine::Game& game, const std::filesystem::path& file);
+
+    [[nodiscard]] std::uint64_t frames_drawn() const { return frames_drawn_; }
+
+  private:
+    struct SdlLibraries {
+        SdlLibraries();
+        ~SdlLibraries();
+    };
+
+    WindowLoop(std::unique_ptr<Window> window, const std::filesystem::path& game_folder);
+
+    void after_steps(engine::Game& game);
+    void fit_canvas(engine::Game& game);
+    void pump_events(engine::Game& game);
+    void handle(engine::Game& game, const SDL_Event& event);
+    void update_cursor(engine::Game& game);
+    void draw_if_changed(engine::Game& game, double now);
+    [[nodiscard]] static double seconds();
+
+    std::unique_ptr<SdlLibraries> libraries_;
+    engine::Log log_;
+    std::unique_ptr<Window> window_;
+    Pictures pictures_;
+    Texts texts_;
+    SceneRenderer renderer_;
+    SdlAudio audio_;
+    SdlDialogs* dialogs_ = nullptr;   // owned by the game's services
+    FrameCapture* capture_ = nullptr; // owned by the game's services
+    std::uint64_t last_signature_ = 0;
+    unsigned shown_generation_ = 0;
+    bool redraw_ = true;
+    std::uint64_t frames_drawn_ = 0;
+    bool finger_down_ = false;
+    long long finger_ = 0;
+    std::string cursor_picture_;
+    SDL_Cursor* cursor_ = nullptr;
+};
+
+} // namespace desktop

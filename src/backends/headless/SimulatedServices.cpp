@@ -1,0 +1,38 @@
+#include "backends/headless/SimulatedServices.hpp"
+
+#include "platform/ScriptedDialogs.hpp"
+#include "platform/SimulatedAppServices.hpp"
+#include "platform/SimulatedPushNotifications.hpp"
+#include "platform/SimulatedScreenCapture.hpp"
+
+#include <chrono>
+
+namespace headless {
+
+platform::Services simulated_services(platform::PlatformKind platform,
+                                      const std::filesystem::path& data_folder) {
+    platform::Services services;
+    services.app = std::make_unique<platform::SimulatedAppServices>(platform, data_folder);
+    services.dialogs = std::make_unique<platform::ScriptedDialogs>();
+    services.screen_capture = std::make_unique<platform::SimulatedScreenCapture>();
+    services.push_notifications = std::make_unique<platform::SimulatedPushNotifications>();
+    return services;
+}
+
+std::filesystem::path fresh_data_folder(const std::string& prefix) {
+    const auto base = std::filesystem::temp_directory_path() / prefix;
+    std::error_code ec;
+    std::filesystem::create_directories(base, ec);
+    for (unsigned n = 0;; ++n) {
+        const auto folder =
+            base /
+            ("run-" + std::to_string(std::chrono::system_clock::now().time_since_epoch().count()) +
+             "-" + std::to_string(n));
+        if (std::filesystem::create_directory(folder, ec))
+            return folder;
+        if (ec)
+            return base;
+    }
+}
+
+} // namespace headless

@@ -1,0 +1,22 @@
+#pragma once
+
+// The services of a game without a window: the simulated application services (recording
+// every call), scripted dialogs, a simulated screen capture and simulated notifications.
+
+#include "platform/PlatformKind.hpp"
+#include "platform/Services.hpp"
+
+#include <filesystem>
+#include <string>
+
+namespace headless {
+
+// Every service is set; `app` is a platform::SimulatedAppServices on `data_folder`.
+[[nodiscard]] platform::Services simulated_services(platform::PlatformKind platform,
+                                                    const std::filesystem::path& data_folder);
+
+// A new, empty folder below the system's temporary folder, named after `prefix`: a run that
+// must not touch the player's data, nor another run's, saves there.
+[[nodiscard]] std::filesystem::path fresh_data_folder(const std::string& prefix);
+
+} // namespace headless

@@ -1,0 +1,50 @@
+#pragma once
+
+// The one rule for what lies on top, shared by drawing and by the pointer's hit test.
+//
+// Every node shown (active in the hierarchy, not being destroyed) takes a sorting order: its
+// sprite's when it has one, else the order of the last sprite before it among its ancestors
+// and their earlier siblings, so a caption or a button image stays on the panel drawn just
+// before it. Things are then drawn by rising order, farther (larger world z) first, and in
+// tree order last; what is drawn last is on top.
+
+#include "Node.hpp"
+
+#include <cstddef>
+
+namespace engine {
+
+struct DrawRank {
+    int order = 0;
+    float z = 0;
+    std::size_t sequence = 0; // position in tree order among the nodes walked
+};
+
+// Whether `a` is drawn after `b`, and so covers it where both are.
+[[nodiscard]] inline bool drawn_above(const DrawRank& a, const DrawRank& b) {
+    if (a.order != b.order)
+        return a.order > b.order;
+    if (a.z != b.z)
+        return a.z < b.z;
+    return a.sequence > b.sequence;
+}
+
+// Walks the shown nodes below and including `node` in tree order, calling
+// `visit(node, order, parent_state)` for each; what it returns is handed to the node's
+// children as their parent state (a world transform when drawing, nothing when ranking).
+// `inherited` is the order the node takes when it has no sprite of its own.
+template <class State, class Visit>
+void walk_in_draw_order(const Node& node, int inherited, const State& parent, Visit& visit) {
+    if (!node.active_in_hierarchy() || node.is_destroying())
+        return;
+    const int order = node.sprite() ? node.sprite()->sorting_order : inherited;
+    const State state = visit(node, order, parent);
+    int running = order;
+    for (const auto& child : node.children()) {
+        walk_in_draw_order(*child, running, state, visit);
+        if (child->sprite() && child->active_in_hierarchy())
+            running = child->sprite()->sorting_order;
+    }
+}
+
+} // namespace engine
