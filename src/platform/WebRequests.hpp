@@ -55,6 +55,9 @@ class PictureDecoder {
   public:
     virtual ~PictureDecoder() = default;
     [[nodiscard]] virtual bool measure(std::string_view bytes, int& width, int& height) = 0;
+    // Called on a thread that measured, before it ends: frees what the decoder keeps per
+    // thread.
+    virtual void thread_ending() {}
 };
 
 } // namespace platform

@@ -126,7 +126,7 @@ void CurlWebRequests::work() {
         {
             std::lock_guard lock(mutex_);
             if (stopping_)
-                return;
+                break;
         }
         take_orders();
         int running = 0;
@@ -134,6 +134,8 @@ void CurlWebRequests::work() {
         collect_finished();
         curl_multi_poll(as_multi(multi_), nullptr, 0, 1000, nullptr);
     }
+    if (decoder_)
+        decoder_->thread_ending();
 }
 
 void CurlWebRequests::take_orders() {

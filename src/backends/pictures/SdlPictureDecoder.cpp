@@ -20,4 +20,8 @@ bool SdlPictureDecoder::measure(std::string_view bytes, int& width, int& height)
     return width > 0 && height > 0;
 }
 
+void SdlPictureDecoder::thread_ending() {
+    SDL_TLSCleanup();
+}
+
 } // namespace pictures

@@ -11,6 +11,8 @@ namespace pictures {
 class SdlPictureDecoder : public platform::PictureDecoder {
   public:
     [[nodiscard]] bool measure(std::string_view bytes, int& width, int& height) override;
+    // SDL keeps its error text per thread; a thread SDL did not start must free it itself.
+    void thread_ending() override;
 };
 
 } // namespace pictures
