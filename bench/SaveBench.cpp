@@ -1,5 +1,6 @@
 #include "core/save/NrbfReader.hpp"
 #include "core/save/NrbfWriter.hpp"
+#include "core/save/SaveError.hpp"
 #include "core/save/SaveFile.hpp"
 
 #include <filesystem>
@@ -39,6 +40,23 @@ void BM_SaveParse(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(stream.size()));
 }
 BENCHMARK(BM_SaveParse);
+
+// A save whose inventory list is longer than a game can make, as a damaged or forged file may
+// hold: reading it must cost time in proportion to its length before it is refused.
+void BM_SaveRefuseHugeList(benchmark::State& state) {
+    core::SaveData data = typical_record();
+    data.inv_arr.assign(static_cast<std::size_t>(state.range(0)), 5);
+    const std::vector<std::uint8_t> stream = core::NrbfWriter::write(data);
+    for (auto _ : state) {
+        try {
+            benchmark::DoNotOptimize(core::NrbfReader::read(stream));
+            state.SkipWithError("the list was not refused");
+        } catch (const core::SaveError&) {
+        }
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_SaveRefuseHugeList)->RangeMultiplier(4)->Range(1024, 65000)->Complexity();
 
 // The general reader alone, which every layout other than the game's own goes through.
 void BM_SaveParseAnyLayout(benchmark::State& state) {

@@ -30,8 +30,8 @@ class Tile : public engine::Component {
     std::string picture;
     engine::Vec2 home;
     engine::Color tint;
-    engine::Node* neighbour = nullptr;
-    Tile* next = nullptr;
+    engine::Handle<engine::Node> neighbour;
+    engine::Handle<Tile> next;
     std::vector<int> values;
 
     static void describe(engine::Describe<Tile>& d) {

@@ -9,7 +9,8 @@ void Banner_Script::describe(engine::Describe<Banner_Script>& d) {
 }
 
 void Banner_Script::start() {
-    core::Global* global = shared<Banner_ScriptShared>().Global = core::Global::find(game());
+    core::Global* global = core::Global::find(game());
+    shared<Banner_ScriptShared>().Global = global;
     if (!global)
         return;
     const bool android = game().app().platform() == platform::PlatformKind::Android;

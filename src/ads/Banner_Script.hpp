@@ -12,7 +12,7 @@ class Global;
 namespace ads {
 
 struct Banner_ScriptShared {
-    core::Global* Global = nullptr;
+    engine::Handle<core::Global> Global;
 };
 
 class Banner_Script : public engine::Component {

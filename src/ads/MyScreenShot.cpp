@@ -25,10 +25,11 @@ void MyScreenShot::Capture() {
     if (!m_ScreenshotManager || waiting_)
         return;
     waiting_ = true;
+    // A capture may finish after this component is gone; its answer then finds nothing.
     m_ScreenshotManager->capture(
-        [this, alive = std::weak_ptr<int>(alive_)](const platform::CapturedFrame& frame) {
-            if (!alive.expired())
-                OnCaptureEndDelegate(frame);
+        [self = engine::Handle<MyScreenShot>(this)](const platform::CapturedFrame& frame) {
+            if (self)
+                self->OnCaptureEndDelegate(frame);
         });
 }
 
@@ -46,7 +47,7 @@ void MyScreenShot::OnCaptureEndDelegate(const platform::CapturedFrame& frame) {
     texture->picture = frame.picture;
     const float f = container_height() / static_cast<float>(frame.height);
     m_Texture->set_local_scale({f, f, f});
-    if (core::Global* global = shared<MyScreenShotShared>().Global)
+    if (core::Global* global = shared<MyScreenShotShared>().Global.get())
         global->registry().ss_scale = f;
 }
 

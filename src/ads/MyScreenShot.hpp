@@ -6,8 +6,6 @@
 #include "engine/Component.hpp"
 #include "engine/Describe.hpp"
 
-#include <memory>
-
 namespace core {
 class Global;
 }
@@ -19,14 +17,14 @@ struct CapturedFrame;
 namespace ads {
 
 struct MyScreenShotShared {
-    core::Global* Global = nullptr;
+    engine::Handle<core::Global> Global;
 };
 
 class MyScreenShot : public engine::Component {
   public:
     platform::ScreenCapture* m_ScreenshotManager = nullptr;
-    engine::Node* m_Texture = nullptr;        // carries a raw image
-    engine::Node* m_ImageContainer = nullptr; // the frame the capture is fitted to
+    engine::Handle<engine::Node> m_Texture;        // carries a raw image
+    engine::Handle<engine::Node> m_ImageContainer; // the frame the capture is fitted to
 
     static void describe(engine::Describe<MyScreenShot>& d);
 
@@ -42,8 +40,6 @@ class MyScreenShot : public engine::Component {
     [[nodiscard]] float container_height() const;
 
     bool waiting_ = false;
-    // A capture may finish after this component is gone; its answer then finds nothing.
-    std::shared_ptr<int> alive_ = std::make_shared<int>();
 };
 
 } // namespace ads

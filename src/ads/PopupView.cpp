@@ -17,9 +17,10 @@ void PopupView::describe(engine::Describe<PopupView>& d) {
 }
 
 platform::DialogButton PopupView::answer(std::string label, std::string text) {
-    return {std::move(label), [this, alive = std::weak_ptr<int>(alive_), text = std::move(text)] {
-                if (!alive.expired())
-                    DebugLog(text);
+    // A dialog may be answered after the panel is gone; the answer then finds nothing.
+    return {std::move(label), [self = engine::Handle<PopupView>(this), text = std::move(text)] {
+                if (self)
+                    self->DebugLog(text);
             }};
 }
 

@@ -7,14 +7,13 @@
 #include "engine/Describe.hpp"
 #include "platform/Dialogs.hpp"
 
-#include <memory>
 #include <string>
 
 namespace ads {
 
 class PopupView : public engine::Component {
   public:
-    engine::Node* txtLog = nullptr; // carries a text label
+    engine::Handle<engine::Node> txtLog; // carries a text label
 
     static void describe(engine::Describe<PopupView>& d);
 
@@ -31,9 +30,6 @@ class PopupView : public engine::Component {
     void confirm(const std::string& no_label);
     void neutral(const std::string& neutral_label);
     [[nodiscard]] platform::DialogButton answer(std::string label, std::string text);
-
-    // A dialog may be answered after the panel is gone; the answer then finds nothing.
-    std::shared_ptr<int> alive_ = std::make_shared<int>();
 };
 
 } // namespace ads

@@ -1,6 +1,11 @@
 #include "app/CommandLine.hpp"
 
+#include "app/Printable.hpp"
+
+#include <algorithm>
+#include <array>
 #include <charconv>
+#include <string_view>
 
 namespace app {
 
@@ -12,6 +17,14 @@ template <class Int> bool parse_int(const std::string& text, Int& out) {
     return ec == std::errc() && ptr == end;
 }
 
+constexpr std::array<std::string_view, 8> kValueOptions = {
+    "--scene", "--data-dir", "--platform", "--frames", "--seed", "--replay", "--screenshot",
+    "--settings"};
+
+bool takes_value(const std::string& a) {
+    return std::find(kValueOptions.begin(), kValueOptions.end(), a) != kValueOptions.end();
+}
+
 bool parse_run_option(const std::vector<std::string>& args, std::size_t& i, RunOptions& run,
                       std::string& error) {
     const std::string& a = args[i];
@@ -19,11 +32,19 @@ bool parse_run_option(const std::vector<std::string>& args, std::size_t& i, RunO
         run.headless = true;
         return true;
     }
+    if (!takes_value(a)) {
+        error = "unknown argument " + printable(a);
+        return false;
+    }
     if (i + 1 >= args.size()) {
-        error = a.rfind("--", 0) == 0 ? a + " needs a value" : "unknown argument " + a;
+        error = a + " needs a value";
         return false;
     }
     const std::string& v = args[++i];
+    if (v.empty()) {
+        error = a + " needs a value, not an empty one";
+        return false;
+    }
     if (a == "--scene")
         run.scene = v;
     else if (a == "--data-dir")
@@ -31,30 +52,26 @@ bool parse_run_option(const std::vector<std::string>& args, std::size_t& i, RunO
     else if (a == "--platform") {
         const auto kind = platform::parse_platform_kind(v);
         if (!kind) {
-            error = "--platform must be android, web, ios or desktop, not " + v;
+            error = "--platform must be android, web, ios or desktop, not " + printable(v);
             return false;
         }
         run.platform = *kind;
     } else if (a == "--frames") {
         if (!parse_int(v, run.frames) || run.frames < 0) {
-            error = "--frames needs a whole number of frames, not " + v;
+            error = "--frames needs a whole number of frames, not " + printable(v);
             return false;
         }
     } else if (a == "--seed") {
         if (!parse_int(v, run.seed)) {
-            error = "--seed needs a whole number, not " + v;
+            error = "--seed needs a whole number, not " + printable(v);
             return false;
         }
     } else if (a == "--replay")
         run.replay = v;
-    else if (a == "--screenshot")
-        run.screenshot = v;
     else if (a == "--settings")
         run.settings = v;
-    else {
-        error = "unknown argument " + a;
-        return false;
-    }
+    else
+        run.screenshot = v;
     return true;
 }
 
@@ -98,6 +115,11 @@ std::optional<CommandLine> parse_command_line(const std::vector<std::string>& ar
         }
         return cl;
     }
+    if (!args.empty() && args[0] == "soak") {
+        cl.command = Command::Soak;
+        cl.arguments.assign(args.begin() + 1, args.end());
+        return cl;
+    }
     if (!args.empty() && args[0] == "solve")
         return parse_solve(args, error);
     if (!args.empty() && args[0] == "save") {
@@ -133,7 +155,9 @@ const char* usage() {
            "  fernwick solve FILE [--save SAVE] [--required]\n"
            "  fernwick save dump FILE\n"
            "  fernwick save write JSON OUT\n"
-           "A replay without --data-dir plays in a new empty folder, never in the player's.\n";
+           "  fernwick soak [SECONDS] [SEED]   random play over the shipped scene\n"
+           "A replay without --data-dir plays in a new empty folder, never in the player's,\n"
+           "removed when it ends. A second game on a data folder in use ends with status 3.\n";
 }
 
 } // namespace app

@@ -7,6 +7,7 @@
 //   fernwick solve FILE [--save SAVE] [--required]
 //   fernwick save dump FILE
 //   fernwick save write JSON OUT
+//   fernwick soak [SECONDS] [SEED]
 
 #include "platform/PlatformKind.hpp"
 
@@ -30,12 +31,13 @@ struct RunOptions {
     std::filesystem::path settings;   // empty: settings.json beside the scene, when there is one
 };
 
-enum class Command { Run, Lint, Solve, SaveDump, SaveWrite, Help };
+enum class Command { Run, Lint, Solve, SaveDump, SaveWrite, Soak, Help };
 
 struct CommandLine {
     Command command = Command::Run;
     RunOptions run;
-    std::vector<std::string> arguments; // lint files; save tool paths; the scene to solve
+    std::vector<std::string> arguments; // lint files; save tool paths; the scene to solve; soak
+                                        // time and seed
     std::string solve_save;             // solve: the saved game to start from
     bool solve_required = false;        // solve: also list what every order passes through
 };

@@ -7,8 +7,11 @@
 #include "game/GameClasses.hpp"
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace app {
 
@@ -53,9 +56,13 @@ std::filesystem::path default_scene() {
 std::filesystem::path default_data_folder() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
         return std::filesystem::path(xdg) / "fernwick";
-    if (const char* home = std::getenv("HOME"); home && *home)
+    const char* home = std::getenv("HOME");
+    if (!home || !*home)
+        if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir && *user->pw_dir)
+            home = user->pw_dir;
+    if (home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "fernwick";
-    return std::filesystem::temp_directory_path() / "fernwick";
+    return {};
 }
 
 RunSettings run_settings(const RunOptions& options) {
@@ -104,6 +111,16 @@ int finish_run(const RunningGame& run, const RunOptions& options) {
     return 1;
 }
 
+namespace {
+
+volatile std::sig_atomic_t stop_signal = 0;
+
+void on_stop_signal(int signal) {
+    stop_signal = signal;
+}
+
+} // namespace
+
 int run_headless(const RunOptions& options) {
     const RunSettings settings = run_settings(options);
     const WebSetup web(options);
@@ -114,7 +131,16 @@ int run_headless(const RunOptions& options) {
     if (!start_run(run, options, 600))
         return 1;
     web.apply(run.game());
-    headless::run_fixed_frames(run, FixedStepClock::kStep);
+    // An end signal quits as the exit dialog does, so the last save is written before the end.
+    std::signal(SIGINT, on_stop_signal);
+    std::signal(SIGTERM, on_stop_signal);
+    headless::FetchPace pace;
+    while (run.running()) {
+        if (stop_signal != 0)
+            run.game().app().quit();
+        pace.wait(run.game(), FixedStepClock::kStep);
+        run.advance(FixedStepClock::kStep);
+    }
     return finish_run(run, options);
 }
 

@@ -19,7 +19,9 @@ namespace app {
 
 [[nodiscard]] std::filesystem::path game_folder();
 [[nodiscard]] std::filesystem::path default_scene(); // scene.json in the game folder
-// The player's data folder when none is given.
+// The player's data folder when none is given: below XDG_DATA_HOME, else below the home
+// folder (HOME, else the user's entry in the password database); empty when the user has
+// neither, never a folder other users share.
 [[nodiscard]] std::filesystem::path default_data_folder();
 
 struct RunSettings {
@@ -39,7 +41,8 @@ bool start_run(RunningGame& run, const RunOptions& options, long long default_fr
 int finish_run(const RunningGame& run, const RunOptions& options);
 
 // Runs the game without a window on the fixed 1/60 s clock: 600 frames unless --frames says
-// otherwise, or the replay. Returns 1 when the scene is refused or the replay fails, else 0.
+// otherwise, or the replay. SIGINT and SIGTERM end it as quitting does, after the last save
+// is written. Returns 1 when the scene is refused or the replay fails, else 0.
 int run_headless(const RunOptions& options);
 
 } // namespace app

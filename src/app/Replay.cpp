@@ -1,5 +1,6 @@
 #include "app/Replay.hpp"
 
+#include "app/Printable.hpp"
 #include "app/ReplayRun.hpp"
 #include "backends/headless/Harness.hpp"
 
@@ -43,6 +44,18 @@ std::optional<engine::Key> key_named(const std::string& name) {
     return std::nullopt;
 }
 
+// The word in double quotes, escaped and cut as messages show outside input. Built by
+// appending, since GCC 12 warns wrongly about a literal joined to a temporary string.
+std::string in_quotes(std::string_view word) {
+    std::string out(1, '"');
+    out += printable(word);
+    out += '"';
+    return out;
+}
+
+// A day: any longer wait in a replay is a slip of the keyboard, and frame counts stay small.
+constexpr float kLongestWait = 24 * 60 * 60;
+
 std::optional<float> seconds_from(const std::string& text) {
     char* end = nullptr;
     const float value = std::strtof(text.c_str(), &end);
@@ -57,7 +70,7 @@ bool read_step(const std::vector<std::string>& w, ReplayStep& step, std::string&
     const auto arity = [&](std::size_t n, const char* form) {
         if (w.size() == n + 1)
             return true;
-        why = "\"" + verb + "\" takes " + form;
+        why = in_quotes(verb) + " takes " + form;
         return false;
     };
     if (verb == "tap") {
@@ -80,7 +93,8 @@ bool read_step(const std::vector<std::string>& w, ReplayStep& step, std::string&
             return false;
         const auto key = key_named(w[1]);
         if (!key) {
-            why = "unknown key \"" + w[1] + "\" (left, right, up, down, escape, enter, space)";
+            why = std::string("unknown key ") + in_quotes(w[1]) +
+                  " (left, right, up, down, escape, enter, space)";
             return false;
         }
         step.key = *key;
@@ -90,7 +104,12 @@ bool read_step(const std::vector<std::string>& w, ReplayStep& step, std::string&
             return false;
         const auto seconds = seconds_from(w[1]);
         if (!seconds) {
-            why = "\"" + w[1] + "\" is not a number of seconds";
+            why = in_quotes(w[1]) + " is not a number of seconds";
+            return false;
+        }
+        if (*seconds > kLongestWait) {
+            why = "\"wait\" takes at most " + std::to_string(static_cast<int>(kLongestWait)) +
+                  " seconds, not " + printable(w[1]);
             return false;
         }
         step.seconds = *seconds;
@@ -100,12 +119,12 @@ bool read_step(const std::vector<std::string>& w, ReplayStep& step, std::string&
             return false;
         step.path = w[1];
         if (w[2] != "active" && w[2] != "inactive") {
-            why = "expect needs active or inactive, not \"" + w[2] + "\"";
+            why = std::string("expect needs active or inactive, not ") + in_quotes(w[2]);
             return false;
         }
         step.active = w[2] == "active";
     } else {
-        why = "unknown step \"" + verb + "\" (tap, drag, key, wait, expect)";
+        why = std::string("unknown step ") + in_quotes(verb) + " (tap, drag, key, wait, expect)";
         return false;
     }
     return true;
@@ -118,6 +137,10 @@ std::string at_line(int line, const std::string& why) {
 } // namespace
 
 std::optional<std::vector<ReplayStep>> parse_replay(std::string_view text, std::string& error) {
+    // Editors on some systems start UTF-8 files with a byte-order mark.
+    constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+    if (text.substr(0, byte_order_mark.size()) == byte_order_mark)
+        text.remove_prefix(byte_order_mark.size());
     std::vector<ReplayStep> steps;
     int number = 0;
     std::istringstream in{std::string(text)};
@@ -140,9 +163,17 @@ std::optional<std::vector<ReplayStep>> parse_replay(std::string_view text, std::
 
 std::optional<std::vector<ReplayStep>> load_replay(const std::filesystem::path& file,
                                                    std::string& error) {
+    // Checked before opening: a folder reads as an empty replay, a pipe would never end.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        error = std::filesystem::exists(file, ec)
+                    ? "the replay " + printable(file.string(), 200) + " is not a file"
+                    : "cannot read the replay " + printable(file.string(), 200);
+        return std::nullopt;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        error = "cannot read the replay " + file.string();
+        error = "cannot read the replay " + printable(file.string(), 200);
         return std::nullopt;
     }
     std::ostringstream text;

@@ -1,6 +1,8 @@
 #include "app/ReplayRun.hpp"
 
+#include "app/Printable.hpp"
 #include "backends/headless/Player.hpp"
+#include "core/Global.hpp"
 #include "engine/Game.hpp"
 
 #include <cmath>
@@ -29,12 +31,24 @@ bool expect(engine::Game& game, const ReplayStep& step, std::string& why) {
     return false;
 }
 
+// Headless frames take far less than their time, so a wait ends once the saves handed over
+// are written too, as they would be by then in a game played in real time.
+void flush_saves(engine::Game& game) {
+    if (game.root())
+        if (auto* global = game.root()->get_component<core::Global>())
+            global->flush_saves();
+}
+
 } // namespace
 
 void ReplayRun::progress(engine::Game& game, headless::Player& player) {
     const bool quit = game.app().quit_requested();
     if (quit)
         wait_frames_ = 0;
+    if (waiting_ && wait_frames_ == 0) {
+        flush_saves(game);
+        waiting_ = false;
+    }
     while (state_ == State::Playing && player.idle() && wait_frames_ == 0) {
         if (next_ == steps_.size()) {
             state_ = State::Passed;
@@ -53,8 +67,10 @@ void ReplayRun::progress(engine::Game& game, headless::Player& player) {
 }
 
 void ReplayRun::fail(const std::string& why) {
+    // The reason may quote a node path of the replay's: shown escaped and cut.
+    constexpr std::size_t kLongestReason = 300;
     state_ = State::Failed;
-    error_ = "line " + std::to_string(line_) + ": " + why;
+    error_ = "line " + std::to_string(line_) + ": " + printable(why, kLongestReason);
 }
 
 // A pointer step aims only at nodes that are there and shown, or the player could not reach
@@ -81,6 +97,7 @@ bool ReplayRun::begin(const ReplayStep& step, engine::Game& game, headless::Play
         break;
     case ReplayStep::Kind::Wait:
         wait_frames_ = frames_for(step.seconds);
+        waiting_ = true;
         break;
     case ReplayStep::Kind::Expect:
         return expect(game, step, why);

@@ -49,6 +49,7 @@ class ReplayRun {
     std::size_t next_ = 0;
     int line_ = 0; // of the step being played
     int wait_frames_ = 0;
+    bool waiting_ = false; // a wait step is being played
     State state_ = State::Playing;
     std::string error_;
 };

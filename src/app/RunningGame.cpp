@@ -1,5 +1,6 @@
 #include "app/RunningGame.hpp"
 
+#include "backends/headless/SimulatedServices.hpp"
 #include "engine/scene/SceneLoader.hpp"
 
 namespace app {
@@ -22,6 +23,7 @@ RunningGame::RunningGame(const engine::ClassRegistry& classes, platform::Service
     : game_(make_game(classes, std::move(services), options)), player_(*game_) {}
 
 bool RunningGame::load(const std::filesystem::path& scene_file) {
+    headless::read_pictures_beside(*game_, scene_file);
     return engine::log_problems(*game_, engine::load_scene(*game_, scene_file));
 }
 

@@ -1,6 +1,9 @@
 #include "app/CommandLine.hpp"
+#include "app/DataFolderLock.hpp"
 #include "app/GameRun.hpp"
+#include "app/ReplayFolder.hpp"
 #include "app/SaveTool.hpp"
+#include "app/Soak.hpp"
 #include "app/SolveTool.hpp"
 #include "app/WebSetup.hpp"
 #include "engine/scene/SceneLoader.hpp"
@@ -10,6 +13,8 @@
 #include "backends/desktop/WindowLoop.hpp"
 #endif
 
+#include <csignal>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 
@@ -55,9 +60,40 @@ int run_with_window(const app::RunOptions& options) {
     return app::run_headless(options);
 }
 
+// The run's data folder, made and held for this process: a replay without --data-dir gets a
+// private one, removed at the end; a folder another running game holds is refused.
+int run_game(app::RunOptions run) {
+    std::optional<app::ReplayFolder> replay_folder;
+    if (run.data_folder.empty() && !run.replay.empty()) {
+        replay_folder.emplace();
+        run.data_folder = replay_folder->path();
+    }
+    if (run.data_folder.empty())
+        run.data_folder = app::default_data_folder();
+    if (run.data_folder.empty()) {
+        std::cerr << "fernwick: there is no folder for the save: neither HOME nor XDG_DATA_HOME "
+                     "is set; give one with --data-dir DIR\n";
+        return 2;
+    }
+    std::error_code ignored;
+    std::filesystem::create_directories(run.data_folder, ignored);
+    const app::DataFolderLock lock(run.data_folder);
+    if (lock.state() == app::DataFolderLock::State::Busy) {
+        std::cerr << "fernwick: the game is already running with the data folder "
+                  << run.data_folder.string()
+                  << "; close it first, or give another folder with --data-dir DIR\n";
+        return 3;
+    }
+    if (!run.headless)
+        return run_with_window(run);
+    return app::run_headless(run);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    // A closed standard error (a pipe whose reader went away) must not end the game mid-save.
+    std::signal(SIGPIPE, SIG_IGN);
     const std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     const auto cl = app::parse_command_line(args, error);
@@ -82,10 +118,10 @@ int main(int argc, char** argv) {
         return app::save_dump(cl->arguments[0], std::cout, std::cerr);
     case app::Command::SaveWrite:
         return app::save_write(cl->arguments[0], cl->arguments[1], std::cerr);
+    case app::Command::Soak:
+        return app::soak_command(cl->arguments, std::cout, std::cerr);
     case app::Command::Run:
         break;
     }
-    if (!cl->run.headless)
-        return run_with_window(cl->run);
-    return app::run_headless(cl->run);
+    return run_game(cl->run);
 }

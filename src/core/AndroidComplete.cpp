@@ -10,7 +10,8 @@ void AndroidComplete::describe(engine::Describe<AndroidComplete>& d) {
 }
 
 void AndroidComplete::start() {
-    Global* global = shared<AndroidCompleteShared>().Global = Global::find(game());
+    Global* global = Global::find(game());
+    shared<AndroidCompleteShared>().Global = global;
     if (!global)
         return;
     global->hide("inventory");
@@ -18,7 +19,7 @@ void AndroidComplete::start() {
 }
 
 void AndroidComplete::RequestRating() {
-    Global* global = shared<AndroidCompleteShared>().Global;
+    Global* global = shared<AndroidCompleteShared>().Global.get();
     if (!global)
         return;
     if (!global->EMP_Script || !global->EMP_Script->try_call("Rating_Game"))

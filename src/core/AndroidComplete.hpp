@@ -11,7 +11,7 @@ namespace core {
 class Global;
 
 struct AndroidCompleteShared {
-    core::Global* Global = nullptr;
+    engine::Handle<core::Global> Global;
 };
 
 class AndroidComplete : public engine::Component {

@@ -14,14 +14,14 @@ void AudioManager::on_created() {
     for (const auto& child : node().children())
         if (Sound* sound = child->get_component<Sound>())
             sounds.push_back(sound);
-    for (Sound* sound : sounds)
+    for (const auto& sound : sounds)
         sound->build_source();
 }
 
 Sound* AudioManager::record(const std::string& name) {
-    for (Sound* sound : sounds)
-        if (sound->name == name)
-            return sound;
+    for (const auto& sound : sounds)
+        if (sound && sound->name == name)
+            return sound.get();
     log().warning("Sound:" + name + "not found!");
     return nullptr;
 }

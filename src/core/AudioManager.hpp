@@ -18,7 +18,7 @@ class Sound;
 
 class AudioManager : public engine::Component {
   public:
-    std::vector<Sound*> sounds;
+    std::vector<engine::Handle<Sound>> sounds;
 
     static void describe(engine::Describe<AudioManager>& d);
 

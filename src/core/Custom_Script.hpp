@@ -18,9 +18,9 @@ class Custom_Script : public engine::Component {
     int cursorMode = 0;
     engine::Vec2 hotSpot;
     // Particle emitters played at a hit, at an opening and at a collection.
-    engine::Node* hit_eff = nullptr;
-    engine::Node* open_eff = nullptr;
-    engine::Node* obj_col_eff = nullptr;
+    engine::Handle<engine::Node> hit_eff;
+    engine::Handle<engine::Node> open_eff;
+    engine::Handle<engine::Node> obj_col_eff;
     // Inventory slot skins (pictures); one is chosen per run.
     std::string box_sprite1, box_sprite2, box_sprite3, box_sprite4, box_sprite5, box_sprite6;
 

@@ -14,7 +14,8 @@ void GameComplete::describe(engine::Describe<GameComplete>& d) {
 }
 
 void GameComplete::start() {
-    Global* found = shared<GameCompleteShared>().Global = Global::find(game());
+    Global* found = Global::find(game());
+    shared<GameCompleteShared>().Global = found;
     if (!found)
         return;
     read_completion_feed();
@@ -82,6 +83,10 @@ void GameComplete::more_game() {
 void GameComplete::fb_fun() {
     if (global())
         global()->open_in_new_window(global()->registry().maker_social_page);
+}
+
+Global* GameComplete::global() const {
+    return shared<GameCompleteShared>().Global.get();
 }
 
 } // namespace core

@@ -17,7 +17,7 @@ namespace core {
 class Global;
 
 struct GameCompleteShared {
-    core::Global* Global = nullptr;
+    engine::Handle<core::Global> Global;
 };
 
 class GameComplete : public engine::Component {
@@ -49,7 +49,7 @@ class GameComplete : public engine::Component {
     void fb_fun();
 
   private:
-    [[nodiscard]] Global* global() const { return shared<GameCompleteShared>().Global; }
+    [[nodiscard]] Global* global() const;
     // The completion list, then the icons of entries 0 to 3 in turn, each on its child
     // "game1".."game4" with a button calling ItemClicked(index); a failed icon leaves its
     // place alone.

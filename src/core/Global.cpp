@@ -44,6 +44,7 @@ void Global::describe(engine::Describe<Global>& d) {
         .operation("SaveGame", &Global::SaveGame)
         .operation("LoadGame", &Global::LoadGame)
         .operation("ResetData", &Global::ResetData)
+        .operation("save_notice_hide", &Global::save_notice_hide)
         .operation("testing_disable", &Global::testing_disable)
         .operation("box_change_fun", &Global::box_change_fun)
         .operation("up_arw_fun", &Global::up_arw_fun)
@@ -69,7 +70,7 @@ Global* Global::find(engine::Game& game) {
 }
 
 engine::Node* Global::canvas_find(std::string_view path) const {
-    const engine::Node* canvas = Canvas ? Canvas : &node();
+    const engine::Node* canvas = Canvas ? Canvas.get() : &node();
     return canvas->find(path);
 }
 
@@ -246,16 +247,16 @@ void Global::write_version() {
 
 void Global::restore_or_create_save() {
     const SaveFile file = save_file();
-    if (!file.exists()) {
+    file.remove_stale_temporaries();
+    if (!file.exists() && !file.previous().exists()) {
         log().info("save file not exist");
         SaveGame();
         return;
     }
-    if (read_save(file)) {
+    if (load_or_restore(file)) {
         log().info("load game");
         return;
     }
-    keep_aside(file);
     SaveGame();
 }
 
@@ -272,6 +273,7 @@ void Global::hide_android_links() {
 // --- every frame ------------------------------------------------------------------------
 
 void Global::update() {
+    report_save_outcome();
     keep_view_buttons_in_step();
     const Registry& r = registry();
     if (r.Bg_Entered)
@@ -325,14 +327,14 @@ void Global::shake_effect() {
 
 void Global::open_eff_fun(engine::Node& at) {
     if (auto* custom = on<core::Custom_Script>(Custom_Script))
-        custom->play_effect(custom->open_eff, at);
+        custom->play_effect(custom->open_eff.get(), at);
     else
         log().error("open_eff_fun: Global has no Custom_Script");
 }
 
 void Global::obj_col_eff_fun(engine::Node& at) {
     if (auto* custom = on<core::Custom_Script>(Custom_Script))
-        custom->play_effect(custom->obj_col_eff, at);
+        custom->play_effect(custom->obj_col_eff.get(), at);
     else
         log().error("obj_col_eff_fun: Global has no Custom_Script");
 }
@@ -365,30 +367,92 @@ SaveFile Global::save_file() {
     return SaveFile::in_folder(game().app().data_folder(), r.game_name);
 }
 
+SaveWriter& Global::save_writer() {
+    if (!save_writer_)
+        save_writer_ = SaveWriter::make(game().app().platform() == PlatformKind::WebPlayer);
+    return *save_writer_;
+}
+
 void Global::SaveGame() {
     if (saving_blocked_)
         return;
     Registry& r = registry();
-    const SaveData data = r.progress();
-    try {
-        save_file().write(data);
-    } catch (const SaveError& error) {
-        log().error(error.what());
+    SaveData data = r.progress();
+    r.inv_arr_capacity = data.list_capacity();
+    save_writer().submit(save_file(), std::move(data));
+    report_save_outcome();
+    if (game().app().platform() == PlatformKind::WebPlayer && !saving_fails_)
+        game().app().page_call("SyncFiles");
+}
+
+void Global::flush_saves() {
+    if (!save_writer_)
+        return;
+    save_writer_->wait();
+    report_save_outcome();
+}
+
+void Global::use_save_writer(std::unique_ptr<SaveWriter> writer) {
+    flush_saves();
+    save_writer_ = std::move(writer);
+}
+
+void Global::report_save_outcome() {
+    const auto outcome = save_writer_ ? save_writer_->take_outcome() : std::nullopt;
+    if (!outcome)
+        return;
+    if (!outcome->saved) {
+        if (!saving_fails_) {
+            log().error(outcome->message);
+            show_save_notice("Progress cannot be saved: " + outcome->reason);
+        }
+        saving_fails_ = true;
         return;
     }
-    r.inv_arr_capacity = data.list_capacity();
-    if (game().app().platform() == PlatformKind::WebPlayer)
-        game().app().page_call("SyncFiles");
+    if (saving_fails_) {
+        saving_fails_ = false;
+        log().info("Progress is saved again");
+        show_save_notice("Progress is saved again");
+    }
+}
+
+void Global::show_save_notice(const std::string& text) {
+    // Long enough to be read, short enough not to stand over the play.
+    constexpr float kNoticeSeconds = 4;
+    engine::Node* notice = canvas_find("save_notice");
+    if (!notice || !notice->text()) {
+        log().error("the scene has no text label \"save_notice\" below the canvas to show: " +
+                    text);
+        return;
+    }
+    notice->text()->text = text;
+    notice->set_active(true);
+    cancel_invoke("save_notice_hide");
+    invoke("save_notice_hide", kNoticeSeconds);
+}
+
+void Global::save_notice_hide() {
+    if (engine::Node* notice = canvas_find("save_notice"))
+        notice->set_active(false);
 }
 
 void Global::LoadGame() {
     const SaveFile file = save_file();
-    if (!file.exists()) {
+    if (!file.exists() && !file.previous().exists()) {
         log().info("There is no save data!");
         return;
     }
-    if (!read_save(file))
+    (void)load_or_restore(file);
+}
+
+// The save when it reads; otherwise it is kept aside and the previous generation restored.
+bool Global::load_or_restore(const SaveFile& file) {
+    if (file.exists()) {
+        if (read_save(file))
+            return true;
         keep_aside(file);
+    }
+    return restore_previous(file);
 }
 
 bool Global::read_save(const SaveFile& file) {
@@ -396,9 +460,20 @@ bool Global::read_save(const SaveFile& file) {
         registry().set_progress(file.read());
         return true;
     } catch (const SaveError& error) {
-        log().error(std::string(error.what()) + "; the game starts from a fresh state");
+        log().error(error.what());
         return false;
     }
+}
+
+bool Global::restore_previous(const SaveFile& file) {
+    const SaveFile previous = file.previous();
+    if (!previous.exists() || !read_save(previous)) {
+        log().warning("the game starts from a fresh state");
+        return false;
+    }
+    log().warning("the previous save " + previous.path().string() + " is restored");
+    SaveGame();
+    return true;
 }
 
 void Global::keep_aside(const SaveFile& file) {
@@ -424,17 +499,10 @@ void Global::keep_aside(const SaveFile& file) {
 }
 
 void Global::ResetData() {
-    const SaveFile file = save_file();
-    if (!file.exists())
+    if (!save_file().exists())
         return;
-    if (!saving_blocked_) {
-        try {
-            file.remove();
-        } catch (const SaveError& error) {
-            log().error(error.what());
-        }
-    }
     registry().reset_progress();
+    SaveGame();
     log().info("Data reset complete!");
 }
 
@@ -489,12 +557,12 @@ void Global::test_fun(const std::string& zoomnum, bool clue, const std::string& 
         return;
     }
     const bool in_view = registry().zoom;
-    write_label(testing_mc, "zoom", in_view ? "Zoom-" + zoomnum : "");
-    write_label(testing_mc, "clue",
+    write_label(testing_mc.get(), "zoom", in_view ? "Zoom-" + zoomnum : "");
+    write_label(testing_mc.get(), "clue",
                 in_view ? std::string("Clue-") + (clue ? "True" : "False")
                         : "Hint Showing-" + zoomnum);
-    write_label(testing_mc, "i_remove", in_view ? "Remove-" + remove : "");
-    write_label(testing_mc, "hint", in_view ? "Hint-" + std::to_string(hint) : "");
+    write_label(testing_mc.get(), "i_remove", in_view ? "Remove-" + remove : "");
+    write_label(testing_mc.get(), "hint", in_view ? "Hint-" + std::to_string(hint) : "");
     if (engine::Node* view = testing_mc->child("view"))
         view->set_active(in_view);
     testing_mc->set_active(true);

@@ -9,10 +9,12 @@
 
 #include "core/Registry.hpp"
 #include "core/save/SaveFile.hpp"
+#include "core/save/SaveWriter.hpp"
 #include "engine/Component.hpp"
 #include "engine/Describe.hpp"
 #include "engine/Game.hpp"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,22 +32,22 @@ class Global : public engine::Component {
     std::string android;
     std::string instruction;
     bool testing = true;
-    engine::Node* Canvas = nullptr;
-    engine::Node* MyScreenShot = nullptr; // carries ads::MyScreenShot
-    engine::Node* zoom_container = nullptr;
-    engine::Node* Zoom_Touch = nullptr; // carries navigation::Zoom_Touch
-    engine::Node* box_add = nullptr;    // carries interaction::box_add
-    engine::Node* EMP_Script = nullptr; // carries ads::EMP_Script
-    engine::Node* My_Ads = nullptr;     // carries promotion::My_Ads
-    engine::Node* iBox = nullptr;
-    engine::Node* obj_coll_eff = nullptr;
-    engine::Node* BlueStar_eff = nullptr;
-    engine::Node* Boxes = nullptr;
-    engine::Node* Custom_Script = nullptr; // carries core::Custom_Script
-    engine::Node* inst_txt = nullptr;      // carries a text label
-    engine::Node* tween_mc = nullptr;
-    engine::Node* testing_mc = nullptr;
-    engine::Node* Prefab_Move_effect = nullptr;
+    engine::Handle<engine::Node> Canvas;
+    engine::Handle<engine::Node> MyScreenShot; // carries ads::MyScreenShot
+    engine::Handle<engine::Node> zoom_container;
+    engine::Handle<engine::Node> Zoom_Touch; // carries navigation::Zoom_Touch
+    engine::Handle<engine::Node> box_add;    // carries interaction::box_add
+    engine::Handle<engine::Node> EMP_Script; // carries ads::EMP_Script
+    engine::Handle<engine::Node> My_Ads;     // carries promotion::My_Ads
+    engine::Handle<engine::Node> iBox;
+    engine::Handle<engine::Node> obj_coll_eff;
+    engine::Handle<engine::Node> BlueStar_eff;
+    engine::Handle<engine::Node> Boxes;
+    engine::Handle<engine::Node> Custom_Script; // carries core::Custom_Script
+    engine::Handle<engine::Node> inst_txt;      // carries a text label
+    engine::Handle<engine::Node> tween_mc;
+    engine::Handle<engine::Node> testing_mc;
+    engine::Handle<engine::Node> Prefab_Move_effect;
     std::vector<std::string> game_type{"Popular Game", "Latest Game", "Today Game",
                                        "Yesterday Game", "Popular Game"};
 
@@ -55,7 +57,7 @@ class Global : public engine::Component {
     [[nodiscard]] static Global* find(engine::Game& game);
     [[nodiscard]] static Registry& registry(engine::Game& game) { return game.shared<Registry>(); }
     [[nodiscard]] Registry& registry() const { return game().shared<Registry>(); }
-    template <class T> [[nodiscard]] T* on(engine::Node* node) const {
+    template <class T> [[nodiscard]] T* on(const engine::Handle<engine::Node>& node) const {
         return node ? node->get_component<T>() : nullptr;
     }
     // Node path below Canvas; null when missing.
@@ -101,12 +103,27 @@ class Global : public engine::Component {
     void mouse_enab_fun();
 
     // Save file: <data folder>/<game_name>.txt. A file that exists but cannot be read is
-    // never lost: it is logged, moved aside as "<name>.txt.unreadable-<n>", and the game goes
-    // on from the defaults. When it cannot even be moved aside, saving stays off for the run.
+    // never lost: it is logged and moved aside as "<name>.txt.unreadable-<n>", and the game
+    // goes on from the previous generation the last write replaced ("<name>.txt.previous")
+    // when that one reads, else from the defaults. When the file cannot even be moved aside,
+    // saving stays off for the run.
+    //
+    // SaveGame hands the registry's progress to the save writer and returns: the file is
+    // written behind the frame (SaveWriter.hpp). A write that fails is logged and shown once
+    // on the canvas child `save_notice` ("Progress cannot be saved: <reason>"); every later
+    // change tries again, and the notice says so when one succeeds. Destroying the game
+    // waits for the last write.
     void SaveGame();
     void LoadGame();
+    // A new game: fresh progress written over the old save in one step (never deleted first).
     void ResetData();
     [[nodiscard]] SaveFile save_file();
+    // Returns once every save handed over so far is on the disk or has failed (and reported).
+    void flush_saves();
+    // Saves go through `writer` from now on (a host's own, or a test's that records them); the
+    // writer used so far finishes its writes first.
+    void use_save_writer(std::unique_ptr<SaveWriter> writer);
+    void save_notice_hide();
 
     // Sound, through the scene's first AudioManager. Play_Sound honours the global audio
     // pause and the effects switch (which leaves the music, "Bg_snd", alone).
@@ -163,7 +180,12 @@ class Global : public engine::Component {
     void write_version();
     void restore_or_create_save();
     [[nodiscard]] bool read_save(const SaveFile& file);
+    [[nodiscard]] bool load_or_restore(const SaveFile& file);
+    [[nodiscard]] bool restore_previous(const SaveFile& file);
     void keep_aside(const SaveFile& file);
+    [[nodiscard]] SaveWriter& save_writer();
+    void report_save_outcome();
+    void show_save_notice(const std::string& text);
     void show_title();
     void hide_android_links();
     void keep_view_buttons_in_step();
@@ -175,6 +197,9 @@ class Global : public engine::Component {
 
     // Set when an unreadable save could not be moved aside: no save may replace it.
     bool saving_blocked_ = false;
+    // Set from a failed write until one succeeds: the player has been told.
+    bool saving_fails_ = false;
+    std::unique_ptr<SaveWriter> save_writer_; // made at the first save
 };
 
 } // namespace core

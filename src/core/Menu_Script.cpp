@@ -49,6 +49,7 @@ void Menu_Script::on_pointer_down() {
     const engine::Vec3 scale = node().local_scale();
     state().temp_scale = scale;
     state().clk_enab = 1;
+    holds_press_ = true;
     if (is("Walkthrough"))
         game().tweens().scale(node(), {0.9f * scale.x, 0.9f * scale.y, scale.z}, 0.1f);
 }
@@ -58,8 +59,17 @@ void Menu_Script::on_pointer_up() {
         return;
     Global& global = *state().Global;
     Registry& r = global.registry();
-    if (state().clk_enab != 1 || !r.mouse_enabled)
+    if (state().clk_enab != 1 || !holds_press_)
         return;
+    holds_press_ = false;
+    // Input locked since the press (another tap, a closing view): the press is dropped
+    // rather than leaving the menu's gate shut for the rest of the run.
+    if (!r.mouse_enabled) {
+        state().clk_enab = 0;
+        if (is("Walkthrough"))
+            game().tweens().scale(node(), state().temp_scale, 0.1f);
+        return;
+    }
     if (is("setting_btn"))
         toggle_menu();
     if (!r.menu_open) {

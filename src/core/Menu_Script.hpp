@@ -18,7 +18,7 @@ class Global;
 struct MenuShared {
     int clk_enab = 0; // 0 idle, 1 a button is pressed
     engine::Vec3 temp_scale;
-    core::Global* Global = nullptr;
+    engine::Handle<core::Global> Global;
 };
 
 class Menu_Script : public engine::Component {
@@ -46,6 +46,9 @@ class Menu_Script : public engine::Component {
     void walkthrough();
     void switch_music();
     void switch_effects();
+
+    // This button holds the accepted press the shared gate is waiting on.
+    bool holds_press_ = false;
 };
 
 } // namespace core

@@ -8,6 +8,7 @@
 #include "core/PromotionRecords.hpp"
 #include "core/Settings.hpp"
 #include "core/save/SaveData.hpp"
+#include "engine/Handle.hpp"
 #include "engine/Math.hpp"
 
 #include <array>
@@ -37,7 +38,7 @@ struct Registry : SaveData {
     bool zoom = false;
     bool inner_open = false;
     int current_inner_num = 0;
-    engine::Node* current_inner_box = nullptr;
+    engine::Handle<engine::Node> current_inner_box;
     // inner_arr[N] is the list innerN (N = 1..10); entry 0 is never used.
     std::array<std::vector<std::string>, 11> inner_arr{};
     bool mouse_enabled = true;

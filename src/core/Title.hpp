@@ -2,7 +2,9 @@
 
 // The title screen: offers Play (a new game, after a warning when a game is in progress),
 // Resume (when one is) and the instruction page. Its first frame runs after Global's, which
-// has loaded the save by then. Its operations are bound to the title's buttons.
+// has loaded the save by then. Its operations are bound to the title's buttons. Resuming a
+// game that was left during its ending hands it to the final place, which plays the ending
+// again (FinalPlace.hpp).
 
 #include "engine/Component.hpp"
 #include "engine/Describe.hpp"
@@ -13,7 +15,7 @@ class Global;
 
 // Class-wide state of Title, one per running game.
 struct TitleShared {
-    core::Global* Global = nullptr;
+    engine::Handle<core::Global> Global;
     // The new-game warning has been shown, or is not needed: the next new-game press opens
     // the instruction page. Stays set once set.
     bool alert_display = false;

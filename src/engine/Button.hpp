@@ -14,7 +14,7 @@ namespace engine {
 
 class Button : public Component {
   public:
-    Node* target = nullptr; // none: the button's own node
+    Handle<Node> target; // none: the button's own node
     std::string operation;
     float argument = 0;
     bool interactable = true;

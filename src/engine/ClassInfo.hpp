@@ -31,8 +31,11 @@ struct FieldInfo {
     std::function<std::size_t(void* list)> list_size;
     std::function<void(void* list, std::size_t n)> list_resize;
     std::function<void*(void* list, std::size_t i)> list_element;
+    // Node references only: store a node into the slot (a Handle<Node>) and read it back.
+    std::function<void(void* slot, Node* n)> assign_node;
+    std::function<Node*(void* slot)> read_node;
     // Component references only: the referenced class, how to find one on a node, and how to
-    // store a found component into the slot (a typed pointer) and read it back.
+    // store a found component into the slot (a typed Handle) and read it back.
     std::type_index component_type = typeid(void);
     std::function<Component*(Node&)> find_on;
     std::function<bool(void* slot, Component* c)> assign; // false when `c` has the wrong class

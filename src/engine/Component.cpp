@@ -10,6 +10,10 @@ Game& Component::game() const {
     return node_->game();
 }
 
+const ObjectTable& Component::object_table() const {
+    return node_->object_table();
+}
+
 Log& Component::log() const {
     return node_->game().log();
 }
@@ -25,18 +29,18 @@ bool Component::call(std::string_view operation, float argument) {
     return true;
 }
 
-void Component::invoke(std::string_view operation, float delay) {
-    invoke_repeating(operation, delay, -1);
+CallHandle Component::invoke(std::string_view operation, float delay) {
+    return invoke_repeating(operation, delay, -1);
 }
 
-void Component::invoke_repeating(std::string_view operation, float delay, float interval) {
+CallHandle Component::invoke_repeating(std::string_view operation, float delay, float interval) {
     const OperationInfo* op = info_->operation(operation);
     if (!op) {
         log().error(info_->name + " on " + node_->path() + " cannot invoke unknown operation \"" +
                     std::string(operation) + "\"");
-        return;
+        return {};
     }
-    game().schedule(*this, *op, delay, interval);
+    return game().schedule(*this, *op, delay, interval);
 }
 
 void Component::cancel_invoke(std::string_view operation) {

@@ -25,6 +25,14 @@
 //   on_pointer_drag   the pointer moved while held, after a press that began on this node.
 //   on_pointer_up     the press that began on this node ended, wherever the pointer is.
 //   on_pointer_click  after on_pointer_up, when the release is over the node pressed.
+//   on_pointer_cancel the press that began on this node ends without on_pointer_up, because
+//                     the node can no longer take it: it stopped being active in the
+//                     hierarchy (called right after its on_deactivated hooks, inside the same
+//                     walk), or it is being destroyed (called in place of on_pointer_up when
+//                     the release comes first, else in the frame's destroys between
+//                     on_deactivated and on_destroyed). Exactly one of on_pointer_up and
+//                     on_pointer_cancel ends each press; nothing of that press (drag,
+//                     release, click) reaches the node after a cancel.
 //   on_pointer_enter / on_pointer_exit
 //                     the topmost collider under the pointer changed, held or not.
 // Trigger hooks: on_trigger_enter / on_trigger_exit once per crossing of this node's collider
@@ -32,6 +40,8 @@
 //
 // The full frame order is written down in Game.hpp.
 
+#include "engine/CallHandle.hpp"
+#include "engine/ObjectTable.hpp"
 #include "engine/scene/SceneProblem.hpp"
 
 #include <string_view>
@@ -56,6 +66,10 @@ class Component {
     [[nodiscard]] Log& log() const;
     [[nodiscard]] const ClassInfo& class_info() const { return *info_; }
     [[nodiscard]] bool has_started() const { return started_; }
+    // The entry in the game's object table, for handles: set when the component is put on its
+    // node, gone when the node frees it. object_table() needs the component to be on a node.
+    [[nodiscard]] ObjectId object_id() const { return id_; }
+    [[nodiscard]] const ObjectTable& object_table() const;
 
     virtual void on_created() {}
     virtual void on_activated() {}
@@ -68,6 +82,7 @@ class Component {
     virtual void on_pointer_drag() {}
     virtual void on_pointer_up() {}
     virtual void on_pointer_click() {}
+    virtual void on_pointer_cancel() {}
     virtual void on_pointer_enter() {}
     virtual void on_pointer_exit() {}
     virtual void on_trigger_enter(Node& /*other*/) {}
@@ -84,9 +99,10 @@ class Component {
     // Calls `operation` once after `delay` seconds of scaled time. An unknown name is logged
     // and dropped. Delayed calls keep running while the node is inactive; destroying the
     // node drops them.
-    void invoke(std::string_view operation, float delay);
+    // The handle is empty when the name is unknown.
+    CallHandle invoke(std::string_view operation, float delay);
     // Calls `operation` after `delay`, then every `interval` seconds until cancelled.
-    void invoke_repeating(std::string_view operation, float delay, float interval);
+    CallHandle invoke_repeating(std::string_view operation, float delay, float interval);
     // Drops the pending delayed calls of `operation` (all of them when empty).
     void cancel_invoke(std::string_view operation = {});
     [[nodiscard]] bool is_invoking(std::string_view operation) const;
@@ -100,6 +116,7 @@ class Component {
     friend class Node;
     Node* node_ = nullptr;
     const ClassInfo* info_ = nullptr;
+    ObjectId id_;
     bool started_ = false;
 };
 

@@ -8,12 +8,15 @@
 //        .operation("hide_show_fun", &Door_script::hide_show_fun);
 //   }
 //
-// Field types: bool, int, float, std::string, Vec2, Vec3, Color, Node*, a pointer to any
-// component class, and std::vector of any of these. Operations take no parameter, an int or a
-// float (animation events and ops invoked with an argument pass it on).
+// Field types: bool, int, float, std::string, Vec2, Vec3, Color, Handle<Node>, a Handle of any
+// component class, and std::vector of any of these. References are handles, never plain
+// pointers, because the scene may free what they point at while the component lives on. Operations
+// take no parameter, an int or a float (animation events and ops invoked with an argument pass it
+// on).
 
 #include "ClassInfo.hpp"
 #include "Component.hpp"
+#include "Handle.hpp"
 #include "Math.hpp"
 #include "Node.hpp"
 
@@ -34,12 +37,19 @@ template <> struct FieldTraits<std::string> {
 template <> struct FieldTraits<Vec2> { static constexpr FieldKind kind = FieldKind::Vec2; };
 template <> struct FieldTraits<Vec3> { static constexpr FieldKind kind = FieldKind::Vec3; };
 template <> struct FieldTraits<Color> { static constexpr FieldKind kind = FieldKind::Color; };
-template <> struct FieldTraits<Node*> { static constexpr FieldKind kind = FieldKind::NodeRef; };
+template <> struct FieldTraits<Handle<Node>> {
+    static constexpr FieldKind kind = FieldKind::NodeRef;
+};
 template <class C>
 requires std::is_base_of_v<Component, C>
-struct FieldTraits<C*> {
+struct FieldTraits<Handle<C>> {
     static constexpr FieldKind kind = FieldKind::ComponentRef;
 };
+
+inline void fill_node_ref(FieldInfo& f) {
+    f.assign_node = [](void* slot, Node* n) { *static_cast<Handle<Node>*>(slot) = n; };
+    f.read_node = [](void* slot) { return static_cast<Handle<Node>*>(slot)->get(); };
+}
 
 template <class C>
 requires std::is_base_of_v<Component, C>
@@ -50,11 +60,14 @@ void fill_component_ref_for(FieldInfo& f) {
         C* typed = c ? dynamic_cast<C*>(c) : nullptr;
         if (c && !typed)
             return false;
-        *static_cast<C**>(slot) = typed;
+        *static_cast<Handle<C>*>(slot) = typed;
         return true;
     };
-    f.read = [](void* slot) -> Component* { return *static_cast<C**>(slot); };
+    f.read = [](void* slot) -> Component* { return static_cast<Handle<C>*>(slot)->get(); };
 }
+
+template <class M> struct HandleTarget {};
+template <class C> struct HandleTarget<Handle<C>> { using type = C; };
 
 template <class M> struct ElementOf {
     using type = M;
@@ -89,8 +102,10 @@ template <class T> class Describe {
                 return &(*static_cast<M*>(l))[i];
             };
         }
-        if constexpr (std::is_pointer_v<Elem> && !std::is_same_v<Elem, Node*>)
-            detail::fill_component_ref_for<std::remove_pointer_t<Elem>>(f);
+        if constexpr (std::is_same_v<Elem, Handle<Node>>)
+            detail::fill_node_ref(f);
+        else if constexpr (detail::FieldTraits<Elem>::kind == FieldKind::ComponentRef)
+            detail::fill_component_ref_for<typename detail::HandleTarget<Elem>::type>(f);
         info_.fields.push_back(std::move(f));
         return *this;
     }

@@ -29,10 +29,33 @@ struct DrawRank {
     return a.sequence > b.sequence;
 }
 
+// The order a shown node is drawn at: its sprite's, else that of the last shown earlier sibling
+// with a sprite, else its parent's (0 at the root). The same rule as the walk below, for one
+// node: the hit test ranks the few colliders under the pointer with it instead of walking
+// the whole tree.
+[[nodiscard]] inline int draw_order_of(const Node& node) {
+    for (const Node* n = &node;; n = n->parent()) {
+        if (n->sprite())
+            return n->sprite()->sorting_order;
+        const Node* parent = n->parent();
+        if (!parent)
+            return 0;
+        const auto& siblings = parent->children();
+        auto at = siblings.begin();
+        while (at->get() != n)
+            ++at;
+        while (at != siblings.begin()) {
+            const Node& earlier = **--at;
+            if (earlier.sprite() && earlier.active_in_hierarchy())
+                return earlier.sprite()->sorting_order;
+        }
+    }
+}
+
 // Walks the shown nodes below and including `node` in tree order, calling
-// `visit(node, order, parent_state)` for each; what it returns is handed to the node's
-// children as their parent state (a world transform when drawing, nothing when ranking).
-// `inherited` is the order the node takes when it has no sprite of its own.
+// `visit(node, order, parent_state)` for each with the order draw_order_of gives it; what it
+// returns is handed to the node's children as their parent state (the draw list hands down
+// world transforms). `inherited` is the order the node takes when it has no sprite.
 template <class State, class Visit>
 void walk_in_draw_order(const Node& node, int inherited, const State& parent, Visit& visit) {
     if (!node.active_in_hierarchy() || node.is_destroying())

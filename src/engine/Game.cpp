@@ -46,6 +46,16 @@ template <class F> void for_each_node(Node& n, F&& f) {
 } // namespace
 
 void Game::set_root(std::unique_ptr<Node> root) {
+    // Replacing the tree under a running pass would free the components it is walking.
+    if (in_frame_) {
+        pending_root_ = std::move(root);
+        root_pending_ = true;
+        return;
+    }
+    replace_root(std::move(root));
+}
+
+void Game::replace_root(std::unique_ptr<Node> root) {
     if (root_) {
         destroy(*root_);
         run_destroys();
@@ -59,7 +69,35 @@ void Game::set_root(std::unique_ptr<Node> root) {
     root_->refresh_active(true);
 }
 
+Game::TreeWalk::~TreeWalk() {
+    if (--game_.tree_walks_ == 0)
+        game_.apply_queued_moves();
+}
+
+void Game::queue_move(QueuedMove move, std::string_view what) {
+    log_.info(std::string(what) + " of " + move.node->path() +
+              " during a tree walk: applied when the walk is over");
+    queued_moves_.push_back(std::move(move));
+}
+
+void Game::apply_queued_moves() {
+    // A move may start a walk of its own whose hooks queue more; those go on the next round.
+    while (!queued_moves_.empty()) {
+        std::vector<QueuedMove> moves;
+        moves.swap(queued_moves_);
+        for (const QueuedMove& m : moves) {
+            if (!m.node)
+                continue;
+            if (m.parent)
+                m.node->set_parent(*m.parent, m.keep_world);
+            else
+                m.node->set_sibling_index(m.sibling_index);
+        }
+    }
+}
+
 void Game::lifecycle_created(Node& subtree) {
+    const TreeWalk walk(*this);
     for_each_node(subtree, [](Node& n) {
         const std::size_t count = n.components_.size();
         for (std::size_t i = 0; i < count; ++i)
@@ -131,9 +169,8 @@ struct CloneAccess {
 
     static void remap_slot(const FieldInfo& f, void* slot, const CloneMaps& maps) {
         if (f.kind == FieldKind::NodeRef) {
-            Node*& ref = *static_cast<Node**>(slot);
-            if (auto it = maps.nodes.find(ref); it != maps.nodes.end())
-                ref = it->second;
+            if (auto it = maps.nodes.find(f.read_node(slot)); it != maps.nodes.end())
+                f.assign_node(slot, it->second);
         } else if (f.kind == FieldKind::ComponentRef) {
             if (auto it = maps.components.find(f.read(slot)); it != maps.components.end())
                 f.assign(slot, it->second);
@@ -211,9 +248,6 @@ void Game::rebuild_order() {
         if (n.animation_ || n.particles_)
             animated_nodes_.push_back(&n);
     });
-    // The hit test's scratch space grows with the tree, never during a frame that taps.
-    hits_.reserve(collider_nodes_.size());
-    draw_orders_.reserve(nodes_in_order_.size());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -224,6 +258,7 @@ void Game::step(float dt) {
     delta_ = dt * time_scale_;
     time_ += delta_;
     ++frame_count_;
+    in_frame_ = true;
     if (root_) {
         run_start_pass();
         run_input_stage();
@@ -235,6 +270,11 @@ void Game::step(float dt) {
         run_animations(delta_);
     }
     run_destroys();
+    in_frame_ = false;
+    if (root_pending_) {
+        root_pending_ = false;
+        replace_root(std::move(pending_root_));
+    }
 }
 
 namespace {
@@ -318,6 +358,10 @@ void Game::handle_pointer(const Input::Event& e) {
         input_.held_ = false;
         input_.went_up_ = true;
         Node* pressed = pressed_;
+        if (pressed && pressed->is_destroying()) {
+            cancel_press(*pressed);
+            pressed = nullptr;
+        }
         pressed_ = nullptr;
         deliver(pressed, [](Component& c) { c.on_pointer_up(); });
         // The release hook may have moved or hidden nodes: look again.
@@ -330,6 +374,15 @@ void Game::handle_pointer(const Input::Event& e) {
     default:
         break;
     }
+}
+
+void Game::cancel_press(Node& node) {
+    if (pressed_ != &node)
+        return;
+    pressed_ = nullptr;
+    const std::size_t count = node.components().size();
+    for (std::size_t i = 0; i < count; ++i)
+        node.components()[i]->on_pointer_cancel();
 }
 
 void Game::set_hovered(Node* node) {
@@ -345,24 +398,20 @@ bool Game::collider_contains(const Node& node, Vec2 p) {
     const BoxCollider* col = node.collider();
     if (!col || !col->enabled)
         return false;
-    const Vec3 local = node.world_to_local({p.x, p.y, 0});
-    return std::abs(local.x - col->offset.x) <= col->size.x / 2 &&
-           std::abs(local.y - col->offset.y) <= col->size.y / 2;
+    // A collider squashed to a line or a point covers no area.
+    const std::optional<Vec3> local = node.world_to_local({p.x, p.y, 0});
+    return local && std::abs(local->x - col->offset.x) <= col->size.x / 2 &&
+           std::abs(local->y - col->offset.y) <= col->size.y / 2;
 }
 
 Node* Game::raycast(Vec2 point) {
     rebuild_order();
-    hits_.clear();
-    for (Node* n : collider_nodes_)
-        if (n->active_in_hierarchy() && !n->is_destroying() && collider_contains(*n, point))
-            hits_.push_back(n);
-    if (hits_.size() < 2)
-        return hits_.empty() ? nullptr : hits_.front();
-    rank_shown_nodes();
     Node* best = nullptr;
     DrawRank best_rank;
-    for (Node* n : hits_) {
-        const DrawRank rank{draw_orders_[n->tree_index_], n->world_position().z, n->tree_index_};
+    for (Node* n : collider_nodes_) {
+        if (!n->active_in_hierarchy() || n->is_destroying() || !collider_contains(*n, point))
+            continue;
+        const DrawRank rank{draw_order_of(*n), n->world_position().z, n->tree_index_};
         if (!best || drawn_above(rank, best_rank)) {
             best = n;
             best_rank = rank;
@@ -371,23 +420,13 @@ Node* Game::raycast(Vec2 point) {
     return best;
 }
 
-// Only overlapping colliders need their draw order, which depends on the whole tree before
-// them: the walk runs when a point holds more than one.
-void Game::rank_shown_nodes() {
-    draw_orders_.assign(nodes_in_order_.size(), 0);
-    struct Nothing {};
-    auto record = [this](const Node& n, int order, Nothing) {
-        draw_orders_[n.tree_index_] = order;
-        return Nothing{};
-    };
-    walk_in_draw_order(*root_, 0, Nothing{}, record);
-}
-
 namespace {
 
 ColliderBox world_box(const Node& n) {
     const BoxCollider& c = *n.collider();
     const Affine m = n.local_to_world();
+    if (m.is_singular())
+        return ColliderBox{1, 1, -1, -1}; // squashed flat, it covers no area
     const float hx = c.size.x / 2, hy = c.size.y / 2;
     ColliderBox b{1e30f, 1e30f, -1e30f, -1e30f};
     for (const Vec3 corner :
@@ -472,18 +511,38 @@ void Game::run_trigger_stage() {
 // ---------------------------------------------------------------------------------------
 // Delayed calls
 
-void Game::schedule(Component& c, const OperationInfo& op, float delay, float interval) {
-    calls_.push_back({&c, &op, time_ + std::max(delay, 0.0f), interval, ++call_serial_});
+CallHandle Game::schedule(Component& c, const OperationInfo& op, float delay, float interval) {
+    calls_.push_back(
+        {&c, &op, time_ + std::max(delay, 0.0f), interval, ++call_serial_, ++call_ids_});
+    return {calls_.back().id};
+}
+
+namespace {
+
+// Drops the pending calls that match; those already due this frame stay in place but run no
+// more.
+template <class Calls, class Match> void drop_calls(Calls& pending, Calls& due, Match matches) {
+    pending.erase(std::remove_if(pending.begin(), pending.end(), matches), pending.end());
+    for (auto& d : due)
+        if (matches(d))
+            d.component = nullptr;
+}
+
+} // namespace
+
+void Game::cancel(CallHandle call) {
+    drop_calls(calls_, due_, [&](const DelayedCall& d) { return d.id == call.id; });
+}
+
+bool Game::is_pending(CallHandle call) const {
+    return call.id != 0 && std::any_of(calls_.begin(), calls_.end(),
+                                       [&](const DelayedCall& d) { return d.id == call.id; });
 }
 
 void Game::cancel(Component& c, std::string_view operation) {
-    auto matches = [&](const DelayedCall& d) {
+    drop_calls(calls_, due_, [&](const DelayedCall& d) {
         return d.component == &c && (operation.empty() || d.operation->name == operation);
-    };
-    calls_.erase(std::remove_if(calls_.begin(), calls_.end(), matches), calls_.end());
-    for (auto& d : due_)
-        if (matches(d))
-            d.component = nullptr;
+    });
 }
 
 bool Game::is_scheduled(const Component& c, std::string_view operation) const {
@@ -590,7 +649,9 @@ void fire_events(Node& n, const AnimationClip& clip, float from, float to, bool 
 }
 
 void advance(Node& n, AnimationPlayer& p, float dt) {
-    if (!p.playing || p.current < 0 || p.current >= static_cast<int>(p.clips.size()))
+    // Events fire as time passes over them: a frame that stands still (time scale 0) fires
+    // none, not even those at the clip's start.
+    if (!p.playing || !(dt > 0) || p.current < 0 || p.current >= static_cast<int>(p.clips.size()))
         return;
     const AnimationClip& clip = p.clips[static_cast<std::size_t>(p.current)];
     const float from = p.time;

@@ -17,8 +17,14 @@
 //      request started here is answered at a later frame);
 //   8. tweens advance (completion callbacks run here);
 //   9. animation players advance (clip events call named operations here), particles age;
-//  10. destroys: on_deactivated / on_destroyed, tweens and delayed calls dropped, nodes freed.
+//  10. destroys: on_deactivated / on_destroyed, tweens and delayed calls dropped, nodes freed;
+//  11. a scene set during the frame (set_root, load_scene_text) replaces the old one.
 // Tree order is depth-first, parents before children, children in sibling order.
+//
+// Tree walks: while the engine walks the tree to run on_created, on_activated or
+// on_deactivated, a hook's set_parent or set_sibling_index is queued (with an info line in the
+// log) and applied in order once the outermost walk is over, so that the walk reaches every
+// node that was in the tree when it began.
 //
 // Pointer routing: the node under the pointer is the topmost enabled collider containing the
 // world point among nodes active in the hierarchy and not being destroyed. Topmost is what is
@@ -28,10 +34,12 @@
 
 #include "ClassRegistry.hpp"
 #include "DrawOrder.hpp"
+#include "Handle.hpp"
 #include "Input.hpp"
 #include "Log.hpp"
 #include "Node.hpp"
 #include "PictureStore.hpp"
+#include "ObjectTable.hpp"
 #include "Random.hpp"
 #include "RenderParts.hpp"
 #include "TriggerBroadPhase.hpp"
@@ -63,8 +71,10 @@ class Game {
     // --- scene --------------------------------------------------------------------------
     // Null before a scene is set.
     [[nodiscard]] Node* root() const { return root_.get(); }
-    // Replaces the scene: the old one is destroyed at once, then on_created and on_activated
-    // run over the new tree.
+    // Replaces the scene: the old one is destroyed, then on_created and on_activated run over
+    // the new tree. Outside a frame this happens at once; during a frame (from a hook) at the
+    // end of it, after the destroys, so the frame finishes on the old scene. Set twice in one
+    // frame, the later scene wins and the earlier one is dropped without hooks.
     void set_root(std::unique_ptr<Node> root);
     // A new node under `parent` (last child), active, with no parts.
     Node& create_node(std::string name, Node& parent);
@@ -89,6 +99,9 @@ class Game {
 
     // --- systems ------------------------------------------------------------------------
     [[nodiscard]] const ClassRegistry& classes() const { return classes_; }
+    // Every node and component of this game, built or still detached, for handles.
+    [[nodiscard]] ObjectTable& objects() { return objects_; }
+    [[nodiscard]] const ObjectTable& objects() const { return objects_; }
     [[nodiscard]] TweenManager& tweens() { return tweens_; }
     [[nodiscard]] Input& input() { return input_; }
     [[nodiscard]] CanvasScaler& canvas() { return canvas_; }
@@ -119,9 +132,12 @@ class Game {
     }
 
     // --- delayed calls (Component::invoke and friends forward here) ----------------------
-    void schedule(Component& c, const OperationInfo& op, float delay, float interval);
+    CallHandle schedule(Component& c, const OperationInfo& op, float delay, float interval);
     void cancel(Component& c, std::string_view operation);
+    // Drops that one call; does nothing when it is no longer pending.
+    void cancel(CallHandle call);
     [[nodiscard]] bool is_scheduled(const Component& c, std::string_view operation) const;
+    [[nodiscard]] bool is_pending(CallHandle call) const;
     [[nodiscard]] std::size_t scheduled_count() const { return calls_.size(); }
 
     // For the tree's own bookkeeping: called by Node when its structure, components or
@@ -129,12 +145,33 @@ class Game {
     void mark_tree_changed() { tree_changed_ = true; }
 
   private:
+    friend class Node;
+    // Counts a tree walk for as long as it lives; the outermost one applies the queued moves.
+    class TreeWalk {
+      public:
+        explicit TreeWalk(Game& game) : game_(game) { ++game_.tree_walks_; }
+        ~TreeWalk();
+        TreeWalk(const TreeWalk&) = delete;
+        TreeWalk& operator=(const TreeWalk&) = delete;
+
+      private:
+        Game& game_;
+    };
+    // A set_parent (parent set) or set_sibling_index (parent null) asked for during a walk.
+    struct QueuedMove {
+        Handle<Node> node;
+        Handle<Node> parent;
+        bool keep_world;
+        int sibling_index;
+    };
+
     struct DelayedCall {
         Component* component;
         const OperationInfo* operation;
         float due;
         float interval; // < 0: once
         std::uint64_t serial;
+        std::uint64_t id; // what its CallHandle holds
     };
     struct Contact {
         Node* a;
@@ -143,20 +180,27 @@ class Game {
 
     void ensure_web(); // an offline set of web requests when the services came without one
     void rebuild_order();
-    void rank_shown_nodes();
     void run_start_pass();
     void run_input_stage();
     void handle_pointer(const Input::Event& e);
     void set_hovered(Node* node);
+    // Ends the press held by `node` with on_pointer_cancel; does nothing for another node.
+    void cancel_press(Node& node);
     void run_trigger_stage();
     void run_update_pass();
     void run_delayed_calls();
     void run_animations(float dt);
     void run_destroys();
     void forget(Node& node); // drops routing, contacts, tweens and calls of a dying subtree
+    void replace_root(std::unique_ptr<Node> root);
+    [[nodiscard]] bool walking_tree() const { return tree_walks_ > 0; }
+    void queue_move(QueuedMove move, std::string_view what);
+    void apply_queued_moves();
     void lifecycle_created(Node& subtree);
     void lifecycle_activated(Node& subtree);
 
+    // First, so that it outlives every node and every handle the other members hold.
+    ObjectTable objects_;
     const ClassRegistry& classes_;
     std::unique_ptr<Log> own_log_; // null when the log is the caller's
     Log& log_;
@@ -168,6 +212,11 @@ class Game {
     CanvasScaler canvas_;
     Cursor cursor_;
     std::unique_ptr<Node> root_;
+    std::unique_ptr<Node> pending_root_; // set during a frame, in place at its end
+    bool root_pending_ = false;
+    bool in_frame_ = false;
+    int tree_walks_ = 0;
+    std::vector<QueuedMove> queued_moves_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> shared_;
 
     float time_ = 0, delta_ = 0, unscaled_delta_ = 0, time_scale_ = 1;
@@ -185,6 +234,7 @@ class Game {
     std::vector<DelayedCall> calls_;
     std::vector<DelayedCall> due_;
     std::uint64_t call_serial_ = 0;
+    std::uint64_t call_ids_ = 0;
 
     Node* pressed_ = nullptr;
     Node* hovered_ = nullptr;
@@ -198,8 +248,6 @@ class Game {
     std::vector<std::uint8_t> box_is_trigger_;
     TriggerBroadPhase broad_phase_;
     std::vector<TriggerBroadPhase::Pair> trigger_pairs_;
-    std::vector<Node*> hits_;      // colliders under the point of the last raycast
-    std::vector<int> draw_orders_; // by tree index, when the last raycast ranked them
 };
 
 } // namespace engine

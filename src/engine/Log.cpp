@@ -18,6 +18,8 @@ void Log::write(LogLevel level, std::string text) {
     lines_.push_back({level, std::move(text)});
     if (sink_)
         sink_(lines_.back());
+    if (capacity_ != 0 && lines_.size() > capacity_)
+        lines_.pop_front();
 }
 
 bool Log::contains(std::string_view fragment) const {

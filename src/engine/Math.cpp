@@ -39,10 +39,10 @@ Vec3 Affine::apply(Vec3 p) const {
     return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty, p.z + tz};
 }
 
-Affine Affine::inverse() const {
+std::optional<Affine> Affine::inverse() const {
+    if (is_singular())
+        return std::nullopt;
     const float det = a * d - b * c;
-    if (std::fabs(det) < 1e-12f)
-        return {};
     Affine m;
     m.a = d / det;
     m.b = -b / det;

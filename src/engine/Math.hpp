@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <optional>
 
 namespace engine {
 
@@ -53,8 +54,10 @@ struct Affine {
     [[nodiscard]] static Affine from_trs(Vec3 position, Vec3 euler_deg, Vec3 scale);
     [[nodiscard]] Affine operator*(const Affine& inner) const;
     [[nodiscard]] Vec3 apply(Vec3 p) const;
-    // Identity when the transform is singular (a zero scale): the point is then unreachable.
-    [[nodiscard]] Affine inverse() const;
+    // A singular transform (a zero scale) squashes the plane onto a line or a point.
+    [[nodiscard]] bool is_singular() const { return std::fabs(a * d - b * c) < 1e-12f; }
+    // None when singular: no point can be mapped back.
+    [[nodiscard]] std::optional<Affine> inverse() const;
 };
 
 } // namespace engine

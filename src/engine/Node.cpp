@@ -6,9 +6,20 @@
 
 namespace engine {
 
-Node::Node(Game& game, std::string name) : game_(&game), name_(std::move(name)) {}
+Node::Node(Game& game, std::string name)
+    : game_(&game), id_(game.objects().add(this)), name_(std::move(name)) {}
 
-Node::~Node() = default;
+Node::~Node() {
+    // Handles read null from here on; the children leave the table as they are freed after.
+    for (const auto& c : components_)
+        game_->objects().remove(c->id_);
+    components_.clear();
+    game_->objects().remove(id_);
+}
+
+const ObjectTable& Node::object_table() const {
+    return game_->objects();
+}
 
 std::string Node::path() const {
     if (!parent_)
@@ -27,6 +38,7 @@ void Node::refresh_active(bool parent_active) {
     const bool now = parent_active && active_self_;
     if (now == active_in_hierarchy_)
         return;
+    const Game::TreeWalk walk(*game_);
     active_in_hierarchy_ = now;
     // Components added by these hooks ran their own activation already.
     const std::size_t count = components_.size();
@@ -36,6 +48,8 @@ void Node::refresh_active(bool parent_active) {
         else
             components_[i]->on_deactivated();
     }
+    if (!now)
+        game_->cancel_press(*this);
     // A hook may have flipped this node again; children follow what holds now.
     for (std::size_t i = 0; i < children_.size(); ++i)
         children_[i]->refresh_active(active_in_hierarchy_);
@@ -71,6 +85,10 @@ int Node::sibling_index() const {
 void Node::set_sibling_index(int index) {
     if (!parent_)
         return;
+    if (game_->walking_tree()) {
+        game_->queue_move({this, nullptr, false, index}, "set_sibling_index");
+        return;
+    }
     auto& sib = parent_->children_;
     const int from = sibling_index();
     const int to = std::clamp(index, 0, static_cast<int>(sib.size()) - 1);
@@ -87,16 +105,17 @@ bool Node::set_parent(Node& new_parent, bool keep_world) {
         return false;
     if (parent_ == &new_parent)
         return true;
-    const Affine world = local_to_world();
-    std::unique_ptr<Node> self;
-    if (parent_) {
-        auto& sib = parent_->children_;
-        auto it = std::find_if(sib.begin(), sib.end(), [this](auto& c) { return c.get() == this; });
-        self = std::move(*it);
-        sib.erase(it);
-    } else {
+    if (!parent_)
         return false; // the root stays the root
+    if (game_->walking_tree()) {
+        game_->queue_move({this, &new_parent, keep_world, 0}, "set_parent");
+        return true;
     }
+    const Affine world = local_to_world();
+    auto& sib = parent_->children_;
+    auto it = std::find_if(sib.begin(), sib.end(), [this](auto& c) { return c.get() == this; });
+    std::unique_ptr<Node> self = std::move(*it);
+    sib.erase(it);
     parent_ = &new_parent;
     new_parent.children_.push_back(std::move(self));
     if (keep_world)
@@ -185,11 +204,15 @@ void Node::set_world_position(Vec3 p) {
         position_ = p;
         return;
     }
-    position_ = parent_->local_to_world().inverse().apply(p);
+    if (const std::optional<Affine> to_parent = parent_->local_to_world().inverse())
+        position_ = to_parent->apply(p);
 }
 
-Vec3 Node::world_to_local(Vec3 p) const {
-    return local_to_world().inverse().apply(p);
+std::optional<Vec3> Node::world_to_local(Vec3 p) const {
+    const std::optional<Affine> to_local = local_to_world().inverse();
+    if (!to_local)
+        return std::nullopt;
+    return to_local->apply(p);
 }
 
 namespace {
@@ -285,6 +308,7 @@ Component* Node::add_component(const std::type_info& type) {
 Component* Node::attach(std::unique_ptr<Component> c, const ClassInfo& info) {
     c->node_ = this;
     c->info_ = &info;
+    c->id_ = game_->objects().add(c.get());
     components_.push_back(std::move(c));
     game_->mark_tree_changed();
     return components_.back().get();

@@ -6,6 +6,7 @@
 #include "Collider.hpp"
 #include "Component.hpp"
 #include "Math.hpp"
+#include "ObjectTable.hpp"
 #include "RenderParts.hpp"
 
 #include <memory>
@@ -25,6 +26,10 @@ class Node {
     Node& operator=(const Node&) = delete;
 
     [[nodiscard]] Game& game() const { return *game_; }
+    // This node's entry in the game's object table, for handles; valid from construction
+    // until the node is freed.
+    [[nodiscard]] ObjectId object_id() const { return id_; }
+    [[nodiscard]] const ObjectTable& object_table() const;
     [[nodiscard]] const std::string& name() const { return name_; }
     void set_name(std::string name) { name_ = std::move(name); }
     [[nodiscard]] const std::string& tag() const { return tag_; }
@@ -48,9 +53,13 @@ class Node {
     // The first direct child with this name, or null.
     [[nodiscard]] Node* child(std::string_view name) const;
     [[nodiscard]] int sibling_index() const;
-    void set_sibling_index(int index); // clamped to the valid range
+    // Clamped to the valid range. Asked for from a hook during a tree walk, it is queued until
+    // the walk is over (see Game.hpp).
+    void set_sibling_index(int index);
     // Moves this node under `new_parent` (last child). With keep_world the world position is
-    // kept, else the local one. Refuses (returns false) to move a node below itself.
+    // kept, else the local one. Refuses (returns false) to move a node below itself or the
+    // root. Asked for from a hook during a tree walk, it is queued until the walk is over
+    // (see Game.hpp) and returns true.
     bool set_parent(Node& new_parent, bool keep_world = false);
     // "a/b/c" below this node; empty path = this node; null when any step is missing.
     [[nodiscard]] Node* find(std::string_view path) const;
@@ -74,9 +83,11 @@ class Node {
     [[nodiscard]] Affine local_transform() const;
     [[nodiscard]] Affine local_to_world() const;
     [[nodiscard]] Vec3 world_position() const;
+    // Under a parent with a singular transform (see Affine::inverse) the position stays.
     void set_world_position(Vec3 p);
-    // The world point expressed in this node's own local space.
-    [[nodiscard]] Vec3 world_to_local(Vec3 p) const;
+    // The world point expressed in this node's own local space; none when the node's
+    // transform is singular.
+    [[nodiscard]] std::optional<Vec3> world_to_local(Vec3 p) const;
 
     // --- parts ----------------------------------------------------------------------------
     [[nodiscard]] Sprite* sprite() const { return sprite_.get(); }
@@ -152,6 +163,7 @@ class Node {
     void mark_destroying();
 
     Game* game_;
+    ObjectId id_;
     std::string name_;
     std::string tag_;
     bool active_self_ = true;

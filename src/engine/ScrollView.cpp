@@ -29,12 +29,14 @@ void ScrollView::set_value(float value) {
 }
 
 bool ScrollView::inside_viewport(Vec3 world) const {
-    const Vec3 local = node().world_to_local(world);
-    return std::abs(local.x) <= viewport_size.x / 2 && std::abs(local.y) <= viewport_size.y / 2;
+    const auto local = node().world_to_local(world);
+    return local && std::abs(local->x) <= viewport_size.x / 2 &&
+           std::abs(local->y) <= viewport_size.y / 2;
 }
 
 float ScrollView::local_x(Vec3 world) const {
-    return node().world_to_local(world).x;
+    const auto local = node().world_to_local(world);
+    return local ? local->x : press_x_;
 }
 
 void ScrollView::update() {

@@ -11,13 +11,14 @@
 
 #include "engine/Component.hpp"
 #include "engine/Describe.hpp"
+#include "engine/Handle.hpp"
 #include "engine/Math.hpp"
 
 namespace engine {
 
 class ScrollView : public Component {
   public:
-    Node* content = nullptr;
+    Handle<Node> content;
     Vec2 viewport_size{100, 100};
     float content_width = 100;
     // Below this pointer travel (world units) a press counts as a tap, not a drag.

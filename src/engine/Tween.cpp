@@ -922,4 +922,10 @@ int TweenManager::active_count() const {
         std::count_if(tweens_.begin(), tweens_.end(), [](const TweenState& t) { return t.alive; }));
 }
 
+int TweenManager::playing_count() const {
+    return static_cast<int>(std::count_if(tweens_.begin(), tweens_.end(), [](const TweenState& t) {
+        return t.alive && runs_on_its_own(t);
+    }));
+}
+
 } // namespace engine

@@ -205,6 +205,9 @@ class TweenManager {
     [[nodiscard]] int count(const Node& node) const;
     // Every valid tween, those held by sequences and kept ones included.
     [[nodiscard]] int active_count() const;
+    // Tweens and sequences advancing on their own (not paused, not complete, not held by a
+    // sequence, a delay being waited out included): what is animating now.
+    [[nodiscard]] int playing_count() const;
 
     // Advances every running tween by `dt` seconds (scaled time), in the order they were
     // created; dt <= 0 changes nothing. Tweens created during the update start advancing at

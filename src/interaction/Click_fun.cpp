@@ -29,7 +29,7 @@ void Click_fun::describe(engine::Describe<Click_fun>& d) {
 }
 
 core::Global* Click_fun::global() const {
-    return shared<Click_funShared>().Global;
+    return shared<Click_funShared>().Global.get();
 }
 
 void Click_fun::start() {
@@ -90,13 +90,14 @@ void Click_fun::on_pointer_up() {
     core::Global* g = global();
     if (!g || shared<Click_funShared>().clk_enable != 1)
         return;
-    // Sliding off the button before letting go takes the press back.
-    if (holds_press_ && !released_over_button()) {
+    if (!holds_press_)
+        return;
+    // Sliding off the button before letting go takes the press back, and so does input
+    // locked since the press (another tap, a closing view): the gate must not stay shut.
+    if (!released_over_button() || !g->registry().mouse_enabled) {
         let_go();
         return;
     }
-    if (!g->registry().mouse_enabled)
-        return;
     holds_press_ = false;
     g->registry().mouse_enabled = false;
     if (!parent_lock())
@@ -208,9 +209,9 @@ void Click_fun::switch_sound() {
     off->set_active(!resume);
 }
 
-void Click_fun::on_deactivated() {
-    // A button hidden while held (the skip button, once the puzzle closes its view) never
-    // hears its release; the gate would otherwise stay shut for every button all run.
+void Click_fun::on_pointer_cancel() {
+    // A button hidden or destroyed while held (the skip button, once the puzzle closes its
+    // view) hears no release; the gate would otherwise stay shut for every button all run.
     if (!holds_press_)
         return;
     holds_press_ = false;

@@ -21,7 +21,7 @@ namespace interaction {
 
 // Class-wide state of every button, one copy per running game.
 struct Click_funShared {
-    core::Global* Global = nullptr;
+    engine::Handle<core::Global> Global;
     int clk_enable = 0; // 1 from an accepted press until 0.2 s after its release
 };
 
@@ -34,7 +34,7 @@ class Click_fun : public engine::Component {
     void start() override;
     void on_pointer_down() override;
     void on_pointer_up() override;
-    void on_deactivated() override;
+    void on_pointer_cancel() override;
 
     void clk_enab_fun();
 

@@ -35,6 +35,14 @@ void Door_script::describe(engine::Describe<Door_script>& d) {
         .operation("hide_show_fun", &Door_script::hide_show_fun);
 }
 
+std::vector<engine::SceneProblem> Door_script::lint_problems() const {
+    std::vector<engine::SceneProblem> problems;
+    if (saw_another_hint != 0 && !core::Registry::in_range(saw_another_hint))
+        problems.push_back({"", node().path(), "Door_script.saw_another_hint",
+                            "clue " + std::to_string(saw_another_hint) + " is outside 0 to 104"});
+    return problems;
+}
+
 std::optional<int> Door_script::door_number() const {
     const std::string where = "Door_script on " + node().path();
     const std::optional<int> door =

@@ -25,7 +25,7 @@ class Door_script : public engine::Component {
   public:
     // --- designer fields ---------------------------------------------------------------
     int door_val = 0;
-    engine::Node* move_clip = nullptr; // none: the door node itself
+    engine::Handle<engine::Node> move_clip; // none: the door node itself
     float moveX = 0;
     float moveY = 0;
     float Animation_Time = 0;
@@ -35,8 +35,8 @@ class Door_script : public engine::Component {
     int saw_another_hint = 0;
     int iobj_remove = 0;
     bool open_eff = true;
-    std::vector<engine::Node*> hide_arr;
-    std::vector<engine::Node*> show_arr;
+    std::vector<engine::Handle<engine::Node>> hide_arr;
+    std::vector<engine::Handle<engine::Node>> show_arr;
 
     // --- code fields -------------------------------------------------------------------
     engine::Vec3 object_scale{1, 1, 1}; // recorded for the flips
@@ -45,6 +45,7 @@ class Door_script : public engine::Component {
     static void describe(engine::Describe<Door_script>& d);
 
     void start() override;
+    [[nodiscard]] std::vector<engine::SceneProblem> lint_problems() const override;
     void on_pointer_down() override;
 
     // Shows the opened state: panel hidden, object, show_arr and move_clip shown, hide_arr

@@ -6,6 +6,7 @@
 #include "interaction/NodeNumber.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace interaction {
@@ -28,6 +29,16 @@ void set_sprite_shown(engine::Node* node, bool shown) {
 void set_shown(engine::Node* node, bool shown) {
     if (node)
         node->set_active(shown);
+}
+
+// The size of the sprite's axis-aligned bounds in the world, scale and rotation included.
+engine::Vec2 world_bounds_size(const engine::Node& node) {
+    if (!node.sprite())
+        return {};
+    const engine::Vec2 s = node.sprite()->size;
+    const engine::Affine m = node.local_to_world();
+    return {std::fabs(m.a) * s.x + std::fabs(m.c) * s.y,
+            std::fabs(m.b) * s.x + std::fabs(m.d) * s.y};
 }
 
 } // namespace
@@ -213,10 +224,10 @@ void HitScript::hide_show_fun(float anim_time) {
 }
 
 void HitScript::hide_show() {
-    for (engine::Node* n : hide_arr)
-        set_shown(n, false);
-    for (engine::Node* n : show_arr)
-        set_shown(n, true);
+    for (const auto& n : hide_arr)
+        set_shown(n.get(), false);
+    for (const auto& n : show_arr)
+        set_shown(n.get(), true);
     if (!Panel_Active || !panel() || !global() || !usable())
         return;
     panel()->set_active(true);
@@ -238,7 +249,7 @@ void HitScript::hit_obj_anim(engine::Node& hit_obj, MyEnum move_type) {
         return;
     const engine::Vec3 p = hit_obj.local_position();
     const engine::Vec3 s = hit_obj.local_scale();
-    const engine::Vec2 size = hit_obj.sprite() ? hit_obj.sprite()->size : engine::Vec2{};
+    const engine::Vec2 size = world_bounds_size(hit_obj);
     HitScriptShared& shared_state = shared<HitScriptShared>();
     engine::Vec3 from = p;
     switch (move_type) {
@@ -269,6 +280,10 @@ void HitScript::hit_obj_anim(engine::Node& hit_obj, MyEnum move_type) {
             .append(tweens.scale(hit_obj, {kPulseScale * s.x, kPulseScale * s.y, s.z}, kPulseTime))
             .append(tweens.scale(hit_obj, s, kPulseTime))
             .target(hit_obj);
+}
+
+core::Global* HitScript::global() const {
+    return shared<HitScriptShared>().Global.get();
 }
 
 // --- the ending ------------------------------------------------------------------------------

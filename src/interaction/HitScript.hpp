@@ -22,7 +22,7 @@ class Global;
 namespace interaction {
 
 struct HitScriptShared {
-    core::Global* Global = nullptr;
+    engine::Handle<core::Global> Global;
     float hit_move_disX = 0;
     float hit_move_disY = 0;
 };
@@ -43,8 +43,8 @@ class HitScript : public engine::Component, public core::FinalPlace {
     float char_scale = 0;
     int Board_val = 0;
     int Hit_move_type = 0; // a MyEnum
-    std::vector<engine::Node*> hide_arr;
-    std::vector<engine::Node*> show_arr;
+    std::vector<engine::Handle<engine::Node>> hide_arr;
+    std::vector<engine::Handle<engine::Node>> show_arr;
     // --- code fields ---
     engine::Tween scale_Sequence;
 
@@ -86,7 +86,7 @@ class HitScript : public engine::Component, public core::FinalPlace {
     void destroy_panel_after(float seconds);
 
   private:
-    [[nodiscard]] core::Global* global() const { return shared<HitScriptShared>().Global; }
+    [[nodiscard]] core::Global* global() const;
     [[nodiscard]] std::optional<int> board_number() const;
     [[nodiscard]] bool flag_set(int number) const;
     [[nodiscard]] bool complete() const;

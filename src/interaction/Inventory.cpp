@@ -1,7 +1,9 @@
 #include "interaction/Inventory.hpp"
 
 #include "core/Custom_Script.hpp"
+#include "core/DesignerText.hpp"
 #include "core/Global.hpp"
+#include "core/RemovalRule.hpp"
 #include "engine/Game.hpp"
 #include "engine/Log.hpp"
 #include "interaction/NodeNumber.hpp"
@@ -28,40 +30,6 @@ struct PendingRemovals {
     std::deque<int> items;
 };
 
-std::vector<std::string_view> split_at_commas(std::string_view text) {
-    std::vector<std::string_view> pieces;
-    std::size_t from = 0;
-    for (;;) {
-        const std::size_t comma = text.find(',', from);
-        pieces.push_back(text.substr(from, comma - from));
-        if (comma == std::string_view::npos)
-            return pieces;
-        from = comma + 1;
-    }
-}
-
-bool no_rule(std::string_view text) {
-    return text.empty() || text == "0";
-}
-
-// The one run of digits a condition term carries ("seen3" → "3"); empty when it has none or
-// more than one.
-std::string_view term_digits(std::string_view term) {
-    const std::size_t first = term.find_first_of("0123456789");
-    if (first == std::string_view::npos)
-        return {};
-    std::size_t end = term.find_first_not_of("0123456789", first);
-    if (end == std::string_view::npos)
-        end = term.size();
-    if (term.find_first_of("0123456789", end) != std::string_view::npos)
-        return {};
-    return term.substr(first, end - first);
-}
-
-bool contains(std::string_view text, std::string_view part) {
-    return text.find(part) != std::string_view::npos;
-}
-
 void log_bad_term(core::Global& global, std::string_view term, std::string_view cond_str,
                   std::string_view why) {
     global.log().error("removal condition \"" + std::string(term) + "\" of \"" +
@@ -69,22 +37,21 @@ void log_bad_term(core::Global& global, std::string_view term, std::string_view 
                        "; the condition does not hold");
 }
 
+bool contains(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
+
 // One term counts when a flag it names is set; a term that does not parse is logged and
 // never counts.
 bool term_holds(core::Global& global, std::string_view term, std::string_view cond_str) {
-    const std::optional<int> number = flag_number(term_digits(term));
+    std::string why;
+    const std::optional<int> number = core::RemovalRule::term_number(term, why);
     if (!number) {
-        log_bad_term(global, term, cond_str, "it needs one number from 0 to 104");
+        log_bad_term(global, term, cond_str, why);
         return false;
     }
     const core::Registry& r = global.registry();
     const auto n = static_cast<std::size_t>(*number);
-    const bool named = contains(term, "obj") || contains(term, "seen") || contains(term, "code") ||
-                       contains(term, "door");
-    if (!named) {
-        log_bad_term(global, term, cond_str, "it names no flag (obj, seen, code or door)");
-        return false;
-    }
     return (contains(term, "obj") && r.obj_arr[n]) || (contains(term, "seen") && r.seen_arr[n]) ||
            (contains(term, "code") && r.code_arr[n]) || (contains(term, "door") && r.door_arr[n]);
 }
@@ -106,7 +73,7 @@ struct Column {
 
 Column column_of(core::Global& global) {
     Column c;
-    c.boxes = global.Boxes;
+    c.boxes = global.Boxes.get();
     if (!c.boxes) {
         global.log().error("Global has no Boxes; the bar does not scroll");
         return c;
@@ -137,16 +104,15 @@ void set_skin(engine::Node* slot, const std::string& picture) {
 
 // The removal text's first two numbers; nullopt (logged) when one of them is no item number.
 std::optional<std::vector<int>> removal_items(core::Global& global, std::string_view iobj_str) {
-    constexpr std::size_t kMaxItems = 2;
-    std::vector<std::string_view> pieces = split_at_commas(iobj_str);
-    pieces.resize(std::min(pieces.size(), kMaxItems));
+    std::vector<std::string_view> pieces = core::DesignerText::split_commas(iobj_str);
+    pieces.resize(std::min(pieces.size(), core::RemovalRule::max_items));
     std::vector<int> items;
     for (const std::string_view piece : pieces) {
-        const std::optional<int> item = flag_number(piece);
+        std::string why;
+        const std::optional<int> item = core::RemovalRule::item_number(piece, why);
         if (!item) {
-            global.log().error("removal text \"" + std::string(iobj_str) + "\": \"" +
-                               std::string(piece) +
-                               "\" is not an item number from 0 to 104; nothing is removed");
+            global.log().error("removal text \"" + std::string(iobj_str) + "\": " + why +
+                               "; nothing is removed");
             return std::nullopt;
         }
         items.push_back(*item);
@@ -175,7 +141,7 @@ void Inventory::box_change_fun(core::Global& global) {
     const std::string& skin =
         *skins[static_cast<std::size_t>(global.game().random().range(0, int(skins.size())))];
     set_skin(global.canvas_find("Box"), skin);
-    set_skin(global.iBox, skin);
+    set_skin(global.iBox.get(), skin);
 }
 
 void Inventory::down_arw_fun(core::Global& global) {
@@ -208,17 +174,17 @@ void Inventory::i_box_move_enab_fun(core::Global& global) {
 }
 
 bool Inventory::conditions_hold(core::Global& global, const std::string& cond_str) {
-    if (no_rule(cond_str))
+    if (core::RemovalRule::no_rule(cond_str))
         return true;
     bool all = true;
-    for (const std::string_view term : split_at_commas(cond_str))
+    for (const std::string_view term : core::DesignerText::split_commas(cond_str))
         all = term_holds(global, term, cond_str) && all;
     return all;
 }
 
 void Inventory::iobj_remove_conditions(core::Global& global, const std::string& cond_str,
                                        const std::string& iobj_str) {
-    if (no_rule(iobj_str))
+    if (core::RemovalRule::no_rule(iobj_str))
         return;
     if (!conditions_hold(global, cond_str))
         return;

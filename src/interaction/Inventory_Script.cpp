@@ -27,13 +27,6 @@ bool contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
 }
 
-// The path Game::find takes: below the root, so without the root's own name.
-std::string path_below_root(const engine::Node& node) {
-    const std::string full = node.path();
-    const std::size_t slash = full.find('/');
-    return slash == std::string::npos ? std::string() : full.substr(slash + 1);
-}
-
 void disable_collider(engine::Node& node) {
     if (engine::BoxCollider* c = node.collider())
         c->enabled = false;
@@ -163,7 +156,6 @@ void Inventory_Script::on_trigger_enter(engine::Node& other) {
         return;
     hitted = true;
     hit_node = &other;
-    hit_path_ = path_below_root(other);
 }
 
 void Inventory_Script::on_trigger_exit(engine::Node& other) {
@@ -172,10 +164,8 @@ void Inventory_Script::on_trigger_exit(engine::Node& other) {
 }
 
 engine::Node* Inventory_Script::live_hit_node() const {
-    if (!hitted || !hit_node)
-        return nullptr;
-    engine::Node* found = game().find(hit_path_);
-    return found == hit_node && !found->is_destroying() ? found : nullptr;
+    // A destroyed target sends no exit; its handle reads null once it is freed.
+    return hitted && hit_node && !hit_node->is_destroying() ? hit_node.get() : nullptr;
 }
 
 void Inventory_Script::on_pointer_up() {
@@ -338,7 +328,7 @@ void Inventory_Script::use_on_key_hole(engine::Node& target, int flag, float sec
 void Inventory_Script::finish_use(engine::Node& target) {
     core::Global& g = *global();
     Inventory_ScriptShared& state = shared<Inventory_ScriptShared>();
-    HitScript* script = state.HitScript;
+    HitScript* script = state.HitScript.get();
     if (hit_complete && script) {
         if (script->panel_animated())
             script->hide_show_fun(script->Animation_Time);
@@ -348,7 +338,7 @@ void Inventory_Script::finish_use(engine::Node& target) {
     if (hit_complete && script && script->char_scale != 0)
         start_ending(*script);
     if (auto* custom = g.on<core::Custom_Script>(g.Custom_Script))
-        custom->play_effect(custom->hit_eff, target);
+        custom->play_effect(custom->hit_eff.get(), target);
     else
         log().error("Inventory_Script: Global has no Custom_Script; no hit effect");
     if (state.game_end || repeat_hit)
@@ -401,6 +391,10 @@ void Inventory_Script::keep_in_visible_window() {
     const float down_y = down->world_position().y;
     collider->enabled = at.x >= down->world_position().x + kWindowMarginX ||
                         (at.y >= down_y && at.y < up->world_position().y);
+}
+
+core::Global* Inventory_Script::global() const {
+    return shared<Inventory_ScriptShared>().Global.get();
 }
 
 } // namespace interaction

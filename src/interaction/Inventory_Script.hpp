@@ -22,10 +22,10 @@ namespace interaction {
 class HitScript;
 
 struct Inventory_ScriptShared {
-    core::Global* Global = nullptr;
+    engine::Handle<core::Global> Global;
     float char_scale = 0;
     bool game_end = false;
-    interaction::HitScript* HitScript = nullptr; // the target of the current drop
+    engine::Handle<interaction::HitScript> HitScript; // the target of the current drop
 };
 
 class Inventory_Script : public engine::Component {
@@ -38,8 +38,8 @@ class Inventory_Script : public engine::Component {
     engine::Vec3 offset;
     engine::Vec3 screenPoint;
     bool hitted = false;
-    engine::Node* hit_node = nullptr;
-    engine::Node* board = nullptr;
+    engine::Handle<engine::Node> hit_node;
+    engine::Handle<engine::Node> board;
     bool hit = false;
     bool hit_complete = false;
     bool repeat_hit = false;
@@ -57,7 +57,7 @@ class Inventory_Script : public engine::Component {
     void repeat_inv_fun();
 
   private:
-    [[nodiscard]] core::Global* global() const { return shared<Inventory_ScriptShared>().Global; }
+    [[nodiscard]] core::Global* global() const;
     [[nodiscard]] bool pointer_gate_open() const;
     [[nodiscard]] std::optional<int> inner_view_of(int item) const;
     // The inner view and the close button that closes it are both in the scene.
@@ -74,9 +74,6 @@ class Inventory_Script : public engine::Component {
     void start_ending(HitScript& target);
     void keep_in_visible_window();
 
-    // Path below the root of the target last entered; hit_node is trusted only while the
-    // path still leads to it (a destroyed target sends no exit).
-    std::string hit_path_;
     bool window_error_logged_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "interaction/Object_Collect.hpp"
 
 #include "core/Global.hpp"
+#include "core/RemovalRule.hpp"
 #include "engine/Game.hpp"
 #include "engine/Log.hpp"
 #include "interaction/NodeNumber.hpp"
@@ -67,8 +68,8 @@ void Object_Collect::play_entrance(int item) {
     core::Global& g = *global();
     node().set_active(false);
     const bool thunder = static_cast<effectz>(appear_effect) == effectz::Thunder1;
-    engine::Node* templ = thunder ? g.obj_coll_eff : g.BlueStar_eff;
-    engine::Node* canvas = g.Canvas ? g.Canvas : &g.node();
+    engine::Node* templ = thunder ? g.obj_coll_eff.get() : g.BlueStar_eff.get();
+    engine::Node* canvas = g.Canvas ? g.Canvas.get() : &g.node();
     if (!templ) {
         log().error("Object_Collect on " + node().path() + ": Global has no " +
                     (thunder ? "obj_coll_eff" : "BlueStar_eff") + "; the entrance has no effect");
@@ -154,7 +155,7 @@ void Object_Collect::take(int item) {
 
 void Object_Collect::fly_to_bar(core::Global& g, int item) {
     target = game().input().pointer_world();
-    engine::Node* holder = g.tween_mc;
+    engine::Node* holder = g.tween_mc.get();
     if (!holder) {
         log().error("Object_Collect: Global has no tween_mc; the item does not fly");
         return;
@@ -167,6 +168,17 @@ void Object_Collect::fly_to_bar(core::Global& g, int item) {
     else
         log().error("Object_Collect: tween_mc has no picture for item " + std::to_string(item));
     game().tweens().move_local(*holder, g.registry().ibox_pos, kFlightTime);
+}
+
+core::Global* Object_Collect::global() const {
+    return shared<Object_CollectShared>().Global.get();
+}
+
+std::vector<engine::SceneProblem> Object_Collect::lint_problems() const {
+    std::vector<engine::SceneProblem> problems;
+    for (std::string& message : core::RemovalRule::problems(iobj_conditions, iobj_remove))
+        problems.push_back({"", node().path(), "Object_Collect.iobj_remove", std::move(message)});
+    return problems;
 }
 
 } // namespace interaction

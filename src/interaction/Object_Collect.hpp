@@ -17,7 +17,7 @@ class Global;
 namespace interaction {
 
 struct Object_CollectShared {
-    core::Global* Global = nullptr;
+    engine::Handle<core::Global> Global;
 };
 
 class Object_Collect : public engine::Component {
@@ -39,13 +39,14 @@ class Object_Collect : public engine::Component {
 
     void on_created() override;
     void start() override;
+    [[nodiscard]] std::vector<engine::SceneProblem> lint_problems() const override;
     void on_pointer_down() override;
 
     void obj_showing_fun1();
     void obj_showing_fun2();
 
   private:
-    [[nodiscard]] core::Global* global() const { return shared<Object_CollectShared>().Global; }
+    [[nodiscard]] core::Global* global() const;
     // The item number of the node's name; logged once when the name carries none.
     [[nodiscard]] std::optional<int> item_number();
     // Destroys the node when the object was taken in this save; true then.

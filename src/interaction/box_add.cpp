@@ -43,7 +43,7 @@ void box_add::describe(engine::Describe<box_add>& d) {
 }
 
 core::Global* box_add::global() const {
-    return shared<box_addShared>().Global;
+    return shared<box_addShared>().Global.get();
 }
 
 void box_add::on_created() {
@@ -72,7 +72,7 @@ engine::Node* box_add::slot_at(engine::Node& boxes, std::size_t index) {
 engine::Node* box_add::boxes() const {
     core::Global* g = global();
     if (g && g->Boxes)
-        return g->Boxes;
+        return g->Boxes.get();
     log().error("box_add on " + node().path() + ": Global has no Boxes; the bar stays as it is");
     return nullptr;
 }
@@ -89,7 +89,7 @@ void box_add::start() {
 }
 
 void box_add::build_slot(engine::Node& column, int item, float y) {
-    engine::Node* templ = global()->iBox;
+    engine::Node* templ = global()->iBox.get();
     if (!templ) {
         log().error("box_add on " + node().path() + ": Global has no iBox; slot not built");
         return;

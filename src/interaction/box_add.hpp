@@ -15,7 +15,7 @@ namespace interaction {
 
 // Class-wide state of the bar, one copy per running game.
 struct box_addShared {
-    core::Global* Global = nullptr;
+    engine::Handle<core::Global> Global;
     float init_box_pos = 0;   // local y of Boxes when the bar was built
     int slots_on_the_way = 0; // additions pushed down for but not built yet (add_btn to add_fun)
 };

@@ -5,6 +5,8 @@
 #include "engine/Log.hpp"
 #include "navigation/SeenClues.hpp"
 
+#include <utility>
+
 namespace navigation {
 
 void Bg_Enter::describe(engine::Describe<Bg_Enter>& d) {
@@ -16,7 +18,9 @@ void Bg_Enter::describe(engine::Describe<Bg_Enter>& d) {
 }
 
 core::Global* Bg_Enter::take_global() {
-    return shared<Bg_EnterShared>().Global = core::Global::find(game());
+    core::Global* global = core::Global::find(game());
+    shared<Bg_EnterShared>().Global = global;
+    return global;
 }
 
 void Bg_Enter::on_activated() {
@@ -37,8 +41,8 @@ void Bg_Enter::on_activated() {
         global->SaveGame();
 }
 
-void Bg_Enter::set_up_arrow(core::Global& global, engine::Node*& arrow, const char* path,
-                            int target, int rotation) {
+void Bg_Enter::set_up_arrow(core::Global& global, engine::Handle<engine::Node>& arrow,
+                            const char* path, int target, int rotation) {
     arrow = global.canvas_find(path);
     if (!arrow) {
         log().error("Bg_Enter on " + node().path() + ": the canvas has no arrow \"" + path + "\"");
@@ -63,7 +67,7 @@ void Bg_Enter::start() {
 }
 
 void Bg_Enter::update() {
-    if (core::Global* global = shared<Bg_EnterShared>().Global)
+    if (core::Global* global = shared<Bg_EnterShared>().Global.get())
         ask_for_capture(*global);
 }
 
@@ -77,6 +81,22 @@ void Bg_Enter::ask_for_capture(core::Global& global) {
     reported = true;
     log().warning("Bg_Enter on " + node().path() +
                   ": Global.MyScreenShot carries no MyScreenShot; the room is not captured");
+}
+
+std::vector<engine::SceneProblem> Bg_Enter::lint_problems() const {
+    std::vector<engine::SceneProblem> problems;
+    for (std::string& message : SeenClues::problems(seen_true))
+        problems.push_back({"", node().path(), "Bg_Enter.seen_true", std::move(message)});
+    // The arrows lead to the canvas child Bg<N>, which must be there.
+    const engine::Node* canvas = &node();
+    while (canvas->parent())
+        canvas = canvas->parent();
+    for (const auto& [field, room] : {std::pair{"Bg_Enter.left_bg_num", left_bg_num},
+                                      std::pair{"Bg_Enter.right_bg_num", right_bg_num}})
+        if (room != 0 && !canvas->child("Bg" + std::to_string(room)))
+            problems.push_back({"", node().path(), field,
+                                "the canvas has no room \"Bg" + std::to_string(room) + "\""});
+    return problems;
 }
 
 } // namespace navigation

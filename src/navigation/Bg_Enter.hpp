@@ -16,9 +16,9 @@ namespace navigation {
 
 // Class-wide state of every room, one copy per running game.
 struct Bg_EnterShared {
-    core::Global* Global = nullptr;
-    engine::Node* left_arw = nullptr; // looked up again on every entry
-    engine::Node* right_arw = nullptr;
+    engine::Handle<core::Global> Global;
+    engine::Handle<engine::Node> left_arw; // looked up again on every entry
+    engine::Handle<engine::Node> right_arw;
     bool capture_missing_reported = false; // a scene without a capture is logged once
 };
 
@@ -34,11 +34,12 @@ class Bg_Enter : public engine::Component {
 
     void on_activated() override;
     void start() override;
+    [[nodiscard]] std::vector<engine::SceneProblem> lint_problems() const override;
     void update() override;
 
   private:
-    void set_up_arrow(core::Global& global, engine::Node*& arrow, const char* path, int target,
-                      int rotation);
+    void set_up_arrow(core::Global& global, engine::Handle<engine::Node>& arrow, const char* path,
+                      int target, int rotation);
     [[nodiscard]] core::Global* take_global();
     void ask_for_capture(core::Global& global);
 };

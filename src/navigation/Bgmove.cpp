@@ -61,8 +61,14 @@ void Bgmove::on_pointer_down() {
 void Bgmove::on_pointer_up() {
     core::Registry& r = core::Global::registry(game());
     BgmoveShared& gate = shared<BgmoveShared>();
-    if (!usable_ || gate.bgmove_enable != 1 || !r.mouse_enabled)
+    if (!usable_ || gate.bgmove_enable != 1 || !holds_press_)
         return;
+    // Input locked since the press (another tap, a closing view): the press is dropped
+    // rather than leaving the gate shut for every room button.
+    if (!r.mouse_enabled) {
+        let_go();
+        return;
+    }
     holds_press_ = false;
     r.mouse_enabled = false;
     gate.bgmove_enable = 2;
@@ -104,9 +110,17 @@ void Bgmove::change_room() {
     global->show(next);
 }
 
-void Bgmove::on_deactivated() {
-    // A button hidden while held never hears its release; without this the gate would stay
-    // shut for every room button for the rest of the run.
+void Bgmove::let_go() {
+    holds_press_ = false;
+    BgmoveShared& gate = shared<BgmoveShared>();
+    gate.bgmove_enable = 0;
+    if (!in_number_lock())
+        game().tweens().scale(node(), gate.temp_bgscale, kPressTime);
+}
+
+void Bgmove::on_pointer_cancel() {
+    // A button hidden or destroyed while held hears no release; without this the gate would
+    // stay shut for every room button for the rest of the run.
     if (!holds_press_)
         return;
     holds_press_ = false;

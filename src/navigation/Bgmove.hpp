@@ -25,7 +25,7 @@ class Bgmove : public engine::Component {
     void start() override;
     void on_pointer_down() override;
     void on_pointer_up() override;
-    void on_deactivated() override;
+    void on_pointer_cancel() override;
 
     void clk_enab_fun();
 
@@ -38,6 +38,10 @@ class Bgmove : public engine::Component {
 
     // False when the name carries no room number: the button then does nothing.
     bool usable_ = false;
+    // Takes back an accepted press without changing the room: the gate opens, the scale
+    // comes back.
+    void let_go();
+
     // This button holds the accepted press that the shared gate is waiting on.
     bool holds_press_ = false;
 };

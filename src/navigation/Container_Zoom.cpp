@@ -54,4 +54,27 @@ void Container_Zoom::fill(int view, const std::string& list) {
     }
 }
 
+// Each list as the bar reads it when its item is tapped: an item number first, then clue
+// numbers, all within the registry's 0 to 104.
+std::vector<engine::SceneProblem> Container_Zoom::lint_problems() const {
+    std::vector<engine::SceneProblem> problems;
+    const auto all = lists();
+    for (int view = 1; view <= kInnerViews; ++view) {
+        const std::string& list = *all[static_cast<std::size_t>(view - 1)];
+        if (list.empty())
+            continue;
+        bool first = true;
+        for (const std::string_view piece : core::DesignerText::split_commas(list)) {
+            const std::optional<int> number = core::DesignerText::parse_int(piece);
+            if (!number || !core::Registry::in_range(*number))
+                problems.push_back(
+                    {"", node().path(), "Container_Zoom.inner" + std::to_string(view),
+                     "\"" + list + "\" holds \"" + std::string(piece) + "\", which is not " +
+                         (first ? "an item" : "a clue") + " number from 0 to 104"});
+            first = false;
+        }
+    }
+    return problems;
+}
+
 } // namespace navigation

@@ -21,6 +21,7 @@ class Container_Zoom : public engine::Component {
     static void describe(engine::Describe<Container_Zoom>& d);
 
     void start() override;
+    [[nodiscard]] std::vector<engine::SceneProblem> lint_problems() const override;
 
   private:
     [[nodiscard]] std::array<const std::string*, kInnerViews> lists() const;

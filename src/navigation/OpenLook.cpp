@@ -19,12 +19,12 @@ void OpenLook::show_closed(engine::Node& owner) {
     set_child_active(owner, "object", false);
 }
 
-void OpenLook::apply_lists(const std::vector<engine::Node*>& hide_arr,
-                           const std::vector<engine::Node*>& show_arr) {
-    for (engine::Node* n : hide_arr)
+void OpenLook::apply_lists(const std::vector<engine::Handle<engine::Node>>& hide_arr,
+                           const std::vector<engine::Handle<engine::Node>>& show_arr) {
+    for (const auto& n : hide_arr)
         if (n)
             n->set_active(false);
-    for (engine::Node* n : show_arr)
+    for (const auto& n : show_arr)
         if (n)
             n->set_active(true);
 }

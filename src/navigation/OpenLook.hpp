@@ -5,11 +5,9 @@
 // lists of nodes hidden and shown once open, and the box collider that takes the taps.
 // Every child is optional; a missing one is simply left alone.
 
-#include <vector>
+#include "engine/Handle.hpp"
 
-namespace engine {
-class Node;
-}
+#include <vector>
 
 namespace navigation {
 
@@ -17,8 +15,9 @@ class OpenLook {
   public:
     static void show_opened(engine::Node& owner);
     static void show_closed(engine::Node& owner);
-    static void apply_lists(const std::vector<engine::Node*>& hide_arr,
-                            const std::vector<engine::Node*>& show_arr);
+    // Nodes of the lists that are gone are left out.
+    static void apply_lists(const std::vector<engine::Handle<engine::Node>>& hide_arr,
+                            const std::vector<engine::Handle<engine::Node>>& show_arr);
     // Plays the first clip of the child panel's animation player; false when it has none.
     static bool play_panel_animation(engine::Node& owner);
     // Adds a box collider fitted to the node's sprite (or the default box) when it has none.

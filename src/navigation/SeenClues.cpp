@@ -21,4 +21,20 @@ void SeenClues::mark(core::Global& global, const std::string& list, std::string_
     }
 }
 
+std::vector<std::string> SeenClues::problems(const std::string& list) {
+    std::vector<std::string> found;
+    if (list.empty())
+        return found;
+    for (const std::string_view piece : core::DesignerText::split_commas(list)) {
+        const std::optional<int> clue = core::DesignerText::parse_int(piece);
+        if (!clue)
+            found.push_back("\"" + list + "\" holds \"" + std::string(piece) +
+                            "\", which is not a number");
+        else if (!core::Registry::in_range(*clue))
+            found.push_back("\"" + list + "\" holds " + std::to_string(*clue) +
+                            ", which is outside 0 to 104");
+    }
+    return found;
+}
+
 } // namespace navigation

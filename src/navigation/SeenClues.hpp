@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace core {
 class Global;
@@ -16,6 +17,8 @@ namespace navigation {
 class SeenClues {
   public:
     static void mark(core::Global& global, const std::string& list, std::string_view owner);
+    // What mark() would log for `list`, one message per bad piece, for the scene linter.
+    [[nodiscard]] static std::vector<std::string> problems(const std::string& list);
 };
 
 } // namespace navigation

@@ -1,5 +1,6 @@
 #include "navigation/SimpleRectangle.hpp"
 
+#include "engine/Game.hpp"
 #include "engine/Log.hpp"
 #include "engine/Node.hpp"
 
@@ -17,9 +18,17 @@ void SimpleRectangle::on_activated() {
                     ": needs a sprite on its node and a raw image in m_Texture");
         return;
     }
-    // The raw image's size is its picture's size in pixels; the sprite's size is in units.
+    // The texture's own pixels decide, not the size the raw image is displayed at.
+    platform::PictureSizes* sizes = game().services().picture_sizes.get();
+    const std::optional<platform::PixelSize> pixels =
+        sizes ? sizes->pixel_size(texture->picture) : std::nullopt;
+    if (!pixels) {
+        log().error("SimpleRectangle on " + node().path() + ": the size of the picture \"" +
+                    texture->picture + "\" cannot be read; the sprite is left as it is");
+        return;
+    }
     sr->picture = texture->picture;
-    sr->size = {texture->size.x / kPixelsPerUnit, texture->size.y / kPixelsPerUnit};
+    sr->size = {float(pixels->width) / kPixelsPerUnit, float(pixels->height) / kPixelsPerUnit};
 }
 
 } // namespace navigation

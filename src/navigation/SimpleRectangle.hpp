@@ -1,7 +1,7 @@
 #pragma once
 
 // Layout aid: gives the node's sprite the whole picture of a user-interface raw image, at
-// 100 picture pixels per scene unit, centred on the node.
+// 100 of the picture's own pixels per scene unit, centred on the node.
 
 #include "engine/Component.hpp"
 #include "engine/Describe.hpp"
@@ -16,8 +16,8 @@ class SimpleRectangle : public engine::Component {
   public:
     static constexpr float kPixelsPerUnit = 100;
 
-    engine::Node* m_Texture = nullptr; // carries the raw image whose picture is used
-    engine::Sprite* sr = nullptr;      // the node's sprite, found at activation
+    engine::Handle<engine::Node> m_Texture; // carries the raw image whose picture is used
+    engine::Sprite* sr = nullptr;           // the node's sprite, found at activation
 
     static void describe(engine::Describe<SimpleRectangle>& d);
 

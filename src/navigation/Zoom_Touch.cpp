@@ -51,6 +51,15 @@ std::optional<int> condition_number(std::string_view condition) {
     return core::DesignerText::number_after(condition.substr(first, end - first), 0);
 }
 
+// Why a condition of zoom_end_conditions can never hold as written, or nothing.
+std::optional<std::string> condition_problem(std::string_view condition) {
+    const std::optional<int> number = condition_number(condition);
+    if (has_keyword(condition) && number && core::Registry::in_range(*number))
+        return std::nullopt;
+    return "the condition \"" + std::string(condition) +
+           "\" is not obj, seen, code or door with one number from 0 to 104";
+}
+
 } // namespace
 
 void Zoom_Touch::describe(engine::Describe<Zoom_Touch>& d) {
@@ -72,24 +81,48 @@ std::string Zoom_Touch::where() const {
     return "Zoom_Touch on " + node().path();
 }
 
-bool Zoom_Touch::take_zoom_num() {
-    if (zoom_num == 0) {
+std::optional<std::string> Zoom_Touch::zoom_num_problem(int& number) const {
+    number = zoom_num;
+    if (number == 0) {
         const std::optional<int> parsed =
             core::DesignerText::number_after(node().name(), kSpotPrefix);
-        if (!parsed) {
-            log().error(where() + ": the node name \"" + node().name() +
-                        "\" carries no number after its first 4 characters; the spot does "
-                        "nothing");
-            return false;
-        }
-        zoom_num = *parsed;
+        if (!parsed)
+            return "the node name \"" + node().name() +
+                   "\" carries no number after its first 4 characters";
+        number = *parsed;
     }
-    if (!core::Registry::in_range(zoom_num)) {
-        log().error(where() + ": zoom number " + std::to_string(zoom_num) +
-                    " is outside 0 to 104; the spot does nothing");
+    if (!core::Registry::in_range(number))
+        return "zoom number " + std::to_string(number) + " is outside 0 to 104";
+    return std::nullopt;
+}
+
+bool Zoom_Touch::take_zoom_num() {
+    int number = 0;
+    if (const auto problem = zoom_num_problem(number)) {
+        log().error(where() + ": " + *problem + "; the spot does nothing");
         return false;
     }
+    zoom_num = number;
     return true;
+}
+
+std::vector<engine::SceneProblem> Zoom_Touch::lint_problems() const {
+    std::vector<engine::SceneProblem> problems;
+    const auto add = [&](const char* field, std::string message) {
+        problems.push_back(
+            {"", node().path(), std::string("Zoom_Touch.") + field, std::move(message)});
+    };
+    int number = 0;
+    if (auto problem = zoom_num_problem(number))
+        add("zoom_num", std::move(*problem));
+    for (std::string& message : SeenClues::problems(seen_true))
+        add("seen_true", std::move(message));
+    if (!zoom_end_conditions.empty() && zoom_end_conditions != "0")
+        for (const std::string_view condition :
+             core::DesignerText::split_commas(zoom_end_conditions))
+            if (auto problem = condition_problem(condition))
+                add("zoom_end_conditions", std::move(*problem));
+    return problems;
 }
 
 void Zoom_Touch::start() {
@@ -105,12 +138,6 @@ void Zoom_Touch::start() {
     }
     OpenLook::show_closed(node());
     OpenLook::ensure_collider(node());
-}
-
-void Zoom_Touch::on_destroyed() {
-    engine::Node*& current = shared<Zoom_TouchShared>().current_zoom_mc;
-    if (current == &node())
-        current = nullptr;
 }
 
 void Zoom_Touch::set_cursor(int entry) {
@@ -206,11 +233,9 @@ void Zoom_Touch::fit_backdrop(core::Global& global, engine::Node& backdrop) {
 
 bool Zoom_Touch::condition_holds(core::Global& global, std::string_view condition, int position) {
     const std::optional<int> number = condition_number(condition);
-    if (!has_keyword(condition) || !number || !core::Registry::in_range(*number)) {
-        log().error(where() + ": zoom_end_conditions \"" + zoom_end_conditions +
-                    "\": the condition \"" + std::string(condition) +
-                    "\" is not obj, seen, code or door with one number from 0 to 104; it "
-                    "does not hold");
+    if (const auto problem = condition_problem(condition)) {
+        log().error(where() + ": zoom_end_conditions \"" + zoom_end_conditions + "\": " + *problem +
+                    "; it does not hold");
         return false;
     }
     log().info(std::string(condition) + "..." + std::to_string(position) + "...true..." +
@@ -242,7 +267,7 @@ void Zoom_Touch::condition_fun() {
 }
 
 Zoom_Touch* Zoom_Touch::current_spot() const {
-    engine::Node* current = shared<Zoom_TouchShared>().current_zoom_mc;
+    const engine::Handle<engine::Node>& current = shared<Zoom_TouchShared>().current_zoom_mc;
     return current ? current->get_component<Zoom_Touch>() : nullptr;
 }
 

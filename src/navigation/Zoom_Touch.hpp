@@ -11,6 +11,7 @@
 #include "engine/Component.hpp"
 #include "engine/Describe.hpp"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,7 +24,7 @@ namespace navigation {
 
 // Class-wide state of every spot, one copy per running game.
 struct Zoom_TouchShared {
-    engine::Node* current_zoom_mc = nullptr;
+    engine::Handle<engine::Node> current_zoom_mc;
     float zoombg_scaleX = 0; // Android: the close-up backdrop's x stretch, worked out once
 };
 
@@ -35,8 +36,8 @@ class Zoom_Touch : public engine::Component, public core::FinalPlace {
     float char_scale = 0;
     float hide_show_time = 0;
     bool quick_object_show = false;
-    std::vector<engine::Node*> hide_arr;
-    std::vector<engine::Node*> show_arr;
+    std::vector<engine::Handle<engine::Node>> hide_arr;
+    std::vector<engine::Handle<engine::Node>> show_arr;
 
     // --- code fields -------------------------------------------------------------------
     int zoom_num = 0; // N of `zoom`N, from the node name when 0
@@ -45,10 +46,10 @@ class Zoom_Touch : public engine::Component, public core::FinalPlace {
     static void describe(engine::Describe<Zoom_Touch>& d);
 
     void start() override;
+    [[nodiscard]] std::vector<engine::SceneProblem> lint_problems() const override;
     void on_pointer_enter() override;
     void on_pointer_exit() override;
     void on_pointer_click() override;
-    void on_destroyed() override;
 
     // Tests the end conditions; sets solved_zoom and disables the collider when all hold.
     void condition_fun();
@@ -68,6 +69,8 @@ class Zoom_Touch : public engine::Component, public core::FinalPlace {
 
   private:
     [[nodiscard]] bool take_zoom_num();
+    // Why the spot has no usable number (its own, else its node name's), or nothing.
+    [[nodiscard]] std::optional<std::string> zoom_num_problem(int& number) const;
     [[nodiscard]] bool condition_holds(core::Global& global, std::string_view condition,
                                        int position);
     void open_close_up(core::Global& global);

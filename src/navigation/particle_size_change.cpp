@@ -3,8 +3,6 @@
 #include "engine/Log.hpp"
 #include "engine/Node.hpp"
 
-#include <algorithm>
-
 namespace navigation {
 
 void particle_size_change::describe(engine::Describe<particle_size_change>& d) {
@@ -19,7 +17,7 @@ void particle_size_change::start() {
 
 void particle_size_change::update() {
     if (ps)
-        ps->start_size = std::clamp(hSliderValue, kMinSize, kMaxSize);
+        ps->start_size = hSliderValue;
 }
 
 } // namespace navigation

@@ -1,7 +1,7 @@
 #pragma once
 
-// Tuning aid for particle sizes: the node's particle emitter takes hSliderValue as its start
-// size every frame. The value is a designer field, kept within the tuning range 0 to 10.
+// Tuning aid for particle sizes: the node's particle emitter takes hSliderValue, a designer
+// field, as its start size every frame, whatever its value.
 
 #include "engine/Component.hpp"
 #include "engine/Describe.hpp"
@@ -14,9 +14,6 @@ namespace navigation {
 
 class particle_size_change : public engine::Component {
   public:
-    static constexpr float kMinSize = 0;
-    static constexpr float kMaxSize = 10;
-
     float hSliderValue = 1;
     engine::ParticleEmitter* ps = nullptr; // found on the first frame
 

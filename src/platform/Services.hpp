@@ -2,6 +2,7 @@
 
 #include "AppServices.hpp"
 #include "Dialogs.hpp"
+#include "PictureSizes.hpp"
 #include "PushNotifications.hpp"
 #include "ScreenCapture.hpp"
 #include "WebRequests.hpp"
@@ -17,6 +18,7 @@ struct Services {
     std::unique_ptr<Dialogs> dialogs;                      // may be null: no dialogs are shown
     std::unique_ptr<ScreenCapture> screen_capture;         // may be null: nothing is captured
     std::unique_ptr<PushNotifications> push_notifications; // may be null: no notifications
+    std::unique_ptr<PictureSizes> picture_sizes;           // may be null: no size is known
     std::unique_ptr<WebRequests> web; // may be null: the game makes an offline one
 };
 

@@ -18,6 +18,7 @@
 #include "core/PromotionRecords.hpp"
 #include "engine/Component.hpp"
 #include "engine/Describe.hpp"
+#include "engine/Handle.hpp"
 #include "engine/WebFetch.hpp"
 
 #include <array>
@@ -39,7 +40,7 @@ class Android_Game_Popup : public engine::Component {
     static constexpr int kTableRows = 11; // rows 0-10 of the account sheet
     static constexpr float kHiddenY = 800;
 
-    engine::Node* Game_Container = nullptr;
+    engine::Handle<engine::Node> Game_Container;
 
     // The account sheet's rows 0-10 (the links of every mode); filled once.
     std::vector<core::SheetRow> popup_jdata_arr;
@@ -76,7 +77,7 @@ class Android_Game_Popup : public engine::Component {
     void icon_arrived(int place, const Entry& entry, const engine::Picture& icon);
     [[nodiscard]] engine::Node* place_node(int place) const;
 
-    core::Global* global_ = nullptr;
+    engine::Handle<core::Global> global_;
     std::vector<Entry> entries_; // places 1..5 in order
     bool from_files_ = false;
     std::array<int, kPlaces> rows_{-1, -1, -1, -1, -1};

@@ -169,7 +169,7 @@ void My_Ads::ad_hide_fun() {
 }
 
 void My_Ads::hide_all_banners() {
-    for (engine::Node* banner : Bta_clip_arr)
+    for (const auto& banner : Bta_clip_arr)
         if (banner)
             banner->set_active(false);
 }

@@ -13,6 +13,7 @@
 #include "core/PromotionRecords.hpp"
 #include "engine/Component.hpp"
 #include "engine/Describe.hpp"
+#include "engine/Handle.hpp"
 #include "engine/WebFetch.hpp"
 
 #include <string>
@@ -29,7 +30,7 @@ class Spreadsheet;
 
 // Class-wide state of My_Ads.
 struct MyAdsShared {
-    std::vector<engine::Node*> Bta_clip_array;
+    std::vector<engine::Handle<engine::Node>> Bta_clip_array;
     bool hide_ads = false;
 };
 
@@ -38,7 +39,7 @@ class My_Ads : public engine::Component {
     static constexpr int kTableRows = 22;
     static constexpr std::size_t kBannersKept = 8;
 
-    std::vector<engine::Node*> Bta_clip_arr;
+    std::vector<engine::Handle<engine::Node>> Bta_clip_arr;
     std::string Ita_Ad_Link;
     std::string account_arr;
     std::string choose_ad;
@@ -65,7 +66,7 @@ class My_Ads : public engine::Component {
     void hide_panel();
     [[nodiscard]] engine::Node* panel_part(const char* name) const;
 
-    core::Global* global_ = nullptr;
+    engine::Handle<core::Global> global_;
     engine::WebFetch fetch_;
 };
 

@@ -42,7 +42,7 @@ void Random_Bta::call_bta_ad_fun() {
     const int m = static_cast<int>(core::Global::registry(game()).my_bta_ad_arr.size());
     if (chain.current_bta_ads >= static_cast<int>(banners.size()) || m == 0)
         return;
-    engine::Node* banner = banners[static_cast<std::size_t>(chain.current_bta_ads)];
+    engine::Node* banner = banners[static_cast<std::size_t>(chain.current_bta_ads)].get();
     chain.current_bta_mc = banner;
     bta_num = game().random().range(0, m - 1);
     ++chain.current_bta_ads;
@@ -53,10 +53,11 @@ void Random_Bta::call_bta_ad_fun() {
 void Random_Bta::load_banner(engine::Node& banner) {
     const core::SheetRow row =
         core::Global::registry(game()).my_bta_ad_arr[static_cast<std::size_t>(bta_num)];
-    engine::Node* target = &banner;
+    // Held by a handle: the banner may go while its pictures are on the way.
+    engine::Handle<engine::Node> target = &banner;
     fetch_.picture(*this, core::column(row, 3),
                    [this, row, target](const platform::WebAnswer&, const engine::Picture& icon) {
-                       if (!icon.empty()) {
+                       if (!icon.empty() && target) {
                            Icon = icon;
                            if (engine::Node* n = target->child("Game_Icon"))
                                engine::show_picture(*n, icon);

@@ -8,6 +8,7 @@
 
 #include "engine/Component.hpp"
 #include "engine/Describe.hpp"
+#include "engine/Handle.hpp"
 #include "engine/WebFetch.hpp"
 
 #include <string>
@@ -17,7 +18,7 @@ namespace promotion {
 // Class-wide state of Random_Bta.
 struct RandomBtaShared {
     int current_bta_ads = 0;
-    engine::Node* current_bta_mc = nullptr;
+    engine::Handle<engine::Node> current_bta_mc;
 };
 
 class Random_Bta : public engine::Component {

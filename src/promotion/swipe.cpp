@@ -45,7 +45,7 @@ void swipe::update() {
     for (std::size_t k = 0; k < count; ++k)
         pos[k] = static_cast<float>(k) * distance;
     if (runIt)
-        GecisiDuzenle(distance, pos, takeTheBtn);
+        GecisiDuzenle(distance, pos, takeTheBtn.get());
     follow_pointer(distance);
     if (const int place = place_at(scroll_pos, distance); place >= 0)
         centre(place);

@@ -11,6 +11,7 @@
 
 #include "engine/Component.hpp"
 #include "engine/Describe.hpp"
+#include "engine/Handle.hpp"
 #include "engine/Math.hpp"
 
 #include <cstdint>
@@ -33,17 +34,17 @@ class swipe : public engine::Component {
     // The scene draws in hundredths of a unit, so the factor 2 of a unit is 200 here.
     static constexpr float kFadeDistance = 200;
 
-    engine::Node* scrollbar = nullptr; // carries an engine::ScrollView
-    engine::Node* imageContent = nullptr;
+    engine::Handle<engine::Node> scrollbar; // carries an engine::ScrollView
+    engine::Handle<engine::Node> imageContent;
     std::vector<engine::Color> colors;
-    engine::Node* starting_Button = nullptr;
+    engine::Handle<engine::Node> starting_Button;
 
     std::vector<float> pos;
     float scroll_pos = 0;
     bool runIt = false;
     float time = 0;
     int btnNumber = 0;
-    engine::Node* takeTheBtn = nullptr;
+    engine::Handle<engine::Node> takeTheBtn;
     bool clicked = false;
     float init_pos = 0;
     std::string prev_text;

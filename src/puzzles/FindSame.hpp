@@ -15,8 +15,8 @@ class FindSame : public PuzzleFrame {
     static constexpr int total_objects = 10;
 
     // Code fields.
-    engine::Node* mclip1 = nullptr; // the turned cards
-    engine::Node* mclip2 = nullptr;
+    engine::Handle<engine::Node> mclip1; // the turned cards
+    engine::Handle<engine::Node> mclip2;
     engine::Sequence scale_Sequence; // their turn animations
     engine::Sequence scale_Sequence2;
 

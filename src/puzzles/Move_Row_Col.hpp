@@ -43,7 +43,7 @@ class Move_Row_Col : public PuzzleFrame {
 
     // Code fields.
     int clip_pos = 1; // the cell of the selected block
-    engine::Node* arrow_mc = nullptr;
+    engine::Handle<engine::Node> arrow_mc;
 
     Move_Row_Col() : PuzzleFrame(kFrameRules) {}
     static void describe(engine::Describe<Move_Row_Col>& d);

@@ -211,7 +211,7 @@ void NumberLock::check_fun() {
     }
     if (!clue_seen()) {
         val_get_arr.clear();
-        log().error("Please Watch Hint...." + std::to_string(current_zoom()));
+        log().info("Please Watch Hint...." + std::to_string(current_zoom()));
         registry().mouse_enabled = true;
         return;
     }
@@ -226,7 +226,7 @@ std::optional<std::string> NumberLock::sequence_entry() {
         entered += pressed + ",";
     const bool clue = clue_seen();
     if (!clue)
-        log().error("Please Watch hint..." + std::to_string(current_zoom()));
+        log().info("Please Watch hint..." + std::to_string(current_zoom()));
     if (answer.compare(0, entered.size(), entered) != 0 || !clue) {
         reset_sequence();
         if (loader) {

@@ -19,7 +19,9 @@ void set_line_point(engine::Node& dot, std::size_t index, engine::Vec3 world) {
         return;
     if (line->points.size() <= index)
         line->points.resize(index + 1);
-    line->points[index] = dot.world_to_local(world);
+    // A dot shrunk to nothing draws nothing; its point stays where it was.
+    if (const std::optional<engine::Vec3> local = dot.world_to_local(world))
+        line->points[index] = *local;
 }
 
 engine::Vec3 at_line_depth(const engine::Node& n) {

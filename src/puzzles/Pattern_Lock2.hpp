@@ -15,10 +15,10 @@ namespace puzzles {
 
 // The path being drawn, shared by all the dots of the running game.
 struct PatternLockPath {
-    bool connect_click = false;   // a drag that began on b1 is in progress
-    engine::Node* line = nullptr; // the dot whose segment follows the pointer
-    engine::Node* current_mc = nullptr;
-    engine::Node* last_mc = nullptr;
+    bool connect_click = false;        // a drag that began on b1 is in progress
+    engine::Handle<engine::Node> line; // the dot whose segment follows the pointer
+    engine::Handle<engine::Node> current_mc;
+    engine::Handle<engine::Node> last_mc;
     std::string touch_str; // the path's dot names, for the log
 };
 

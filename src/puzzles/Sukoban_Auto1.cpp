@@ -231,8 +231,8 @@ void Sukoban_Auto1::btn_clk() {
         skip_fun();
         return;
     }
-    Property* man = property_of(man_mc);
-    const Property* button = property_of(current_target);
+    Property* man = property_of(man_mc.get());
+    const Property* button = property_of(current_target.get());
     const int s = button ? step_of(button->val) : 0;
     if (!man || s == 0) {
         move = true;
@@ -270,7 +270,7 @@ bool Sukoban_Auto1::push(int p, int s) {
     if (!moved)
         return false;
     cell(p)->pro = 0;
-    property_of(man_mc)->pos = p + s;
+    property_of(man_mc.get())->pos = p + s;
     moved->pos = p + 2 * s;
     behind->have_box = next->have_box;
     next->have_box = 0;

@@ -34,8 +34,8 @@ class Sukoban_Auto1 : public PuzzleFrame {
 
     // Code fields.
     int box_cnt = 0;
-    engine::Node* man_mc = nullptr;
-    engine::Node* arrow_mc = nullptr;
+    engine::Handle<engine::Node> man_mc;
+    engine::Handle<engine::Node> arrow_mc;
 
     Sukoban_Auto1() : PuzzleFrame(kFrameRules) {}
     static void describe(engine::Describe<Sukoban_Auto1>& d);

@@ -118,7 +118,7 @@ void Swap_All_in_One::update() {
 void Swap_All_in_One::leave_trail() {
     if (move || !mclip1 || !move_effect || !global())
         return;
-    engine::Node* tmpl = global()->Prefab_Move_effect;
+    engine::Node* tmpl = global()->Prefab_Move_effect.get();
     if (!tmpl)
         return;
     engine::Node* ghost = game().instantiate(*tmpl, node());
@@ -126,7 +126,7 @@ void Swap_All_in_One::leave_trail() {
         return;
     const float life = _moveDuration * 0.5f;
     ghost->set_local_position(mclip1->local_position());
-    ghost->set_local_scale(property_of(mclip1)->scale);
+    ghost->set_local_scale(property_of(mclip1.get())->scale);
     if (const engine::Sprite* from = mclip1->sprite()) {
         engine::Sprite& sprite = ghost->sprite() ? *ghost->sprite() : ghost->add_sprite();
         sprite.picture = from->picture;
@@ -176,7 +176,7 @@ void Swap_All_in_One::single_empty_click_fun(engine::Node& target) {
     current_target = nullptr;
     raise(target, target);
     temp_arr = neighbours_of(cell_of(&target));
-    if (move_allowed(cell_of(&target), cell_of(mclip2))) {
+    if (move_allowed(cell_of(&target), cell_of(mclip2.get()))) {
         play("move_btn_snd");
         run_move(_moveDuration);
         invoke("check_fun", _moveDuration + 0.1f);
@@ -201,8 +201,8 @@ void Swap_All_in_One::piece_tapped(engine::Node& tapped) {
 
 void Swap_All_in_One::complete_move() {
     exchange_vals();
-    lower(mclip1);
-    lower(mclip2);
+    lower(mclip1.get());
+    lower(mclip2.get());
     if (how_many_empty <= 1)
         mclip1 = nullptr; // exchange and sliding boards; a token stays selected
     if (how_many_empty != 1)
@@ -267,7 +267,7 @@ void Swap_All_in_One::on_checked(bool solved) {
         return;
     }
     if (solved)
-        log().error("Please Watch Hint...." + std::to_string(current_zoom()));
+        log().info("Please Watch Hint...." + std::to_string(current_zoom()));
     move = true;
     registry().mouse_enabled = true;
 }

@@ -73,9 +73,9 @@ void Swap_Move::piece_tapped(engine::Node& tapped) {
     if (mclip1 && is_empty(&tapped)) {
         mclip2 = &tapped;
         stop_pulse();
-        restore_scale(mclip1);
-        temp_arr = neighbours_of(cell_of(mclip1));
-        if (reaches(cell_of(mclip1), cell_of(mclip2))) {
+        restore_scale(mclip1.get());
+        temp_arr = neighbours_of(cell_of(mclip1.get()));
+        if (reaches(cell_of(mclip1.get()), cell_of(mclip2.get()))) {
             play("move_btn_snd");
             move = false;
             run_move(move_style().exchange_time);
@@ -89,9 +89,9 @@ void Swap_Move::piece_tapped(engine::Node& tapped) {
 
 void Swap_Move::drop_selection() {
     stop_pulse();
-    restore_scale(mclip1);
-    lower(mclip1);
-    lower(mclip2);
+    restore_scale(mclip1.get());
+    lower(mclip1.get());
+    lower(mclip2.get());
     mclip1 = nullptr;
     mclip2 = nullptr;
 }

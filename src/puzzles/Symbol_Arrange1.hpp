@@ -32,7 +32,7 @@ class Symbol_Arrange1 : public PuzzleFrame {
     int move_val = 1; // the next slot
     int clk_val = 0;  // the symbol tapped last
     std::vector<int> ans_get_arr = std::vector<int>(13, 0);
-    engine::Node* mclip1 = nullptr;
+    engine::Handle<engine::Node> mclip1;
 
     Symbol_Arrange1();
     static void describe(engine::Describe<Symbol_Arrange1>& d);

@@ -23,7 +23,7 @@ void backup_swap_empty1::prepare_piece(Property& piece, int k) {
 void backup_swap_empty1::complete_move() {
     // The token stays selected and raised, so it can move on at once.
     exchange_vals();
-    lower(mclip2);
+    lower(mclip2.get());
     mclip2 = nullptr;
 }
 

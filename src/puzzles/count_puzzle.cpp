@@ -68,7 +68,7 @@ void count_puzzle::select(engine::Node& piece) {
 void count_puzzle::swap_with(engine::Node& piece) {
     mclip2 = &piece;
     stop_pulse();
-    const Property& first = *property_of(mclip1);
+    const Property& first = *property_of(mclip1.get());
     if (first.has_started())
         mclip1->set_local_scale(first.scale);
     if (core::Global* g = global())
@@ -88,7 +88,7 @@ void count_puzzle::stop_pulse() {
 
 void count_puzzle::check_fun() {
     if (mclip1 && mclip2)
-        std::swap(property_of(mclip1)->val, property_of(mclip2)->val);
+        std::swap(property_of(mclip1.get())->val, property_of(mclip2.get())->val);
     mclip1 = mclip2 = nullptr;
     int row = 0;
     int column = 0;

@@ -22,8 +22,8 @@ class count_puzzle : public PuzzleFrame {
     static constexpr int kTargetSum = 11;
 
     // Code fields.
-    engine::Node* mclip1 = nullptr; // the selected piece
-    engine::Node* mclip2 = nullptr;
+    engine::Handle<engine::Node> mclip1; // the selected piece
+    engine::Handle<engine::Node> mclip2;
     engine::Vec2 temp_pos1;
     engine::Vec2 temp_pos2;
     engine::Tween scale_Sequence; // the selected piece's pulse

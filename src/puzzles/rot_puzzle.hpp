@@ -24,8 +24,8 @@ class rot_puzzle : public PuzzleFrame {
     static constexpr int rot_angle = 45;
 
     // Designer fields (and the frame's answer).
-    engine::Node* mclip = nullptr; // when set, leaving the view resets the dial
-    engine::Node* round_mc = nullptr;
+    engine::Handle<engine::Node> mclip; // when set, leaving the view resets the dial
+    engine::Handle<engine::Node> round_mc;
 
     // Code fields.
     bool rot_clk = true;    // the dial accepts a command

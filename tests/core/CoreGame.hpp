@@ -27,7 +27,11 @@ class CoreGame : public testing_support::FixtureGame {
                       const std::filesystem::path& scene = core_fixture())
         : FixtureGame(testing_support::GamePlace{scene, data_folder}, platform) {}
 
-    [[nodiscard]] SaveFile save_file() { return global().save_file(); }
+    // The save file, once every save handed over is written.
+    [[nodiscard]] SaveFile save_file() {
+        flush_saves();
+        return global().save_file();
+    }
     [[nodiscard]] platform::ScriptedDialogs& dialogs() {
         return dynamic_cast<platform::ScriptedDialogs&>(*game().services().dialogs);
     }

@@ -104,13 +104,14 @@ TEST(CoreUnreadableSaveAgain, KeepsEveryEarlierCopy) {
     EXPECT_EQ(read_text(folder / (std::string(kSaveName) + ".unreadable-2")), "first");
 }
 
-TEST(CoreUnreadableSaveAgain, ANewGameAfterwardsDeletesOnlyTheFreshFile) {
+TEST(CoreUnreadableSaveAgain, ANewGameAfterwardsReplacesOnlyTheFreshFile) {
     TempFolder folder;
     write_bytes(folder / kSaveName, ascii("garbage"));
     CoreGame g(folder.path());
     g.start();
+    g.registry().obj_arr[4] = true;
     g.global().ResetData();
-    EXPECT_FALSE(std::filesystem::exists(folder / kSaveName));
+    EXPECT_EQ(g.save_file().read(), SaveData{});
     EXPECT_EQ(read_text(folder / (std::string(kSaveName) + ".unreadable-1")), "garbage");
 }
 
@@ -123,6 +124,7 @@ TEST_P(CoreGameName, ThatLeavesTheDataFolderIsRefused) {
     CoreGame g(inner);
     g.registry().game_name = GetParam();
     g.start();
+    g.flush_saves();
 
     EXPECT_TRUE(g.log().contains(engine::LogLevel::Error, "game_name")) << g.log_text();
     EXPECT_TRUE(std::filesystem::exists(inner / kSaveName));
@@ -141,6 +143,7 @@ TEST(CoreGameName, AnOrdinaryNameNamesTheFile) {
     CoreGame g(folder.path());
     g.registry().game_name = "fernwick_lodge";
     g.start();
+    g.flush_saves();
     EXPECT_TRUE(std::filesystem::exists(folder / "fernwick_lodge.txt"));
     EXPECT_FALSE(g.logged_errors()) << g.log_text();
 }
@@ -159,9 +162,9 @@ TEST(CoreSaveSync, TheWebBuildSyncsOncePerSave) {
     g.global().SaveGame();
     EXPECT_EQ(sync_calls(g), 3);
     g.global().ResetData();
+    EXPECT_EQ(sync_calls(g), 4) << "a new game writes its fresh progress";
     g.global().LoadGame();
-    EXPECT_EQ(sync_calls(g), 3) << "deleting and reading write nothing";
-    EXPECT_TRUE(g.log().contains("There is no save data!"));
+    EXPECT_EQ(sync_calls(g), 4) << "reading writes nothing";
 }
 
 TEST(CoreSaveSync, OtherBuildsNeverCallThePage) {

@@ -2,6 +2,7 @@
 // sound switches and the walkthrough.
 
 #include "CoreGame.hpp"
+#include "core/Menu_Script.hpp"
 
 #include <algorithm>
 
@@ -72,6 +73,19 @@ TEST_F(CoreMenu, TapsWithinTheGateAreIgnored) {
     g.harness().run(kGate);
     tap("sfx_sound");
     EXPECT_FALSE(g.registry().vfx_sound);
+}
+
+// Input locked between a press and its release (by another tap, say) drops the press; the
+// menu still opens at the next tap.
+TEST_F(CoreMenu, APressOverlappedByALockedGateDoesNotJamTheMenu) {
+    ASSERT_TRUE(g.harness().press("Menu/setting_btn"));
+    g.registry().mouse_enabled = false;
+    ASSERT_TRUE(g.harness().release("Menu/setting_btn"));
+    EXPECT_FALSE(g.registry().menu_open);
+    EXPECT_EQ(g.game().shared<MenuShared>().clk_enab, 0);
+    g.registry().mouse_enabled = true;
+    tap("setting_btn");
+    EXPECT_TRUE(g.registry().menu_open);
 }
 
 TEST_F(CoreMenu, TheMusicSwitchStopsAndRestartsTheMusic) {

@@ -5,9 +5,13 @@
 #include "core/save/NrbfWriter.hpp"
 #include "core/save/SaveError.hpp"
 #include "core/save/SaveJson.hpp"
+#include "core/save/WriteAll.hpp"
 
 #include <algorithm>
 #include <functional>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -57,34 +61,87 @@ TEST(SaveFile, WritesTheStreamAndReadsItBack) {
     EXPECT_EQ(file.read(), progress());
 }
 
-TEST(SaveFile, ReplacesTheOldSaveAndLeavesNoTemporaryFile) {
+TEST(SaveFile, ReplacesTheOldSaveKeepingItAsThePreviousGeneration) {
     const TempFolder folder;
     const SaveFile file(folder / "game.txt");
     file.write(SaveData{});
     file.write(progress());
     EXPECT_EQ(file.read(), progress());
-    EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{"game.txt"});
+    EXPECT_EQ(file.previous().read(), as_read_back(SaveData{}));
+    EXPECT_EQ(names_in(folder.path()), (std::vector<std::string>{"game.txt", "game.txt.previous"}))
+        << "no temporary file is left";
 }
 
-TEST(SaveFile, ReplacesAStaleTemporaryFileWithoutFollowingIt) {
+// The pid of a process that has ended.
+pid_t ended_process() {
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST(SaveFile, RemovesOnlyTheTemporaryFilesOfEndedWriters) {
     const TempFolder folder;
+    const std::string dead = std::to_string(ended_process());
+    const std::string alive = std::to_string(::getpid());
     write_text(folder / "elsewhere.txt", "keep me");
-    std::filesystem::create_symlink(folder / "elsewhere.txt", folder / "game.txt.tmp");
-    const SaveFile file(folder / "game.txt");
-    file.write(progress());
-    EXPECT_EQ(file.read(), progress());
-    EXPECT_EQ(read_text(folder / "elsewhere.txt"), "keep me");
-    EXPECT_EQ(names_in(folder.path()), (std::vector<std::string>{"elsewhere.txt", "game.txt"}));
+    std::filesystem::create_symlink(folder / "elsewhere.txt",
+                                    folder / ("game.txt." + dead + "-1.tmp"));
+    write_text(folder / ("game.txt.previous." + dead + "-2.tmp"), "half a link");
+    write_text(folder / ("game.txt." + alive + "-3.tmp"), "being written");
+    write_text(folder / "game.txt.unreadable-1", "kept aside");
+    write_text(folder / ("other.txt." + dead + "-4.tmp"), "another game's");
+
+    SaveFile(folder / "game.txt").remove_stale_temporaries();
+    EXPECT_EQ(read_text(folder / "elsewhere.txt"), "keep me") << "a link is removed, not followed";
+    EXPECT_EQ(names_in(folder.path()),
+              (std::vector<std::string>{"elsewhere.txt", "game.txt." + alive + "-3.tmp",
+                                        "game.txt.unreadable-1", "other.txt." + dead + "-4.tmp"}));
+}
+
+// Stand-ins for write(2): what each takes of the bytes offered, call after call.
+std::vector<std::uint8_t> taken;
+int calls = 0;
+ssize_t takes_nothing(int, const void*, std::size_t) {
+    ++calls;
+    return 0;
+}
+ssize_t takes_two_after_an_interruption(int, const void* data, std::size_t size) {
+    if (calls++ % 2 == 0) {
+        errno = EINTR;
+        return -1;
+    }
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    const std::size_t count = std::min<std::size_t>(2, size);
+    taken.insert(taken.end(), bytes, bytes + count);
+    return static_cast<ssize_t>(count);
+}
+
+TEST(SaveFileWriteAll, ADescriptorThatTakesNothingFailsInsteadOfSpinning) {
+    calls = 0;
+    const std::uint8_t bytes[] = {1, 2, 3};
+    errno = 0;
+    EXPECT_FALSE(write_all(3, bytes, sizeof bytes, takes_nothing));
+    EXPECT_EQ(errno, EIO);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(SaveFileWriteAll, ShortAndInterruptedWritesGoOnToTheLastByte) {
+    calls = 0;
+    taken.clear();
+    const std::uint8_t bytes[] = {1, 2, 3, 4, 5};
+    EXPECT_TRUE(write_all(3, bytes, sizeof bytes, takes_two_after_an_interruption));
+    EXPECT_EQ(taken, (std::vector<std::uint8_t>{1, 2, 3, 4, 5}));
 }
 
 TEST(SaveFile, FailedWriteKeepsTheOldSave) {
     const TempFolder folder;
-    const SaveFile file(folder / "game.txt");
-    file.write(progress());
-    // A folder where the temporary file would go cannot be replaced by a file.
-    std::filesystem::create_directories(folder / "game.txt.tmp" / "inside");
-    EXPECT_NE(error_of([&] { file.write(SaveData{}); }).find("cannot create the temporary file"),
-              std::string::npos);
+    // The temporary file's longer name is one the file system refuses.
+    const SaveFile file(folder / (std::string(246, 'g') + ".txt"));
+    write_bytes(file.path(), NrbfWriter::write(progress()));
+    const std::string error = error_of([&] { file.write(SaveData{}); });
+    EXPECT_NE(error.find("cannot create the temporary file"), std::string::npos) << error;
     EXPECT_EQ(file.read(), progress());
 }
 
@@ -143,6 +200,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"Text", [](const auto& path) { write_text(path, "resume=1"); },
                 "not a binary object stream"},
         BadFile{"Folder", [](const auto& path) { std::filesystem::create_directory(path); },
+                "is not a regular file"},
+        // Opening a pipe for reading would wait for a writer that never comes.
+        BadFile{"Pipe", [](const auto& path) { ::mkfifo(path.c_str(), 0600); },
                 "is not a regular file"},
         BadFile{"TooLarge",
                 [](const auto& path) {

@@ -2,6 +2,7 @@
 #include "SaveStreamBuilder.hpp"
 #include "SaveTestFiles.hpp"
 #include "core/save/NrbfReader.hpp"
+#include "core/save/NrbfWriter.hpp"
 #include "core/save/SaveError.hpp"
 #include "core/save/SaveJson.hpp"
 
@@ -624,6 +625,13 @@ std::vector<Refusal> refusals() {
         {"UnknownLibrary", [] { return with_record("Global+SaveData", 3, 9, 7); },
          "names library 7"},
         {"MethodCall", [] { return StreamBuilder().header(1).byte(21).bytes; }, "record type 21"},
+        {"LongerInventoryThanTheGameHolds",
+         [] {
+             SaveData data;
+             data.inv_arr.assign(SaveData::max_inventory + 1, 5);
+             return NrbfWriter::write(data);
+         },
+         "inv_arr holds 109 entries, more than the game can ever hold (108)"},
         {"UnknownPrimitive",
          [] { return with_list(1, 1, [](auto& o) { o.byte(member_primitive_typed).byte(4); }); },
          "4 is not a primitive type"},
@@ -645,6 +653,13 @@ TEST_P(SaveReaderRefusal, ThrowsSaveErrorSayingWhy) {
 
 INSTANTIATE_TEST_SUITE_P(Save, SaveReaderRefusal, ::testing::ValuesIn(refusals()),
                          [](const auto& info) { return info.param.name; });
+
+TEST(SaveReader, ReadsTheLongestInventoryTheGameCanHold) {
+    SaveData data;
+    data.inv_arr.assign(SaveData::max_inventory, 5);
+    data.inv_arr_capacity = 128;
+    EXPECT_EQ(NrbfReader::read(NrbfWriter::write(data)), data);
+}
 
 } // namespace
 } // namespace core::test

@@ -25,7 +25,6 @@ TEST(CoreStartup, FirstStartWritesAFreshSaveAndOffersNoResume) {
 
     EXPECT_TRUE(g.log().contains(engine::LogLevel::Info, "save file not exist"));
     EXPECT_FALSE(g.log().contains("load game"));
-    ASSERT_TRUE(std::filesystem::exists(folder / "brightfold_template_v56.txt"));
     EXPECT_EQ(g.save_file().read(), SaveData{});
     EXPECT_TRUE(g.shown("Title"));
     EXPECT_FALSE(g.shown("Title/Play_Page/Resume"));
@@ -93,14 +92,14 @@ TEST(CoreStartup, AGameInProgressOffersResumeAndWarnsBeforeANewGame) {
     EXPECT_FALSE(g.shown("Title/Play_Page"));
 }
 
-TEST(CoreStartup, PlayDeletesTheProgressAndEntersRoomOne) {
+TEST(CoreStartup, PlayWritesFreshProgressOverTheOldAndEntersRoomOne) {
     TempFolder folder;
     SaveFile::in_folder(folder.path(), "brightfold_template_v56").write(game_in_progress());
     CoreGame g(folder.path());
     g.start();
 
     ASSERT_TRUE(g.component<Title>("Title").call("play_fun"));
-    EXPECT_FALSE(g.save_file().exists()) << "the next room entry writes the fresh file";
+    EXPECT_EQ(g.save_file().read(), SaveData{}) << "replaced in one step, never deleted first";
     EXPECT_TRUE(g.log().contains(engine::LogLevel::Info, "Data reset complete!"));
     EXPECT_EQ(g.registry().progress(), SaveData{});
     EXPECT_FALSE(g.shown("Title"));

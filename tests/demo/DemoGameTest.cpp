@@ -32,6 +32,12 @@ std::filesystem::path fresh_data_folder(const std::string& name) {
     return testing_support::fresh_test_folder("fw_demo_" + name);
 }
 
+// The save in `folder` once the game's writer has written everything handed to it.
+core::SaveData saved(headless::Harness& h, const std::filesystem::path& folder) {
+    h.game().root()->get_component<core::Global>()->flush_saves();
+    return core::SaveFile::in_folder(folder, core::Registry::kDefaultGameName).read();
+}
+
 std::string errors_of(engine::Log& log) {
     std::string out;
     for (const auto& line : log.lines())
@@ -102,9 +108,9 @@ TEST(DemoScene, DefinesEverySoundTheGamePlaysWithTheMusicLooping) {
     const auto* audio = manager->get_component<core::AudioManager>();
     ASSERT_NE(audio, nullptr);
     const auto find = [&](const std::string& name) -> const core::Sound* {
-        for (const core::Sound* s : audio->sounds)
+        for (const auto& s : audio->sounds)
             if (s && s->name == name)
-                return s;
+                return s.get();
         return nullptr;
     };
     for (const char* name :
@@ -132,9 +138,7 @@ class DemoWalkthrough : public ::testing::Test {
         error_ = error;
     }
 
-    [[nodiscard]] core::SaveData save() const {
-        return core::SaveFile::in_folder(folder_, core::Registry::kDefaultGameName).read();
-    }
+    [[nodiscard]] core::SaveData save() const { return saved(*harness_, folder_); }
     static int count(const core::SaveData::Flags& flags) {
         return static_cast<int>(std::count(flags.begin(), flags.end(), true));
     }
@@ -198,7 +202,7 @@ TEST(DemoEnding, AGameKilledDuringTheEndingReachesTheCompletionScreenOnResume) {
     EXPECT_TRUE(h.find("GameComplete")->active_in_hierarchy());
     EXPECT_FALSE(h.find("Bg1")->active_self());
     EXPECT_EQ(errors_of(h.log()), "");
-    EXPECT_FALSE(core::SaveFile::in_folder(folder, core::Registry::kDefaultGameName).read().resume);
+    EXPECT_FALSE(saved(h, folder).resume);
 }
 
 // A game in progress: the next start offers Resume, and Play warns once before it replaces
@@ -233,8 +237,7 @@ TEST(DemoTitle, WarnsOnceBeforeANewGameReplacesTheOneInProgress) {
     h.tap("Title/inst/Start");
     h.run(0.5f);
     EXPECT_TRUE(shown("Bg1"));
-    EXPECT_FALSE(
-        core::SaveFile::in_folder(folder, core::Registry::kDefaultGameName).read().obj_arr[5]);
+    EXPECT_FALSE(saved(h, folder).obj_arr[5]);
 }
 
 // The ending from the last close-up: solving its lock closes the view, the figure grows and

@@ -28,7 +28,7 @@ TEST(CommandLineRun, AHeadlessReplay) {
 
 struct BadArguments {
     std::vector<std::string> args;
-    const char* error;
+    std::string error;
 };
 
 class CommandLineRefused : public ::testing::TestWithParam<BadArguments> {};
@@ -41,12 +41,20 @@ TEST_P(CommandLineRefused, WithAClearReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, CommandLineRefused,
-    ::testing::Values(BadArguments{{"--replay"}, "--replay needs a value"},
-                      BadArguments{{"--screenshot"}, "--screenshot needs a value"},
-                      BadArguments{{"--headless", "--screenshot", "a.png"},
-                                   "--screenshot captures the window: leave out --headless"},
-                      BadArguments{{"--platform", "amiga"},
-                                   "--platform must be android, web, ios or desktop, not amiga"}));
+    ::testing::Values(
+        BadArguments{{"--replay"}, "--replay needs a value"},
+        BadArguments{{"--screenshot"}, "--screenshot needs a value"},
+        BadArguments{{"--headless", "--screenshot", "a.png"},
+                     "--screenshot captures the window: leave out --headless"},
+        BadArguments{{"--platform", "amiga"},
+                     "--platform must be android, web, ios or desktop, not amiga"},
+        BadArguments{{"--headless", "--foo"}, "unknown argument --foo"},
+        BadArguments{{"--foo", "1"}, "unknown argument --foo"},
+        BadArguments{{"--data-dir", ""}, "--data-dir needs a value, not an empty one"},
+        BadArguments{{"--seed", "1\x1b[2J"}, "--seed needs a whole number, not 1\\x1b[2J"},
+        BadArguments{{"--frames", std::string(5000, '9')},
+                     "--frames needs a whole number of frames, not " + std::string(80, '9') +
+                         "..."}));
 
 } // namespace
 } // namespace app

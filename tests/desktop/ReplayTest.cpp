@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -83,12 +84,41 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"wait 1s", "\"1s\" is not a number of seconds"},
         BadLine{"wait nan", "\"nan\" is not a number of seconds"},
         BadLine{"expect Title", "\"expect\" takes a node path and active or inactive"},
-        BadLine{"expect Title shown", "expect needs active or inactive, not \"shown\""}));
+        BadLine{"expect Title shown", "expect needs active or inactive, not \"shown\""},
+        BadLine{"wait 4e7", "\"wait\" takes at most 86400 seconds, not 4e7"},
+        BadLine{"wait 1e39", "\"1e39\" is not a number of seconds"},
+        BadLine{"tap\x07 x", "unknown step \"tap\\x07\" (tap, drag, key, wait, expect)"}));
+
+TEST(ReplayParse, AVeryLongWordIsCutInTheMessage) {
+    std::string error;
+    EXPECT_FALSE(parse_replay(std::string(10'000'000, 'j'), error));
+    EXPECT_EQ(error, "line 1: unknown step \"" + std::string(80, 'j') +
+                         "...\" (tap, drag, key, wait, expect)");
+}
+
+TEST(ReplayParse, AByteOrderMarkBeforeTheFirstStepIsSkipped) {
+    std::string error;
+    const auto steps = parse_replay("\xEF\xBB\xBFwait 1\ntap Title\n", error);
+    ASSERT_TRUE(steps) << error;
+    ASSERT_EQ(steps->size(), 2u);
+    EXPECT_EQ((*steps)[0].kind, ReplayStep::Kind::Wait);
+}
 
 TEST(ReplayLoad, AnUnreadableFileIsNamed) {
     std::string error;
     EXPECT_FALSE(load_replay("/nonexistent/replay.txt", error));
     EXPECT_EQ(error, "cannot read the replay /nonexistent/replay.txt");
+}
+
+TEST(ReplayLoad, AFolderOrAPipeIsNoReplay) {
+    const auto folder = testing_support::fresh_test_folder();
+    const auto pipe = folder / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const auto& path : {folder, pipe}) {
+        std::string error;
+        EXPECT_FALSE(load_replay(path, error));
+        EXPECT_EQ(error, "the replay " + path.string() + " is not a file");
+    }
 }
 
 TEST(ReplayLoad, AParseErrorNamesTheFileAndLine) {

@@ -56,6 +56,9 @@ TEST_F(EngineDrawList, PartsWithoutASpriteTakeTheOrderOfTheLastSpriteBeforeThem)
     text("after_hidden");
     EXPECT_EQ(drawn(), (std::vector<std::string>{"back@1", "label@1", "after_hidden@1", "panel@5",
                                                  "caption@5", "frame@5"}));
+    for (const auto& item : list_.items())
+        EXPECT_EQ(engine::draw_order_of(*item.node), item.rank.order)
+            << "the hit test's rule for one node, on " << item.node->name();
 }
 
 TEST_F(EngineDrawList, WithinAnOrderFartherIsDrawnFirstThenTreeOrder) {

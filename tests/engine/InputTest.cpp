@@ -1,6 +1,7 @@
 #include "backends/headless/Harness.hpp"
 #include "engine/Describe.hpp"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,16 +23,25 @@ class Listener : public Component {
     void on_pointer_drag() override { note("drag"); }
     void on_pointer_up() override { note("up"); }
     void on_pointer_click() override { note("click"); }
+    void on_pointer_cancel() override { note("cancel"); }
     void on_pointer_enter() override { note("enter"); }
     void on_pointer_exit() override { note("exit"); }
     void on_trigger_enter(Node& other) override { note("tenter " + other.name()); }
     void on_trigger_exit(Node& other) override { note("texit " + other.name()); }
 };
 
+// Notes the lifecycle hooks that come with a press ending early.
+class Lifetime : public Component {
+  public:
+    void note(const std::string& e) { shared<Events>().seen.push_back(node().name() + ":" + e); }
+    void on_deactivated() override { note("deactivated"); }
+    void on_destroyed() override { note("destroyed"); }
+};
+
 const engine::ClassRegistry& classes() {
     static engine::ClassRegistry c = [] {
         engine::ClassRegistry r;
-        r.add<Listener>("Listener");
+        r.add<Listener>("Listener").add<Lifetime>("Lifetime");
         return r;
     }();
     return c;
@@ -84,6 +94,77 @@ TEST_F(EngineInput, TopmostBySortingOrderThenDepthThenTreeOrder) {
     h.find("low")->set_local_position({0, 0, -1});
     EXPECT_EQ(h.game().raycast({0, 0})->name(), "low") << "nearer to the camera wins the tie";
     EXPECT_EQ(h.game().raycast({1000, 1000}), nullptr);
+}
+
+TEST_F(EngineInput, AColliderSquashedToNothingIsHitNowhere) {
+    struct Case {
+        const char* name;
+        engine::Vec3 own_scale;
+        engine::Vec3 parent_scale;
+    };
+    for (const Case& c :
+         {Case{"zero scale", {0, 0, 1}, {1, 1, 1}}, Case{"zero width", {0, 1, 1}, {1, 1, 1}},
+          Case{"zero parent", {1, 1, 1}, {0, 0, 1}}}) {
+        SCOPED_TRACE(c.name);
+        h.game().set_root(std::make_unique<Node>(h.game(), "root"));
+        box("holder", {300, 0, 0}).set_local_scale(c.parent_scale);
+        Node& flat = box("flat", {0, 0, 0}, 0, true);
+        EXPECT_TRUE(flat.set_parent(*h.find("holder")));
+        flat.set_local_scale(c.own_scale);
+        Node& item = box("item", {300, 0, 0}, 0, true); // a trigger overlapping it
+        h.find("holder")->remove_collider();
+        h.tap_at({0, 0});
+        h.tap_at({300, 0});
+        for (const std::string& e : take())
+            EXPECT_EQ(e.find("flat"), std::string::npos) << e;
+        EXPECT_EQ(h.game().raycast({300, 0}), &item);
+        EXPECT_EQ(h.game().raycast({0, 0}), nullptr) << "not at the world origin either";
+    }
+}
+
+TEST_F(EngineInput, APressWhoseNodeGoesAwayIsCancelledInsteadOfReleased) {
+    using Journal = std::vector<std::string>;
+    struct Case {
+        const char* what;
+        std::function<void(engine::Game&, Node& pressed)> end;
+        Journal until_release; // after the press, before the release
+        Journal at_release;
+    };
+    const Case cases[] = {
+        {"hidden",
+         [](engine::Game&, Node& n) { n.set_active(false); },
+         {"a:deactivated", "a:cancel"},
+         {}},
+        {"parent hidden",
+         [](engine::Game&, Node& n) { n.parent()->set_active(false); },
+         {"a:deactivated", "a:cancel"},
+         {}},
+        {"destroyed, released in the same frame",
+         [](engine::Game& g, Node& n) { g.destroy(n); },
+         {},
+         {"a:cancel", "a:deactivated", "a:destroyed"}},
+        {"destroyed, the frame over before the release",
+         [](engine::Game& g, Node& n) {
+             g.destroy(n);
+             g.step(0.1f);
+         },
+         {"a:deactivated", "a:cancel", "a:destroyed"},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        h.game().set_root(std::make_unique<Node>(h.game(), "root"));
+        take(); // the last case's scene goes
+        Node& a = box("a", {0, 0, 0});
+        a.add_component<Lifetime>();
+        EXPECT_TRUE(a.set_parent(h.game().create_node("group", *h.game().root())));
+        h.press_at({0, 0});
+        EXPECT_EQ(take(), (Journal{"a:enter", "a:down"}));
+        c.end(h.game(), a);
+        EXPECT_EQ(take(), c.until_release);
+        h.release_at({0, 0});
+        EXPECT_EQ(take(), c.at_release) << "no release and no click after a cancel";
+    }
 }
 
 TEST_F(EngineInput, PolledStateLastsOneFrame) {

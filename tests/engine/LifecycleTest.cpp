@@ -1,3 +1,4 @@
+#include "engine/scene/SceneLoader.hpp"
 #include "support/TestGame.hpp"
 
 #include <string>
@@ -18,7 +19,7 @@ struct Journal {
 class Probe : public Component {
   public:
     std::string label;
-    Node* buddy = nullptr;
+    engine::Handle<Node> buddy;
 
     static void describe(engine::Describe<Probe>& d) {
         d.field("label", &Probe::label)
@@ -45,10 +46,37 @@ class Adder : public Component {
     void start() override { node().parent()->child("late")->add_component<Probe>(); }
 };
 
+// When activated, moves its own node the way its label says: "parent" under buddy, "last" to
+// the end of its siblings.
+class Mover : public Probe {
+  public:
+    void on_activated() override {
+        Probe::on_activated();
+        if (label == "parent")
+            EXPECT_TRUE(node().set_parent(*buddy));
+        else
+            node().set_sibling_index(2);
+    }
+};
+
+// Loads another scene from its update, as the title's restart would.
+class Reloader : public Component {
+  public:
+    void update() override {
+        ASSERT_TRUE(
+            engine::load_scene_text(
+                game(),
+                R"({"name": "second", "children": [{"name": "n", "components": [{"type": "Probe"}]}]})",
+                "second.json")
+                .loaded);
+        EXPECT_EQ(game().root()->name(), "root") << "the frame goes on with the old scene";
+    }
+};
+
 engine::ClassRegistry& classes() {
     static engine::ClassRegistry c = [] {
         engine::ClassRegistry r;
-        r.add<Probe>("Probe").add<Adder>("Adder");
+        r.add<Probe>("Probe").add<Adder>("Adder").add<Mover>("Mover").add<Reloader>("Reloader");
         return r;
     }();
     return c;
@@ -111,6 +139,49 @@ TEST(EngineLifecycle, ComponentAddedDuringFrameStartsNextFrameBeforeDelayedCalls
     late.get_component<Probe>()->invoke("ping", 0);
     g->step(0.1f);
     EXPECT_EQ(take(*g), (std::vector<std::string>{"late:start", "late:update", "late:ping@20"}));
+}
+
+TEST(EngineLifecycle, ASceneLoadedFromAHookReplacesTheOldOneAtTheEndOfTheFrame) {
+    auto g = testing_support::make_game(classes());
+    g->create_node("reloader", *g->root()).add_component<Reloader>();
+    g->create_node("later", *g->root()).add_component<Probe>();
+    take(*g);
+    g->step(0.1f);
+    EXPECT_EQ(take(*g),
+              (std::vector<std::string>{"later:start", "later:update", "later:deactivated",
+                                        "later:destroyed", "n:created", "n:activated"}))
+        << "the rest of the update pass runs on the old scene, which goes after the destroys";
+    EXPECT_EQ(g->root()->name(), "second");
+    g->step(0.1f);
+    EXPECT_EQ(take(*g), (std::vector<std::string>{"n:start", "n:update"}));
+}
+
+TEST(EngineLifecycle, AHookThatMovesItsNodeDuringAnActivationWalkSkipsNoSibling) {
+    struct Case {
+        const char* move;
+        std::vector<std::string> children_after;
+    };
+    for (const Case& c : {Case{"parent", {"b", "c"}}, Case{"last", {"b", "c", "a"}}}) {
+        SCOPED_TRACE(c.move);
+        auto g = testing_support::make_game(classes());
+        Node& elsewhere = g->create_node("elsewhere", *g->root());
+        Node& p = g->create_node("p", *g->root());
+        p.set_active(false);
+        auto* mover = g->create_node("a", p).add_component<Mover>();
+        mover->label = c.move;
+        mover->buddy = &elsewhere;
+        g->create_node("b", p).add_component<Probe>();
+        g->create_node("c", p).add_component<Probe>();
+        take(*g);
+        p.set_active(true);
+        EXPECT_EQ(take(*g),
+                  (std::vector<std::string>{"a:activated", "b:activated", "c:activated"}));
+        std::vector<std::string> children;
+        for (const auto& child : p.children())
+            children.push_back(child->name());
+        EXPECT_EQ(children, c.children_after) << "the move is applied once the walk is over";
+        EXPECT_TRUE(g->log().contains("of root/p/a during a tree walk")) << "and logged";
+    }
 }
 
 TEST(EngineDelayedCalls, OnceRepeatingCancelAndScaledTime) {
@@ -215,9 +286,12 @@ TEST(EngineClone, CopiesSubtreeAndRemapsReferencesIntoTheCopy) {
     EXPECT_EQ(copy->sibling_index(), 2);
 }
 
-TEST(EngineAnimation, ClipEventsCallNamedOperationsWithTheirArgument) {
-    auto g = testing_support::make_game(classes());
-    Node& n = g->create_node("n", *g->root());
+namespace {
+
+// A probe node playing a clip of 0.5 s with events at its start and at 0.3 s; the first
+// frame has passed.
+Node& animated_probe(engine::Game& g) {
+    Node& n = g.create_node("n", *g.root());
     n.add_component<Probe>();
     auto& player = n.add_animation();
     engine::AnimationClip clip;
@@ -226,18 +300,41 @@ TEST(EngineAnimation, ClipEventsCallNamedOperationsWithTheirArgument) {
     clip.events = {{0.0f, "count", 1}, {0.3f, "count", 2}};
     clip.tracks = {{"", engine::TrackProperty::Position, {{0, {0, 0, 0}}, {0.5f, {10, 0, 0}}}}};
     player.clips.push_back(clip);
-    g->step(0.01f);
-    take(*g);
-    EXPECT_FALSE(n.play_animation("missing"));
-    ASSERT_TRUE(n.play_animation("open"));
+    g.step(0.01f);
+    take(g);
+    return n;
+}
+
+// The clip events in the journal of `frames` steps of 0.1 s.
+std::vector<std::string> events_over(engine::Game& g, int frames) {
     std::vector<std::string> events;
-    for (int i = 0; i < 6; ++i) {
-        g->step(0.1f);
-        for (auto& e : take(*g))
+    for (int i = 0; i < frames; ++i) {
+        g.step(0.1f);
+        for (auto& e : take(g))
             if (e.rfind("n:count", 0) == 0)
                 events.push_back(e);
     }
-    EXPECT_EQ(events, (std::vector<std::string>{"n:count1", "n:count2"}));
-    EXPECT_FALSE(player.playing);
+    return events;
+}
+
+} // namespace
+
+TEST(EngineAnimation, ClipEventsCallNamedOperationsWithTheirArgument) {
+    auto g = testing_support::make_game(classes());
+    Node& n = animated_probe(*g);
+    EXPECT_FALSE(n.play_animation("missing"));
+    ASSERT_TRUE(n.play_animation("open"));
+    EXPECT_EQ(events_over(*g, 6), (std::vector<std::string>{"n:count1", "n:count2"}));
+    EXPECT_FALSE(n.animation()->playing);
     EXPECT_FLOAT_EQ(n.local_position().x, 10);
+}
+
+TEST(EngineAnimation, AClipStartedAtTimeScaleZeroFiresItsStartOnceTimeMoves) {
+    auto g = testing_support::make_game(classes());
+    Node& n = animated_probe(*g);
+    g->set_time_scale(0);
+    ASSERT_TRUE(n.play_animation("open"));
+    EXPECT_TRUE(events_over(*g, 3).empty()) << "nothing fires while the game stands still";
+    g->set_time_scale(1);
+    EXPECT_EQ(events_over(*g, 6), (std::vector<std::string>{"n:count1", "n:count2"}));
 }

@@ -71,7 +71,7 @@ TEST(EngineNode, WorldPositionThroughParentChainAndBack) {
     expect_near(c.world_position(), {100, 70, 0});
     c.set_world_position({80, 50, 0});
     expect_near(c.local_position(), {0, 10, 0});
-    expect_near(c.world_to_local({100, 50, 0}), {0, -10, 0});
+    expect_near(c.world_to_local({100, 50, 0}).value(), {0, -10, 0});
 }
 
 TEST(EngineNode, EulerReadsBackNormalised) {

@@ -14,6 +14,7 @@
 using engine::Color;
 using engine::Component;
 using engine::Describe;
+using engine::Handle;
 using engine::Node;
 using engine::SceneProblem;
 using engine::SceneProblemSeverity;
@@ -49,17 +50,17 @@ struct Probe : Component {
     Vec2 size;
     Vec3 offset;
     Color tint;
-    Node* target = nullptr;
-    Lock* lock = nullptr;
-    Probe* partner = nullptr;
+    Handle<Node> target;
+    Handle<Lock> lock;
+    Handle<Probe> partner;
     std::vector<int> numbers;
     std::vector<float> weights;
     std::vector<std::string> names;
     std::vector<Vec2> points;
     std::vector<Vec3> offsets;
     std::vector<Color> colors;
-    std::vector<Node*> nodes;
-    std::vector<Lock*> locks;
+    std::vector<Handle<Node>> nodes;
+    std::vector<Handle<Lock>> locks;
 
     static void describe(Describe<Probe>& d) {
         d.field("flag", &Probe::flag)
@@ -96,13 +97,25 @@ struct Marker : Component {};
 struct Piece : Component {
     int number = -1;
     std::string label;
-    Node* home = nullptr;
-    Piece* next = nullptr;
+    Handle<Node> home;
+    Handle<Piece> next;
     static void describe(Describe<Piece>& d) {
         d.field("number", &Piece::number)
             .field("label", &Piece::label)
             .field("home", &Piece::home)
             .field("next", &Piece::next);
+    }
+};
+
+// Reports, as a lint problem, what the services of the game it is linted in answer.
+struct PlatformBound : Component {
+    [[nodiscard]] std::vector<SceneProblem> lint_problems() const override {
+        const bool dialogs = game().services().dialogs != nullptr;
+        return {{{},
+                 node().path(),
+                 {},
+                 "linted as " + std::string(platform::to_string(game().app().platform())) +
+                     (dialogs ? " with dialogs" : " without dialogs")}};
     }
 };
 
@@ -113,7 +126,8 @@ const engine::ClassRegistry& test_classes() {
             .add<Number_lock>("Number_lock")
             .add<Probe>("Probe")
             .add<Piece>("Piece")
-            .add<Marker>("Marker");
+            .add<Marker>("Marker")
+            .add<PlatformBound>("PlatformBound");
         return c;
     }();
     return classes;
@@ -200,10 +214,14 @@ TEST_F(SceneLoaderLodge, ResolvesReferencesIncludingForwardAndRelativeOnes) {
     EXPECT_EQ(root_probe.lock, at("rooms/Bg1/safe").get_component<Number_lock>())
         << "a Lock field takes a derived class's component";
     EXPECT_EQ(root_probe.partner, at("rooms/Bg1").get_component<Probe>());
-    EXPECT_EQ(root_probe.nodes, (std::vector<Node*>{&at("rooms/Bg1"), nullptr, game->root(),
-                                                    game->root(), &at("rooms/Bg1")}));
+    std::vector<Node*> nodes;
+    for (const auto& n : root_probe.nodes)
+        nodes.push_back(n.get());
+    EXPECT_EQ(nodes, (std::vector<Node*>{&at("rooms/Bg1"), nullptr, game->root(), game->root(),
+                                         &at("rooms/Bg1")}));
     ASSERT_EQ(root_probe.locks.size(), 3u);
-    EXPECT_EQ(root_probe.locks[0], door.components()[0].get()) << "the first Lock on the node";
+    EXPECT_EQ(root_probe.locks[0].get(), door.components()[0].get())
+        << "the first Lock on the node";
     EXPECT_EQ(root_probe.locks[1], door.get_component<Number_lock>()) << "picked by #Class";
     EXPECT_EQ(root_probe.locks[2], nullptr);
 
@@ -710,6 +728,14 @@ TEST(SceneLint, AmbiguousPathIsAnErrorBesidesTheWarning) {
     EXPECT_EQ(to_string(problems[1]),
               "twins.json: Canvas/a/c: Probe.target: \"../glow\" is ambiguous: \"Canvas/a\" has "
               "2 children named \"glow\"");
+}
+
+TEST(SceneLint, ComponentsThatAskTheServicesAreLintedOnSimulatedOnes) {
+    const auto problems = engine::lint_scene_text(
+        test_classes(), R"({"name": "Canvas", "components": [{"type": "PlatformBound"}]})",
+        "asks.json");
+    ASSERT_EQ(problems.size(), 1u) << all_problems(problems);
+    EXPECT_EQ(to_string(problems[0]), "asks.json: Canvas: linted as desktop with dialogs");
 }
 
 TEST(SceneLint, MalformedJsonNamesLineAndColumn) {

@@ -1008,6 +1008,8 @@ TEST_F(TweenKeep, CountsCoverWaitingPausedHeldAndKeptTweens) {
     EXPECT_EQ(tweens.count(a), 4);
     EXPECT_EQ(tweens.count(b), 0);
     EXPECT_EQ(tweens.active_count(), 5); // the sequence counts too
+    // Playing: the waiting one and the sequence; not the paused, kept-complete or held ones.
+    EXPECT_EQ(tweens.playing_count(), 2);
 }
 
 } // namespace

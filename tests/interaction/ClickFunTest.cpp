@@ -55,13 +55,32 @@ TEST(InteractionClickFun, AReleaseOffTheButtonActsOnNothingAndFreesTheGate) {
     EXPECT_EQ(g.plays("Clk_snd"), 1) << "the next button is taken at once";
 }
 
+// Input locked between a press and its release (by another tap, say) drops the press: no
+// action, and the buttons' shared gate opens again instead of staying shut all run.
+TEST(InteractionClickFun, APressOverlappedByALockedGateDoesNotJamEveryButton) {
+    FixtureGame g("navigation", "rooms.json");
+    play_rooms(g);
+    g.harness().run(kGateTime);
+    ASSERT_TRUE(g.harness().press("inventory/sound"));
+    g.registry().mouse_enabled = false;
+    ASSERT_TRUE(g.harness().release("inventory/sound"));
+    EXPECT_FALSE(g.game().audio_paused());
+    EXPECT_EQ(g.game().shared<Click_funShared>().clk_enable, 0);
+
+    g.registry().mouse_enabled = true;
+    ASSERT_TRUE(g.harness().tap("inventory/sound"));
+    EXPECT_TRUE(g.game().audio_paused());
+}
+
 TEST(InteractionClickFun, AcceptedReleaseSavesAndOpensTheGatesLater) {
     FixtureGame g("navigation", "rooms.json");
     play_rooms(g);
     const std::filesystem::path save = g.global().save_file().path();
+    g.flush_saves();
     std::filesystem::remove(save);
     g.node("blur_mc").set_active(true);
     ASSERT_TRUE(g.harness().tap("inventory/share"));
+    g.flush_saves();
     EXPECT_TRUE(std::filesystem::exists(save));
     EXPECT_TRUE(g.shown("blur_mc"));
     g.harness().run(kGateTime);

@@ -36,7 +36,7 @@ TEST(CollectTest, TakingAnObjectRecordsItFliesItToTheBarAndGrowsASlotOnTop) {
     EXPECT_TRUE(g.shown("tween_mc/effect"));
     EXPECT_EQ(g.plays("objtake_snd"), 1);
     EXPECT_EQ(g.node("Custom/obj_col_eff").particles()->play_count, 1);
-    EXPECT_EQ(g.global().save_file().read().inv_arr, (Items{0, 0, 0, 0, 3}));
+    EXPECT_EQ(g.saved().inv_arr, (Items{0, 0, 0, 0, 3}));
 
     g.harness().run(0.75f); // the flight (0.7 s) is over and the slot is in
     EXPECT_EQ(g.node("tween_mc").local_position(), r.ibox_pos);
@@ -100,7 +100,7 @@ TEST(CollectTest, TheThunderEntranceHidesTheObjectPlaysItsEffectOnceAndRevealsIt
     const engine::Vec3 scale = g.node("Bg1/obj4").local_scale();
     EXPECT_FALSE(g.shown("Bg1/obj4"));
     EXPECT_TRUE(g.flag(g.registry().obj_eff_arr1, 4));
-    EXPECT_TRUE(g.global().save_file().read().obj_eff_arr1[4]);
+    EXPECT_TRUE(g.saved().obj_eff_arr1[4]);
     const auto copies = copies_of(g, "thunder");
     ASSERT_EQ(copies.size(), 1u);
     EXPECT_TRUE(copies[0]->active_self());

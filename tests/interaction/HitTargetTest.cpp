@@ -124,19 +124,21 @@ struct Placement {
     const char* name;
     HitScript::MyEnum type;
     engine::Vec3 start;
+    float board_scale = 1; // the offset is the sprite's size in the world
 };
 
 class HitTargetTestPlacement : public ::testing::TestWithParam<Placement> {};
 
-TEST_P(HitTargetTestPlacement, APieceStartsOneSpriteSizeAwayOnItsSide) {
+TEST_P(HitTargetTestPlacement, APieceStartsOneWorldSpriteSizeAwayOnItsSide) {
     const Placement& c = GetParam();
     InteractionGame g;
     g.resume();
+    g.node("Bg1/board2").set_local_scale({c.board_scale, c.board_scale, 1});
     engine::Node& piece = g.node("Bg1/board2/panel/5"); // at (1, 0), sprite 0.8 × 0.6
     g.component<HitScript>("Bg1/board2").hit_obj_anim(piece, c.type);
-    g.harness().frame();
-    EXPECT_NEAR(piece.local_position().x, c.start.x, 0.1f);
-    EXPECT_NEAR(piece.local_position().y, c.start.y, 0.1f);
+    g.harness().frame(); // the jump, and one frame of the way back
+    EXPECT_NEAR(piece.local_position().x, c.start.x, 0.25f);
+    EXPECT_NEAR(piece.local_position().y, c.start.y, 0.25f);
     g.harness().run(0.35f);
     EXPECT_GT(piece.local_scale().x, 1.0f) << "it pulses once it is in place";
     g.harness().run(0.2f);
@@ -146,10 +148,13 @@ TEST_P(HitTargetTestPlacement, APieceStartsOneSpriteSizeAwayOnItsSide) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sides, HitTargetTestPlacement,
-    ::testing::Values(Placement{"top", HitScript::MyEnum::Top, {1, 0.6f, 0}},
-                      Placement{"bottom", HitScript::MyEnum::Bottom, {1, -0.6f, 0}},
-                      Placement{"left", HitScript::MyEnum::Left, {0.2f, 0, 0}},
-                      Placement{"right", HitScript::MyEnum::Right, {1.8f, 0, 0}}),
+    ::testing::Values(
+        Placement{"top", HitScript::MyEnum::Top, {1, 0.6f, 0}},
+        Placement{"bottom", HitScript::MyEnum::Bottom, {1, -0.6f, 0}},
+        Placement{"left", HitScript::MyEnum::Left, {0.2f, 0, 0}},
+        Placement{"right", HitScript::MyEnum::Right, {1.8f, 0, 0}},
+        Placement{"left_on_a_board_twice_as_big", HitScript::MyEnum::Left, {-0.6f, 0, 0}, 2},
+        Placement{"top_on_a_board_twice_as_big", HitScript::MyEnum::Top, {1, 1.2f, 0}, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HitTargetTest, NoPlacementAnimationLeavesThePieceAlone) {

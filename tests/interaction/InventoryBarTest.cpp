@@ -87,7 +87,7 @@ TEST(InventoryBarTest, RemovingAMiddleItemClosesTheGapFromBelow) {
     g.harness().run(0.35f);
     expect_column(g);
     EXPECT_FLOAT_EQ(g.slot(5).local_position().y, newest_y) << "newer slots stay";
-    EXPECT_EQ(g.global().save_file().read().inv_arr, (Items{0, 0, 0, 0, 3, 5}));
+    EXPECT_EQ(g.saved().inv_arr, (Items{0, 0, 0, 0, 3, 5}));
 }
 
 TEST(InventoryBarTest, TwoRemovalsInOneFrameEachTakeTheirOwnSlot) {

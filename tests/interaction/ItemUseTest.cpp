@@ -1,4 +1,5 @@
 #include "InteractionGame.hpp"
+#include "interaction/Click_fun.hpp"
 #include "interaction/HitScript.hpp"
 #include "interaction/Inventory_Script.hpp"
 
@@ -33,7 +34,7 @@ TEST(ItemUseTest, TheRightItemOnASingleTargetOpensItAndIsUsedUp) {
     EXPECT_FALSE(g.shown("Bg1/board1/hide_me"));
     EXPECT_TRUE(g.shown("Bg1/board1/show_me"));
     EXPECT_EQ(r.inv_arr, (Items{0, 0, 0, 0, 7}));
-    EXPECT_TRUE(g.global().save_file().read().hit_arr[3]);
+    EXPECT_TRUE(g.saved().hit_arr[3]);
 
     EXPECT_FALSE(g.shown("Bg1/board1/object"));
     g.harness().run(0.35f); // 0.3 s: the target has a slot picture for the item
@@ -337,7 +338,7 @@ TEST(ItemUseTest, PressingAContainerItemOpensItsInnerViewAndSavesItsClues) {
     EXPECT_FALSE(item.get_component<Inventory_Script>()->dragging);
     EXPECT_TRUE(g.flag(r.seen_arr, 20));
     EXPECT_TRUE(g.flag(r.seen_arr, 21));
-    const core::SaveData saved = g.global().save_file().read();
+    const core::SaveData saved = g.saved();
     EXPECT_TRUE(saved.seen_arr[20] && saved.seen_arr[21]) << "the clues outlive leaving now";
     for (const char* shown :
          {"zoom_container/zoom_close", "zoom_container/ibg", "zoom_container/inner1"})
@@ -345,6 +346,45 @@ TEST(ItemUseTest, PressingAContainerItemOpensItsInnerViewAndSavesItsClues) {
     for (const char* hidden :
          {"Menu", "Bg1", "inventory/left_arw", "inventory/right_arw", "zoom_container/zoom1"})
         EXPECT_FALSE(g.shown(hidden)) << hidden;
+}
+
+// Holding container item 8 and tapping it, which opens inner1 over the room.
+void open_container_item(InteractionGame& g) {
+    g.play_holding({0, 0, 0, 0, 8});
+    g.registry().inner_arr[1] = {"8", "20"};
+    g.harness().press_at(g.item(g.slot_of(8)).world_position().xy());
+    g.harness().release_at({0, 0});
+    ASSERT_TRUE(g.registry().inner_open);
+    ASSERT_NE(g.registry().current_inner_box, nullptr);
+}
+
+TEST(ItemUseTest, AContainerItemRemovedWhileItsInnerViewIsOpenLeavesTheViewClosable) {
+    InteractionGame g;
+    open_container_item(g);
+    core::Registry& r = g.registry();
+    g.global().iobj_remove_fun(8);
+    g.harness().run(1);
+    EXPECT_EQ(r.current_inner_box, nullptr) << "the item's node is gone";
+
+    ASSERT_TRUE(g.harness().tap("zoom_container/zoom_close"));
+    EXPECT_FALSE(r.inner_open);
+    EXPECT_FALSE(g.shown("zoom_container/inner1"));
+    EXPECT_TRUE(g.shown("Bg1"));
+}
+
+TEST(ItemUseTest, ASceneLoadedAgainKeepsNoReferenceIntoTheOldOne) {
+    InteractionGame g;
+    open_container_item(g);
+    core::Registry& r = g.registry();
+    ASSERT_TRUE(g.harness().load(std::filesystem::path(FW_FIXTURES) / "interaction/room.json"));
+    EXPECT_EQ(r.current_inner_box, nullptr);
+    EXPECT_EQ(g.game().shared<Click_funShared>().Global, nullptr);
+    g.harness().frame();
+    ASSERT_TRUE(r.inner_open) << "the registry outlives the scene";
+    g.node("zoom_container/zoom_close").set_active(true);
+    g.harness().run(1);
+    ASSERT_TRUE(g.harness().tap("zoom_container/zoom_close"));
+    EXPECT_FALSE(r.inner_open);
 }
 
 TEST(ItemUseTest, WithAnInnerViewOpenAContainerItemIsDraggedInstead) {

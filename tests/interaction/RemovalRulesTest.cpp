@@ -86,7 +86,7 @@ TEST(RemovalRulesTest, OneItemLeavesHalfASecondLater) {
     EXPECT_EQ(g.registry().inv_arr, (Items{0, 0, 0, 0, 7, 9}));
     g.harness().run(0.1f);
     EXPECT_EQ(g.registry().inv_arr, (Items{0, 0, 0, 0, 9}));
-    EXPECT_EQ(g.global().save_file().read().inv_arr, (Items{0, 0, 0, 0, 9}));
+    EXPECT_EQ(g.saved().inv_arr, (Items{0, 0, 0, 0, 9}));
 }
 
 TEST(RemovalRulesTest, TheSecondItemLeavesAtOnceAndTheFirstLater) {

@@ -13,11 +13,12 @@ namespace {
 using engine::LogLevel;
 using testing_support::FixtureGame;
 
-TEST(NavigationLayout, SimpleRectangleMakesACentredSpriteAtAHundredPixelsPerUnit) {
+// The poster's picture is 256 × 128 pixels; the raw image shows it at 640 × 200.
+TEST(NavigationLayout, SimpleRectangleSizesTheSpriteFromTheTexturesOwnPixels) {
     FixtureGame g("navigation", "helpers.json");
     g.start();
     const engine::Sprite& sprite = *g.node("poster").sprite();
-    EXPECT_EQ(sprite.picture, "art/poster.png");
+    EXPECT_EQ(sprite.picture, "art/poster.svg");
     EXPECT_FLOAT_EQ(sprite.size.x, 2.56f);
     EXPECT_FLOAT_EQ(sprite.size.y, 1.28f);
     EXPECT_EQ(g.component<SimpleRectangle>("poster").sr, &sprite);
@@ -30,7 +31,8 @@ TEST(NavigationLayout, SimpleRectangleWithoutASpriteIsLogged) {
     EXPECT_EQ(g.node("bare").sprite(), nullptr);
 }
 
-TEST(NavigationLayout, ParticleSizeFollowsTheSliderValueEveryFrame) {
+// The slider's 0 to 10 bounds what a drag can set, not what the designer wrote.
+TEST(NavigationLayout, ParticleSizeFollowsTheSliderValueEveryFrameEvenBeyondTheSlidersRange) {
     struct Case {
         const char* node;
         float slider;
@@ -39,7 +41,7 @@ TEST(NavigationLayout, ParticleSizeFollowsTheSliderValueEveryFrame) {
     FixtureGame g("navigation", "helpers.json");
     g.start();
     g.harness().frame();
-    for (const Case c : {Case{"sparks", 0, 0}, Case{"big_sparks", 25, 10}}) {
+    for (const Case c : {Case{"sparks", 0, 0}, Case{"big_sparks", 25, 25}}) {
         SCOPED_TRACE(c.node);
         EXPECT_FLOAT_EQ(g.node(c.node).particles()->start_size, c.size);
     }

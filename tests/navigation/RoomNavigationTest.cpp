@@ -128,6 +128,44 @@ TEST(NavigationRooms, ReleaseAfterARefusedPressChangesNothing) {
     EXPECT_FALSE(g.log().contains("click_fun")) << "a press while the menu is open is not logged";
 }
 
+// Another tap (a second finger, say) can lock input between an arrow's press and its
+// release; the arrow then drops its press and the room buttons keep working.
+TEST(NavigationRooms, AnArrowPressOverlappedByALockedGateDoesNotJamTheRoomButtons) {
+    FixtureGame g("navigation", "rooms.json");
+    play_rooms(g);
+    g.harness().run(0.3f);
+    ASSERT_TRUE(g.harness().press("inventory/right_arw"));
+    g.registry().mouse_enabled = false;
+    ASSERT_TRUE(g.harness().release("inventory/right_arw"));
+    EXPECT_EQ(g.registry().current_bg, 1);
+    g.harness().run(0.1f);
+    EXPECT_TRUE(near(g.node("inventory/right_arw").local_scale(), {1, 1, 1}));
+
+    g.registry().mouse_enabled = true;
+    ASSERT_TRUE(g.harness().tap("inventory/right_arw"));
+    EXPECT_EQ(g.registry().current_bg, 2);
+}
+
+TEST(NavigationRooms, ARoomButtonHiddenOrDestroyedWhileHeldLocksNoOtherButton) {
+    for (const bool destroyed : {false, true}) {
+        SCOPED_TRACE(destroyed ? "destroyed" : "hidden");
+        FixtureGame g("navigation", "rooms.json");
+        play_rooms(g);
+        ASSERT_TRUE(g.harness().press("Bg1/btn3"));
+        engine::Node& held = g.node("Bg1/btn3");
+        if (destroyed)
+            g.game().destroy(held);
+        else
+            held.set_active(false);
+        g.harness().frame();
+        EXPECT_EQ(g.game().shared<BgmoveShared>().bgmove_enable, 0);
+        g.harness().release_at({0, -200});
+        EXPECT_EQ(g.registry().current_bg, 1) << "a cancelled press changes no room";
+        ASSERT_TRUE(g.harness().tap("inventory/right_arw"));
+        EXPECT_EQ(g.registry().current_bg, 2) << "another room button still answers";
+    }
+}
+
 TEST(NavigationRooms, RoomButtonsLeadToTheRoomTheirNameCarries) {
     FixtureGame g("navigation", "rooms.json");
     play_rooms(g);

@@ -121,13 +121,16 @@ TEST(NavigationZoom, EveryTapOnASpotSavesUnlessTheMenuIsOpen) {
     const std::filesystem::path save = g.global().save_file().path();
     g.registry().code_arr[1] = true; // solved while the spot still takes taps
 
+    g.flush_saves();
     std::filesystem::remove(save);
     g.registry().menu_open = true;
     ASSERT_TRUE(g.harness().tap("Bg1/zoom1"));
+    g.flush_saves();
     EXPECT_FALSE(std::filesystem::exists(save));
 
     g.registry().menu_open = false;
     ASSERT_TRUE(g.harness().tap("Bg1/zoom1"));
+    g.flush_saves();
     EXPECT_TRUE(std::filesystem::exists(save));
     EXPECT_FALSE(g.registry().zoom) << "a solved close-up never opens again";
 }
@@ -288,12 +291,14 @@ TEST(NavigationZoom, SpotsWithoutAUsableNumberDoNothing) {
     EXPECT_TRUE(g.log().contains(LogLevel::Error, "Canvas/Bg1/zoomX"));
     EXPECT_TRUE(g.log().contains(LogLevel::Error, "zoom number 200 is outside 0 to 104"));
     const std::filesystem::path save = g.global().save_file().path();
+    g.flush_saves();
     std::filesystem::remove(save);
     for (const char* bad : {"Bg1/zoomX", "Bg1/zoom200"}) {
         ASSERT_TRUE(g.harness().tap(bad));
         ASSERT_TRUE(g.harness().move_to(bad));
     }
     EXPECT_FALSE(g.registry().zoom);
+    g.flush_saves();
     EXPECT_FALSE(std::filesystem::exists(save));
     EXPECT_TRUE(g.shown("Bg1"));
     EXPECT_EQ(g.game().cursor().picture, "") << "the cursor was never set";

@@ -80,7 +80,7 @@ TEST_F(NumberLockTest, CorrectEntryWithoutClueStaysOpenUntilClueIsSeen) {
     press(kCounterView, 1);
     press(kCounterView, 2);
     EXPECT_FALSE(game.solved(kCounterView));
-    EXPECT_TRUE(game.log().contains(engine::LogLevel::Error, "Please Watch Hint....6"));
+    EXPECT_TRUE(game.log().contains(engine::LogLevel::Info, "Please Watch Hint....6"));
 
     game.registry().seen_arr[kCounterView] = true;
     press(kCounterView, 2);
@@ -152,7 +152,7 @@ TEST_F(NumberLockTest, LoaderKeepsInputLockedForHalfASecondAfterTheTest) {
 TEST_F(NumberLockTest, SequenceWithoutClueResetsEvenARightPress) {
     game.open_view(kSequenceView, /*clue_seen=*/false);
     press(kSequenceView, 2);
-    EXPECT_TRUE(game.log().contains(engine::LogLevel::Error, "Please Watch hint...7"));
+    EXPECT_TRUE(game.log().contains(engine::LogLevel::Info, "Please Watch hint...7"));
     EXPECT_TRUE(lock(kSequenceView).val_get_arr.empty());
     EXPECT_TRUE(game.shown(view_path(kSequenceView) + "/b2/top"));
 }

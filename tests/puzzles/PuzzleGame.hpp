@@ -58,8 +58,6 @@ class PuzzleGame : public testing_support::FixtureGame {
     [[nodiscard]] bool solved(int zoom) {
         return registry().code_arr[static_cast<std::size_t>(zoom)];
     }
-    // The progress as the save file holds it now.
-    [[nodiscard]] core::SaveData saved() { return global().save_file().read(); }
 };
 
 } // namespace puzzles::test

@@ -110,7 +110,7 @@ TEST_F(SwapAllInOneTest, WithoutTheClueARightBoardStaysOpenUntilTheClueIsSeen) {
     ASSERT_EQ(board.cell(1), 3);
     ASSERT_EQ(board.cell(3), 1);
     EXPECT_FALSE(game.solved(kExchangeView));
-    EXPECT_TRUE(game.log().contains(engine::LogLevel::Error, "Please Watch Hint....23"));
+    EXPECT_TRUE(game.log().contains(engine::LogLevel::Info, "Please Watch Hint....23"));
     EXPECT_FALSE(glow(board, 1)) << "no glow without the clue";
     EXPECT_TRUE(puzzle(kExchangeView).move);
     EXPECT_TRUE(game.registry().mouse_enabled);

@@ -81,6 +81,13 @@ class FixtureGame {
     [[nodiscard]] core::Registry& registry() { return core::Global::registry(game()); }
     [[nodiscard]] core::Global& global() { return *game().root()->get_component<core::Global>(); }
     [[nodiscard]] const std::filesystem::path& data_folder() const { return data_folder_; }
+    // Saves are written behind the frame: this waits for them, so the file on the disk is what
+    // the game saved last.
+    void flush_saves() { global().flush_saves(); }
+    [[nodiscard]] core::SaveData saved() {
+        flush_saves();
+        return global().save_file().read();
+    }
 
     [[nodiscard]] engine::Node& node(std::string_view path) {
         engine::Node* found = harness_->find(path);
@@ -124,6 +131,7 @@ class FixtureGame {
         options.data_folder = data_folder_;
         options.platform = platform_;
         harness_ = std::make_unique<headless::Harness>(game::game_classes(), options);
+        harness_->log().keep_every_line();
         if (!harness_->load(scene_))
             throw std::runtime_error("the fixture " + scene_.string() +
                                      " was refused:" + log_text());

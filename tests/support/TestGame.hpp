@@ -15,6 +15,7 @@ inline std::unique_ptr<engine::Game> make_game(const engine::ClassRegistry& clas
     services.app = std::make_unique<platform::SimulatedAppServices>(
         platform::PlatformKind::Desktop, std::filesystem::temp_directory_path());
     auto game = std::make_unique<engine::Game>(classes, std::move(services), seed);
+    game->log().keep_every_line();
     game->set_root(std::make_unique<engine::Node>(*game, "root"));
     return game;
 }

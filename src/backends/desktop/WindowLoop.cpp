@@ -3,6 +3,7 @@
 #include "backends/desktop/DesktopAppServices.hpp"
 #include "engine/Game.hpp"
 #include "engine/RunnableGame.hpp"
+#include "platform/FilePictureSizes.hpp"
 #include "platform/SimulatedPushNotifications.hpp"
 
 #include <algorithm>
@@ -93,6 +94,8 @@ platform::Services WindowLoop::make_services(platform::PlatformKind platform,
     services.screen_capture = std::move(capture);
     // The desktop has no notification service; the Android flows it plays schedule into this.
     services.push_notifications = std::make_unique<platform::SimulatedPushNotifications>();
+    // Pointed at the scene's folder when the scene is loaded.
+    services.picture_sizes = std::make_unique<platform::FilePictureSizes>();
     return services;
 }
 

@@ -8,14 +8,17 @@
 
 namespace headless {
 
+void FetchPace::wait(engine::Game& game, double step_seconds) {
+    if (game.web().pending() > 0)
+        std::this_thread::sleep_until(last_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                  std::chrono::duration<double>(step_seconds)));
+    last_ = std::chrono::steady_clock::now();
+}
+
 void run_fixed_frames(engine::RunnableGame& game, double step_seconds) {
-    auto last = std::chrono::steady_clock::now();
+    FetchPace pace;
     while (game.running()) {
-        // Answers from a real network come in real time: while one is awaited a step lasts
-        // its own length, so that they land at the game time they would on a device.
-        if (game.game().web().pending() > 0)
-            std::this_thread::sleep_until(last + std::chrono::duration<double>(step_seconds));
-        last = std::chrono::steady_clock::now();
+        pace.wait(game.game(), step_seconds);
         game.advance(step_seconds);
     }
 }

@@ -41,6 +41,7 @@ Harness::~Harness() {
 }
 
 bool Harness::load(const std::filesystem::path& scene_file) {
+    read_pictures_beside(*game_, scene_file);
     return engine::log_problems(*game_, engine::load_scene(*game_, scene_file));
 }
 

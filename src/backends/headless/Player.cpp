@@ -24,15 +24,15 @@ std::string Player::unreachable(std::string_view path) const {
 }
 
 void Player::press_at(engine::Vec2 world) {
-    queue_.push_back({Kind::Press, world});
+    queue_.push_back({Kind::Press, world, {}, engine::Key::Count});
 }
 
 void Player::release_at(engine::Vec2 world) {
-    queue_.push_back({Kind::Release, world});
+    queue_.push_back({Kind::Release, world, {}, engine::Key::Count});
 }
 
 void Player::move_at(engine::Vec2 world) {
-    queue_.push_back({Kind::Move, world});
+    queue_.push_back({Kind::Move, world, {}, engine::Key::Count});
 }
 
 void Player::tap_at(engine::Vec2 world) {
@@ -59,8 +59,8 @@ void Player::drag_through(engine::Vec2 from, const std::vector<std::string>& via
                           const std::string& to) {
     press_at(from);
     for (const std::string& node : via)
-        queue_.push_back({Kind::Move, {}, node});
-    queue_.push_back({Kind::Release, {}, to});
+        queue_.push_back({Kind::Move, {}, node, engine::Key::Count});
+    queue_.push_back({Kind::Release, {}, to, engine::Key::Count});
 }
 
 bool Player::give_input(std::string& why) {

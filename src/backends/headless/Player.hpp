@@ -56,7 +56,7 @@ class Player {
     struct Input {
         Kind kind;
         engine::Vec2 at{};
-        std::string path; // aimed on its own frame when set
+        std::string path{}; // aimed on its own frame when set
         engine::Key key = engine::Key::Count;
     };
 

@@ -1,5 +1,7 @@
 #include "backends/headless/SimulatedServices.hpp"
 
+#include "engine/Game.hpp"
+#include "platform/FilePictureSizes.hpp"
 #include "platform/ScriptedDialogs.hpp"
 #include "platform/SimulatedAppServices.hpp"
 #include "platform/SimulatedPushNotifications.hpp"
@@ -16,7 +18,14 @@ platform::Services simulated_services(platform::PlatformKind platform,
     services.dialogs = std::make_unique<platform::ScriptedDialogs>();
     services.screen_capture = std::make_unique<platform::SimulatedScreenCapture>();
     services.push_notifications = std::make_unique<platform::SimulatedPushNotifications>();
+    services.picture_sizes = std::make_unique<platform::FilePictureSizes>();
     return services;
+}
+
+void read_pictures_beside(engine::Game& game, const std::filesystem::path& scene_file) {
+    if (auto* files =
+            dynamic_cast<platform::FilePictureSizes*>(game.services().picture_sizes.get()))
+        files->set_folder(scene_file.parent_path());
 }
 
 std::filesystem::path fresh_data_folder(const std::string& prefix) {

@@ -1,7 +1,8 @@
 #pragma once
 
 // The services of a game without a window: the simulated application services (recording
-// every call), scripted dialogs, a simulated screen capture and simulated notifications.
+// every call), scripted dialogs, a simulated screen capture, simulated notifications, and
+// picture sizes read from the files of the scene's folder.
 
 #include "platform/PlatformKind.hpp"
 #include "platform/Services.hpp"
@@ -9,11 +10,19 @@
 #include <filesystem>
 #include <string>
 
+namespace engine {
+class Game;
+}
+
 namespace headless {
 
 // Every service is set; `app` is a platform::SimulatedAppServices on `data_folder`.
 [[nodiscard]] platform::Services simulated_services(platform::PlatformKind platform,
                                                     const std::filesystem::path& data_folder);
+
+// Points the game's file picture sizes (when it has them) at the folder of the scene file
+// being loaded, where the scene's picture names start.
+void read_pictures_beside(engine::Game& game, const std::filesystem::path& scene_file);
 
 // A new, empty folder below the system's temporary folder, named after `prefix`: a run that
 // must not touch the player's data, nor another run's, saves there.

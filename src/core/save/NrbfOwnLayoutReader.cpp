@@ -151,8 +151,10 @@ void list(Cursor& in, SaveData& data) {
     in.expect(array_single_object);
     in.expect_int32(items_id);
     const std::int32_t capacity = in.int32();
+    // A list longer than the game can make is left to the general reader, which says so.
     if (!in.ok() || size < 0 || version < 0 || capacity < size ||
-        capacity > NrbfGraph::max_array_length) {
+        capacity > NrbfGraph::max_array_length ||
+        static_cast<std::size_t>(size) > SaveData::max_inventory) {
         in.fail();
         return;
     }

@@ -184,6 +184,11 @@ class RecordReader {
             fail("_size " + std::to_string(size) + " lies outside the item array of " +
                  std::to_string(items->length));
         }
+        if (static_cast<std::size_t>(size) > SaveData::max_inventory) {
+            fail("inv_arr holds " + std::to_string(size) +
+                 " entries, more than the game can ever hold (" +
+                 std::to_string(SaveData::max_inventory) + ")");
+        }
         data.inv_arr = entries(*items, static_cast<std::size_t>(size));
         data.inv_arr_capacity = static_cast<std::size_t>(items->length);
     }

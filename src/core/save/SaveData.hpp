@@ -12,6 +12,9 @@ namespace core {
 struct SaveData {
     static constexpr std::size_t flag_count = 105;
     using Flags = std::array<bool, flag_count>;
+    // The longest inventory list a game can make: the four blank slots and each item number
+    // (1 to 104) taken once, as every collectable is taken only once.
+    static constexpr std::size_t max_inventory = 4 + (flag_count - 1);
 
     Flags hit_arr{};
     Flags obj_eff_arr1{};

@@ -10,10 +10,13 @@
 
 namespace core {
 
-// The save file at one path. Reading checks everything and throws SaveError with the path and
-// the reason; writing replaces the file atomically (a temporary file in the same folder,
-// flushed to the disk, renamed over the old one), so a failed or interrupted write leaves the
-// previous save as it was.
+// The save file at one path, and the previous generation beside it ("<path>.previous").
+// Reading checks everything and throws SaveError with the path and the reason; it never opens
+// anything but a regular file, so a pipe or a device in its place cannot stall the game.
+// Writing replaces the file atomically: the record goes to a temporary file of its own in the
+// same folder (named after the process, so two writers never share one), is flushed to the
+// disk and renamed over the old file, whose content becomes the previous generation; the
+// folder is flushed last. A failed or interrupted write leaves the old save as it was.
 class SaveFile {
   public:
     // No save comes near this; a larger file is not read into memory.
@@ -27,16 +30,23 @@ class SaveFile {
 
     [[nodiscard]] const std::filesystem::path& path() const { return path_; }
     [[nodiscard]] bool exists() const;
+    // The generation the last write replaced, as a save file of its own.
+    [[nodiscard]] SaveFile previous() const;
 
     [[nodiscard]] SaveData read() const;
     void write(const SaveData& data) const;
     // Deletes the file; false when there was none.
     bool remove() const;
+    // Deletes the temporary files that writers which no longer run left beside this file (a
+    // process killed during a write); those of running processes are left alone.
+    void remove_stale_temporaries() const;
 
   private:
     [[nodiscard]] std::vector<std::uint8_t> read_bytes() const;
     void write_bytes(const std::vector<std::uint8_t>& bytes) const;
-    [[noreturn]] void fail(const std::string& reason) const;
+    void keep_as_previous() const;
+    [[nodiscard]] std::filesystem::path temporary_path() const;
+    [[noreturn]] void fail(const std::string& what, const std::string& reason) const;
 
     std::filesystem::path path_;
 };

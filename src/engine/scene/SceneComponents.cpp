@@ -128,7 +128,7 @@ void SceneComponents::read_reference(const SceneValue& value, const FieldInfo& f
                                      const SceneWhere& where) {
     if (value.is_null()) {
         if (field.kind == FieldKind::NodeRef)
-            *static_cast<Node**>(slot) = nullptr;
+            field.assign_node(slot, nullptr);
         else
             field.assign(slot, nullptr);
         return;

@@ -6,6 +6,7 @@
 #include "engine/scene/SceneReferences.hpp"
 #include "engine/scene/SceneReport.hpp"
 #include "engine/scene/SceneValueReader.hpp"
+#include "platform/SimulatedServices.hpp"
 
 #include <fstream>
 #include <optional>
@@ -107,8 +108,9 @@ void add_component_problems(const Node& node, const std::string& file_name,
 
 std::vector<SceneProblem> lint_scene_text(const ClassRegistry& classes, std::string_view text,
                                           const std::string& file_name) {
-    // The tree is built for a game that never runs, so no hook and no service is reached.
-    Game scratch(classes, platform::Services{});
+    // The tree is built for a game that never runs: no hook runs, but lint_problems may ask
+    // the services (the platform, for one), so they are simulated, with no data folder.
+    Game scratch(classes, platform::simulated_services(platform::PlatformKind::Desktop, {}));
     BuiltScene built = build_scene(scratch, text, file_name);
     if (built.root && !has_errors(built.problems))
         add_component_problems(*built.root, file_name, built.problems);

@@ -95,7 +95,7 @@ std::string SceneReferences::fill(const FieldReference& ref, Node& root,
         return problem;
     void* slot = slot_of(*ref.component, *ref.field, ref.element);
     if (!to_component) {
-        *static_cast<Node**>(slot) = node;
+        ref.field->assign_node(slot, node);
         return {};
     }
     if (hash == std::string::npos) {

@@ -27,7 +27,7 @@ class Property : public engine::Component {
     engine::Vec3 rotation;
     int sort_order = 0;
     std::string id;
-    engine::Node* clip_mc = nullptr;
+    engine::Handle<engine::Node> clip_mc;
     float rot_val = 0;
 
     static void describe(engine::Describe<Property>& d);

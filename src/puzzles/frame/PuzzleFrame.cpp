@@ -1,6 +1,7 @@
 #include "puzzles/frame/PuzzleFrame.hpp"
 
 #include "core/Global.hpp"
+#include "core/RemovalRule.hpp"
 #include "engine/ClassInfo.hpp"
 #include "engine/Game.hpp"
 #include "puzzles/frame/Pieces.hpp"
@@ -50,14 +51,22 @@ void PuzzleFrame::on_deactivated() {
 
 void PuzzleFrame::validate(PuzzleReport&) const {}
 
-std::vector<engine::SceneProblem> PuzzleFrame::lint_problems() const {
+std::vector<engine::SceneProblem> PuzzleFrame::validation_problems() const {
     PuzzleReport report(class_info().name);
     validate(report);
     return report.take();
 }
 
+std::vector<engine::SceneProblem> PuzzleFrame::lint_problems() const {
+    std::vector<engine::SceneProblem> problems = validation_problems();
+    for (std::string& message : core::RemovalRule::problems(iobj_conditions, iobj_remove))
+        problems.push_back({"", node().path(), std::string(class_info().name) + ".iobj_remove",
+                            std::move(message)});
+    return problems;
+}
+
 void PuzzleFrame::check_designer_data() {
-    const std::vector<engine::SceneProblem> problems = lint_problems();
+    const std::vector<engine::SceneProblem> problems = validation_problems();
     solvable_ = !engine::has_errors(problems);
     const char* consequence = rules_.skip == SkipOffer::None ? " (the puzzle cannot be solved)"
                                                              : " (the puzzle can only be skipped)";
@@ -73,7 +82,7 @@ void PuzzleFrame::check_designer_data() {
 core::Global* PuzzleFrame::global() {
     if (!global_)
         global_ = core::Global::find(game());
-    return global_;
+    return global_.get();
 }
 
 core::Registry& PuzzleFrame::registry() const {
@@ -257,14 +266,14 @@ void PuzzleFrame::open_fun() {
 }
 
 void PuzzleFrame::close_view() {
-    if (engine::Node* zoom = global()->Zoom_Touch; zoom && zoom->try_call("hide_show_fun"))
+    if (engine::Node* zoom = global()->Zoom_Touch.get(); zoom && zoom->try_call("hide_show_fun"))
         return;
     log().error(class_name() + ": Global.Zoom_Touch carries no Zoom_Touch; the view stays open");
 }
 
 void PuzzleFrame::ask_for_mid_game_ad() {
     // By name: the ad controller on Global.EMP_Script answers once it offers the operation.
-    if (engine::Node* controller = global()->EMP_Script;
+    if (engine::Node* controller = global()->EMP_Script.get();
         controller && controller->try_call("ita_mid_call"))
         return;
     log().info("EMP_Script.ita_mid_call: not available in this build yet");

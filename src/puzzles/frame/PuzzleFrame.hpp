@@ -71,11 +71,11 @@ class PuzzleFrame : public engine::Component {
     int saw_another_hint = 0; // ≠ 0: solving sets seen_arr[saw_another_hint]
     std::string iobj_remove;  // inventory removal on success (Global::iobj_remove_conditions)
     std::string iobj_conditions;
-    bool Skip = true;                       // the puzzle may offer the skip button
-    bool skip_val = false;                  // the skip was used: the next test counts as solved
-    bool move = true;                       // the puzzle accepts input
-    std::string answer;                     // the expected answer, for puzzles that compare texts
-    engine::Node* current_target = nullptr; // the node under the last press the frame read
+    bool Skip = true;      // the puzzle may offer the skip button
+    bool skip_val = false; // the skip was used: the next test counts as solved
+    bool move = true;      // the puzzle accepts input
+    std::string answer;    // the expected answer, for puzzles that compare texts
+    engine::Handle<engine::Node> current_target; // the node under the last press the frame read
 
     explicit PuzzleFrame(const FrameRules& rules) : rules_(rules) {}
 
@@ -97,7 +97,9 @@ class PuzzleFrame : public engine::Component {
     // without changing anything. The default finds none.
     virtual void validate(PuzzleReport& report) const;
     // validate() as the scene linter reports it: every problem, with the node path and the
-    // field ("NumberLock.answer"); the file is left for the caller to fill in.
+    // field ("NumberLock.answer"); the file is left for the caller to fill in. The linter also
+    // reports a removal rule (iobj_conditions, iobj_remove) that can never work; the game
+    // reports that one when it applies the rule, and it does not stop solving.
     [[nodiscard]] std::vector<engine::SceneProblem> lint_problems() const override;
     // False once validate() found an error at start: the puzzle can then only be skipped.
     [[nodiscard]] bool solvable() const { return solvable_; }
@@ -161,9 +163,10 @@ class PuzzleFrame : public engine::Component {
     void close_view();
     void ask_for_mid_game_ad();
     void check_designer_data();
+    [[nodiscard]] std::vector<engine::SceneProblem> validation_problems() const;
 
     const FrameRules& rules_;
-    core::Global* global_ = nullptr;
+    engine::Handle<core::Global> global_;
     bool solvable_ = true;
     bool closing_ = false;
     int solved_zoom_ = 0; // the view the closing success belongs to

@@ -111,7 +111,7 @@ void PhotoBoard::select(engine::Node& t) {
 void PhotoBoard::exchange_with(engine::Node& t) {
     mclip2 = &t;
     scale_Sequence.kill();
-    mclip1->set_local_scale(property_of(mclip1)->scale);
+    mclip1->set_local_scale(property_of(mclip1.get())->scale);
     if (core::Global* g = global())
         g->Play_Sound("move_btn_snd");
     move = false;
@@ -120,14 +120,14 @@ void PhotoBoard::exchange_with(engine::Node& t) {
     engine::TweenManager& tweens = game().tweens();
     tweens.move_local(*mclip1, {second_place_.x, second_place_.y, 0}, kExchangeTime);
     tweens.move_local(*mclip2, {first_place_.x, first_place_.y, 0}, kExchangeTime);
-    draw_at(mclip2, property_of(mclip2)->pos + kRaised);
+    draw_at(mclip2.get(), property_of(mclip2.get())->pos + kRaised);
     invoke("check_fun", kCheckDelay);
 }
 
 void PhotoBoard::check_fun() {
     if (!skip_val) {
-        Property* a = property_of(mclip1);
-        Property* b = property_of(mclip2);
+        Property* a = property_of(mclip1.get());
+        Property* b = property_of(mclip2.get());
         if (a && b)
             std::swap(a->val, b->val);
         drop_selection();
@@ -160,8 +160,8 @@ bool PhotoBoard::looks_at_home(int i, int slot) const {
 }
 
 void PhotoBoard::drop_selection() {
-    draw_at_rest(mclip1);
-    draw_at_rest(mclip2);
+    draw_at_rest(mclip1.get());
+    draw_at_rest(mclip2.get());
     mclip1 = nullptr;
     mclip2 = nullptr;
 }
@@ -171,7 +171,7 @@ void PhotoBoard::reset_board() {
     if (mclip2)
         undo_exchange();
     scale_Sequence.kill();
-    if (const Property* p = property_of(mclip1))
+    if (const Property* p = property_of(mclip1.get()))
         mclip1->set_local_scale(p->scale);
     drop_selection();
 }

@@ -35,8 +35,8 @@ class PhotoBoard : public PuzzleFrame {
     std::string swap_image; // the photo every tile shows
 
     // Code fields.
-    engine::Node* mclip1 = nullptr;
-    engine::Node* mclip2 = nullptr;
+    engine::Handle<engine::Node> mclip1;
+    engine::Handle<engine::Node> mclip2;
     engine::Sequence scale_Sequence;
 
     void start() override;

@@ -142,7 +142,7 @@ void SwapBoard::select(engine::Node& piece, engine::Vec3 base) {
 void SwapBoard::show_neighbours() {
     engine::TweenManager& tweens = game().tweens();
     const engine::Vec2 turns = display_turns();
-    for (int c : neighbours_of(cell_of(mclip1)))
+    for (int c : neighbours_of(cell_of(mclip1.get())))
         for (int k = 1; k <= piece_count(); ++k) {
             engine::Node* b = piece(k);
             if (!b || cell_of(b) != c)
@@ -168,12 +168,12 @@ void SwapBoard::exchange_tap(engine::Node& tapped) {
         return;
     mclip2 = &tapped;
     stop_pulse();
-    restore_scale(mclip1);
-    temp_arr = neighbours_of(cell_of(mclip1));
-    if (!move_allowed(cell_of(mclip1), cell_of(mclip2))) {
+    restore_scale(mclip1.get());
+    temp_arr = neighbours_of(cell_of(mclip1.get()));
+    if (!move_allowed(cell_of(mclip1.get()), cell_of(mclip2.get()))) {
         refuse();
-        lower(mclip1);
-        lower(mclip2);
+        lower(mclip1.get());
+        lower(mclip2.get());
         mclip1 = nullptr;
         mclip2 = nullptr;
         return;
@@ -191,7 +191,7 @@ void SwapBoard::token_tap(engine::Node& tapped) {
     const Property* p = property_of(&tapped);
     if (p->pro == 1) {
         stop_pulse();
-        restore_scale(mclip1);
+        restore_scale(mclip1.get());
         restore_scale(&tapped);
         lower(&tapped);
         select(tapped, p->scale);
@@ -201,18 +201,18 @@ void SwapBoard::token_tap(engine::Node& tapped) {
         return;
     mclip2 = &tapped;
     move = false;
-    restore_scale(mclip1);
-    temp_arr = neighbours_of(cell_of(mclip1));
-    if (!move_allowed(cell_of(mclip1), cell_of(mclip2))) {
+    restore_scale(mclip1.get());
+    temp_arr = neighbours_of(cell_of(mclip1.get()));
+    if (!move_allowed(cell_of(mclip1.get()), cell_of(mclip2.get()))) {
         refuse();
-        lower(mclip2);
+        lower(mclip2.get());
         mclip2 = nullptr;
         invoke("move_enab_fun", style.refused_token_wait);
         return;
     }
     play("move_btn_snd");
     engine::TweenManager& tweens = game().tweens();
-    const engine::Vec3 base = property_of(mclip1)->scale;
+    const engine::Vec3 base = property_of(mclip1.get())->scale;
     swap_Sequence = tweens.sequence();
     swap_Sequence.append(tweens.scale(*mclip1, {base.x * 1.4f, base.y * 1.4f, base.z}, 0.2f))
         .append(tweens.scale(*mclip1, base, 0.2f))
@@ -246,16 +246,16 @@ void SwapBoard::spin(engine::Node& b, float duration) {
 }
 
 void SwapBoard::exchange_vals() {
-    Property* a = property_of(mclip1);
-    Property* b = property_of(mclip2);
+    Property* a = property_of(mclip1.get());
+    Property* b = property_of(mclip2.get());
     if (a && b)
         std::swap(a->val, b->val);
 }
 
 void SwapBoard::complete_move() {
     exchange_vals();
-    lower(mclip1);
-    lower(mclip2);
+    lower(mclip1.get());
+    lower(mclip2.get());
     mclip1 = nullptr;
     mclip2 = nullptr;
 }

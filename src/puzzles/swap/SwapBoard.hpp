@@ -39,12 +39,12 @@ struct MoveStyle {
 class SwapBoard : public PuzzleFrame {
   public:
     // Code fields.
-    engine::Node* mclip1 = nullptr;    // the selected piece
-    engine::Node* mclip2 = nullptr;    // the partner of the exchange under way
-    std::vector<int> temp_arr;         // the neighbour list of the selected piece's cell
-    engine::Vec2 temp_pos1, temp_pos2; // where the two pieces stood when the move began
-    engine::Sequence scale_Sequence;   // the selection pulse
-    engine::Sequence swap_Sequence;    // the pulse of a moving token
+    engine::Handle<engine::Node> mclip1; // the selected piece
+    engine::Handle<engine::Node> mclip2; // the partner of the exchange under way
+    std::vector<int> temp_arr;           // the neighbour list of the selected piece's cell
+    engine::Vec2 temp_pos1, temp_pos2;   // where the two pieces stood when the move began
+    engine::Sequence scale_Sequence;     // the selection pulse
+    engine::Sequence swap_Sequence;      // the pulse of a moving token
 
     void start() override;
 

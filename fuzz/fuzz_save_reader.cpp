@@ -1,0 +1,6 @@
+#include "FuzzInputs.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::read_save(data, size);
+    return 0;
+}
