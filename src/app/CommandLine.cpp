@@ -18,8 +18,8 @@ template <class Int> bool parse_int(const std::string& text, Int& out) {
 }
 
 constexpr std::array<std::string_view, 8> kValueOptions = {
-    "--scene", "--data-dir", "--platform", "--frames", "--seed", "--replay", "--screenshot",
-    "--settings"};
+    "--scene", "--data-dir", "--platform",   "--frames",
+    "--seed",  "--replay",   "--screenshot", "--settings"};
 
 bool takes_value(const std::string& a) {
     return std::find(kValueOptions.begin(), kValueOptions.end(), a) != kValueOptions.end();

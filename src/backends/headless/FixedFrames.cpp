@@ -10,8 +10,9 @@ namespace headless {
 
 void FetchPace::wait(engine::Game& game, double step_seconds) {
     if (game.web().pending() > 0)
-        std::this_thread::sleep_until(last_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                  std::chrono::duration<double>(step_seconds)));
+        std::this_thread::sleep_until(
+            last_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                        std::chrono::duration<double>(step_seconds)));
     last_ = std::chrono::steady_clock::now();
 }
 
