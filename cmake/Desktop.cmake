@@ -4,9 +4,14 @@ find_package(SDL2_ttf CONFIG QUIET)
 find_package(SDL2_mixer CONFIG QUIET)
 # Debian's version file for SDL2_image is broken: look it up without a version.
 find_package(SDL2_image CONFIG QUIET)
+# SVG pictures are drawn by librsvg; SDL_image reads the PNG ones.
+find_package(PkgConfig QUIET)
+if(PkgConfig_FOUND)
+    pkg_check_modules(RSVG QUIET IMPORTED_TARGET GLOBAL librsvg-2.0)
+endif()
 
-if(NOT (SDL2_FOUND AND SDL2_ttf_FOUND AND SDL2_mixer_FOUND AND SDL2_image_FOUND))
-    message(STATUS "SDL2 (with image, ttf and mixer) not found: building without the window")
+if(NOT (SDL2_FOUND AND SDL2_ttf_FOUND AND SDL2_mixer_FOUND AND SDL2_image_FOUND AND RSVG_FOUND))
+    message(STATUS "SDL2 (with image, ttf and mixer) or librsvg not found: building without the window")
     return()
 endif()
 
@@ -14,7 +19,8 @@ file(GLOB DESKTOP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/backends/des
 add_library(fw_desktop STATIC ${DESKTOP_SOURCES})
 target_link_libraries(fw_desktop
     PUBLIC fw_engine fw_platform
-    PRIVATE SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf SDL2_mixer::SDL2_mixer)
+    PRIVATE SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf SDL2_mixer::SDL2_mixer
+            nlohmann_json::nlohmann_json PkgConfig::RSVG)
 target_compile_definitions(fw_desktop PUBLIC FW_HAS_DESKTOP)
 
 target_link_libraries(fernwick PRIVATE fw_desktop)

@@ -17,12 +17,20 @@ template <class Int> bool parse_int(const std::string& text, Int& out) {
     return ec == std::errc() && ptr == end;
 }
 
-constexpr std::array<std::string_view, 8> kValueOptions = {
-    "--scene", "--data-dir", "--platform",   "--frames",
-    "--seed",  "--replay",   "--screenshot", "--settings"};
+constexpr std::array<std::string_view, 9> kValueOptions = {
+    "--scene",  "--data-dir",   "--platform", "--frames",  "--seed",
+    "--replay", "--screenshot", "--log",      "--settings"};
 
 bool takes_value(const std::string& a) {
     return std::find(kValueOptions.begin(), kValueOptions.end(), a) != kValueOptions.end();
+}
+
+std::optional<engine::LogLevel> parse_log_level(const std::string& name) {
+    for (const auto level :
+         {engine::LogLevel::Info, engine::LogLevel::Warning, engine::LogLevel::Error})
+        if (engine::to_string(level) == name)
+            return level;
+    return std::nullopt;
 }
 
 bool parse_run_option(const std::vector<std::string>& args, std::size_t& i, RunOptions& run,
@@ -30,6 +38,10 @@ bool parse_run_option(const std::vector<std::string>& args, std::size_t& i, RunO
     const std::string& a = args[i];
     if (a == "--headless") {
         run.headless = true;
+        return true;
+    }
+    if (a == "--watch") {
+        run.watch = true;
         return true;
     }
     if (!takes_value(a)) {
@@ -66,12 +78,19 @@ bool parse_run_option(const std::vector<std::string>& args, std::size_t& i, RunO
             error = "--seed needs a whole number, not " + printable(v);
             return false;
         }
-    } else if (a == "--replay")
+    } else if (a == "--replay") {
         run.replay = v;
-    else if (a == "--settings")
+    } else if (a == "--log") {
+        run.log_level = parse_log_level(v);
+        if (!run.log_level) {
+            error = "--log must be info, warning or error, not " + printable(v);
+            return false;
+        }
+    } else if (a == "--settings") {
         run.settings = v;
-    else
+    } else {
         run.screenshot = v;
+    }
     return true;
 }
 
@@ -148,16 +167,20 @@ std::optional<CommandLine> parse_command_line(const std::vector<std::string>& ar
 
 const char* usage() {
     return "usage:\n"
-           "  fernwick [--headless] [--scene FILE] [--data-dir DIR]\n"
+           "  fernwick [--headless] [--watch] [--scene FILE] [--data-dir DIR]\n"
            "           [--platform android|web|ios|desktop] [--frames N] [--seed N]\n"
-           "           [--replay FILE] [--screenshot FILE] [--settings FILE]\n"
+           "           [--replay FILE] [--screenshot FILE] [--log info|warning|error]\n"
+           "           [--settings FILE]\n"
            "  fernwick lint FILE...\n"
            "  fernwick solve FILE [--save SAVE] [--required]\n"
            "  fernwick save dump FILE\n"
            "  fernwick save write JSON OUT\n"
            "  fernwick soak [SECONDS] [SEED]   random play over the shipped scene\n"
+           "--watch reloads the scene file once a second when it changes, keeping the\n"
+           "player's progress and the room on screen; a scene with errors is refused.\n"
            "A replay without --data-dir plays in a new empty folder, never in the player's,\n"
-           "removed when it ends. A second game on a data folder in use ends with status 3.\n";
+           "removed when it ends. A second game on a data folder in use ends with status 3.\n"
+           "The window shows warnings and errors of the log, a headless run every line.\n";
 }
 
 } // namespace app

@@ -1,14 +1,17 @@
 #pragma once
 
 // The game executable's arguments:
-//   fernwick [--headless] [--scene FILE] [--data-dir DIR] [--platform android|web|ios|desktop]
-//            [--frames N] [--seed N] [--replay FILE] [--screenshot FILE] [--settings FILE]
+//   fernwick [--headless] [--watch] [--scene FILE] [--data-dir DIR]
+//            [--platform android|web|ios|desktop] [--frames N] [--seed N] [--replay FILE]
+//            [--screenshot FILE]
+//            [--log info|warning|error] [--settings FILE]
 //   fernwick lint FILE...
 //   fernwick solve FILE [--save SAVE] [--required]
 //   fernwick save dump FILE
 //   fernwick save write JSON OUT
 //   fernwick soak [SECONDS] [SEED]
 
+#include "engine/Log.hpp"
 #include "platform/PlatformKind.hpp"
 
 #include <cstdint>
@@ -21,14 +24,18 @@ namespace app {
 
 struct RunOptions {
     bool headless = false;
+    bool watch = false;                // reload the scene file when it changes (SceneWatch.hpp)
     std::filesystem::path scene;       // empty: the demo game's scene
     std::filesystem::path data_folder; // empty: the user's data folder for the game
     platform::PlatformKind platform = platform::PlatformKind::Desktop;
     int frames = -1;        // headless: frames to run; -1 = until the game quits or 10 s passed
+                            // (with --watch: until the game quits)
     std::uint32_t seed = 0; // 0: seeded from the clock
     std::filesystem::path replay;     // empty: no replay
     std::filesystem::path screenshot; // window: a PNG of the last frame, written at the end
     std::filesystem::path settings;   // empty: settings.json beside the scene, when there is one
+    // The least level of the log lines shown on standard error; nothing: the run's default.
+    std::optional<engine::LogLevel> log_level;
 };
 
 enum class Command { Run, Lint, Solve, SaveDump, SaveWrite, Soak, Help };

@@ -79,14 +79,33 @@ RunSettings run_settings(const RunOptions& options) {
     return s;
 }
 
-bool start_run(RunningGame& run, const RunOptions& options, long long default_frames) {
-    run.log().set_sink([](const engine::LogLine& line) {
-        std::cerr << "[" << engine::to_string(line.level) << "] " << line.text << "\n";
-    });
-    if (!run.load(options.scene.empty() ? default_scene() : options.scene))
+engine::LogLevel shown_log_level(const RunOptions& options, bool in_window) {
+    return options.log_level.value_or(in_window ? engine::LogLevel::Warning
+                                                : engine::LogLevel::Info);
+}
+
+engine::Log::Sink log_printer(std::ostream& out, engine::LogLevel least) {
+    return [&out, least](const engine::LogLine& line) {
+        if (line.level >= least)
+            out << "[" << engine::to_string(line.level) << "] " << line.text << "\n";
+    };
+}
+
+bool start_run(RunningGame& run, const RunOptions& options, long long default_frames,
+               engine::LogLevel least) {
+    const engine::Log::Sink printer = log_printer(std::cerr, least);
+    for (const engine::LogLine& line : run.log().lines())
+        printer(line);
+    run.log().set_sink(printer);
+    const auto scene = options.scene.empty() ? default_scene() : options.scene;
+    if (!run.load(scene))
         return false;
+    if (options.watch)
+        run.watch_scene(scene);
     if (options.replay.empty()) {
-        run.set_frame_limit(options.frames >= 0 ? options.frames : default_frames);
+        // A designer editing the scene plays for as long as the editing takes.
+        const long long unset = options.watch ? -1 : default_frames;
+        run.set_frame_limit(options.frames >= 0 ? options.frames : unset);
         return true;
     }
     std::string error;
@@ -128,7 +147,7 @@ int run_headless(const RunOptions& options) {
         headless::simulated_services(settings.platform, settings.data_folder);
     services.web = web.make_web_requests();
     RunningGame run(game::game_classes(), std::move(services), {settings.seed, nullptr});
-    if (!start_run(run, options, 600))
+    if (!start_run(run, options, 600, shown_log_level(options, false)))
         return 1;
     web.apply(run.game());
     // An end signal quits as the exit dialog does, so the last save is written before the end.

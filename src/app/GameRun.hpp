@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <iosfwd>
 #include <string>
 
 namespace app {
@@ -32,17 +33,28 @@ struct RunSettings {
 // A replay without --data-dir gets an empty folder of its own, never the player's.
 [[nodiscard]] RunSettings run_settings(const RunOptions& options);
 
-// Sends the log to standard error, loads the run's scene and begins its replay, or limits
-// the run to --frames (`default_frames` without it; negative: no limit). False when the scene
-// is refused or the replay cannot be read (the reason on standard error).
-bool start_run(RunningGame& run, const RunOptions& options, long long default_frames);
+// The least level of the log lines a run shows: the one asked for, else every line headless
+// (tests and replays read them) and warnings and errors in the window.
+[[nodiscard]] engine::LogLevel shown_log_level(const RunOptions& options, bool in_window);
+
+// Writes each log line of `least` level or above to `out` as "[level] text"; the log itself
+// keeps every line whatever is shown.
+[[nodiscard]] engine::Log::Sink log_printer(std::ostream& out, engine::LogLevel least);
+
+// Sends the log's lines of `least` level or above to standard error (those written before
+// too), loads the run's scene and begins its replay, or limits the run to --frames
+// (`default_frames` without it, no limit with --watch; negative: no limit), and watches the
+// scene file with --watch. False when the scene is refused or the replay cannot be read (the
+// reason on standard error).
+bool start_run(RunningGame& run, const RunOptions& options, long long default_frames,
+               engine::LogLevel least);
 // The exit status once the loop is over: 1 when a replay failed (the line and the reason on
 // standard error), else 0.
 int finish_run(const RunningGame& run, const RunOptions& options);
 
-// Runs the game without a window on the fixed 1/60 s clock: 600 frames unless --frames says
-// otherwise, or the replay. SIGINT and SIGTERM end it as quitting does, after the last save
-// is written. Returns 1 when the scene is refused or the replay fails, else 0.
+// Runs the game without a window on the fixed 1/60 s clock: 600 frames unless --frames or
+// --watch says otherwise, or the replay. SIGINT and SIGTERM end it as quitting does, after the last
+// save is written. Returns 1 when the scene is refused or the replay fails, else 0.
 int run_headless(const RunOptions& options);
 
 } // namespace app

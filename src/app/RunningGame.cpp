@@ -32,6 +32,10 @@ bool RunningGame::load_text(std::string_view scene_json, std::string_view name) 
                                 engine::load_scene_text(*game_, scene_json, std::string(name)));
 }
 
+void RunningGame::watch_scene(const std::filesystem::path& scene_file) {
+    watch_.emplace(scene_file, *game_);
+}
+
 void RunningGame::play_replay(std::vector<ReplayStep> steps) {
     replay_.emplace(std::move(steps));
 }
@@ -45,6 +49,8 @@ void RunningGame::frame() {
     }
     game_->step(static_cast<float>(FixedStepClock::kStep));
     ++frames_run_;
+    if (watch_)
+        watch_->after_frame(*this);
     if (replay_)
         replay_->frame_ran();
 }

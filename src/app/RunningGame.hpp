@@ -7,6 +7,7 @@
 
 #include "app/FixedStepClock.hpp"
 #include "app/ReplayRun.hpp"
+#include "app/SceneWatch.hpp"
 #include "backends/headless/Player.hpp"
 #include "engine/ClassRegistry.hpp"
 #include "engine/Game.hpp"
@@ -37,6 +38,9 @@ class RunningGame : public engine::RunnableGame {
     // the scene is refused.
     bool load(const std::filesystem::path& scene_file);
     bool load_text(std::string_view scene_json, std::string_view name = "scene");
+    // Live editing (SceneWatch.hpp): from the next frame on, `scene_file` is reloaded when it
+    // changes. Called once the scene loaded from that file is in place, before its first frame.
+    void watch_scene(const std::filesystem::path& scene_file);
 
     // Plays the steps from the next frame on, replacing any replay before.
     void play_replay(std::vector<ReplayStep> steps);
@@ -64,6 +68,7 @@ class RunningGame : public engine::RunnableGame {
     headless::Player player_;
     FixedStepClock clock_;
     std::optional<ReplayRun> replay_;
+    std::optional<SceneWatch> watch_;
     long long frame_limit_ = -1;
     long long frames_run_ = 0;
 };

@@ -24,16 +24,17 @@ namespace {
 // Plays the run in a window; nothing, with the reason in `why`, when no window can be opened.
 std::optional<int> run_in_window(const app::RunOptions& options, std::string& why) {
     const auto scene = options.scene.empty() ? app::default_scene() : options.scene;
-    auto window = desktop::WindowLoop::open(scene.parent_path(), why);
+    const app::RunSettings settings = app::run_settings(options);
+    auto window =
+        desktop::WindowLoop::open(scene.parent_path(), settings.data_folder / "window.json", why);
     if (!window)
         return std::nullopt;
-    const app::RunSettings settings = app::run_settings(options);
     const app::WebSetup web(options);
     platform::Services services = window->make_services(settings.platform, settings.data_folder);
     services.web = web.make_web_requests();
     app::RunningGame run(game::game_classes(), std::move(services),
                          {settings.seed, &window->log()});
-    if (!app::start_run(run, options, -1))
+    if (!app::start_run(run, options, -1, app::shown_log_level(options, true)))
         return 1;
     web.apply(run.game());
     window->run(run);

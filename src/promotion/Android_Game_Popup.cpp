@@ -203,8 +203,12 @@ int Android_Game_Popup::place_row(int place) const {
     return rows_[static_cast<std::size_t>(place - 1)];
 }
 
+bool Android_Game_Popup::shown() const {
+    return node().local_position().y <= kShownBelowY;
+}
+
 void Android_Game_Popup::ItemClicked(int place) {
-    if (!global_ || place != registry().popup_current_level + 1)
+    if (!global_ || !shown() || place != registry().popup_current_level + 1)
         return;
     // A drag that ends over the centred place is a scroll, not a tap.
     if (engine::Node* view = global_->canvas_find("Game_Popup/Scroll View"))
@@ -219,7 +223,8 @@ void Android_Game_Popup::ItemClicked(int place) {
 }
 
 void Android_Game_Popup::popup_close_fun() {
-    if (!global_)
+    // Closing a popup that is not open would bring the room back over an open view.
+    if (!global_ || !shown())
         return;
     const core::Registry& r = registry();
     if (!r.Bg_Entered) {

@@ -39,6 +39,8 @@ class Android_Game_Popup : public engine::Component {
     static constexpr int kPlaces = 5;
     static constexpr int kTableRows = 11; // rows 0-10 of the account sheet
     static constexpr float kHiddenY = 800;
+    // The panel counts as shown at local y 100 or below; hidden, it takes no taps.
+    static constexpr float kShownBelowY = 100;
 
     engine::Handle<engine::Node> Game_Container;
 
@@ -49,7 +51,7 @@ class Android_Game_Popup : public engine::Component {
 
     void start() override;
     void GetGames(int val);
-    // A tap on place `place` (1-5): only the centred one opens its link.
+    // A tap on place `place` (1-5): only the centred one of the shown popup opens its link.
     void ItemClicked(int place);
     void popup_close_fun();
 
@@ -66,6 +68,7 @@ class Android_Game_Popup : public engine::Component {
     };
 
     [[nodiscard]] core::Registry& registry() const;
+    [[nodiscard]] bool shown() const;
     [[nodiscard]] std::string address(int val) const;
     void answered(int val, const platform::WebAnswer& answer);
     void spreadsheet_read(const std::string& text);

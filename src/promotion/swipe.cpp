@@ -169,6 +169,8 @@ void swipe::pos_set() {
 }
 
 void swipe::WhichBtnClicked(int index) {
+    if (!shown())
+        return;
     takeTheBtn =
         imageContent ? imageContent->child(static_cast<std::size_t>(std::max(index, 0))) : nullptr;
     glide_to(index);

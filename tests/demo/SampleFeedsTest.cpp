@@ -37,7 +37,7 @@ struct SampleRun {
         services.web = web->make_web_requests();
         run = std::make_unique<app::RunningGame>(game::game_classes(), std::move(services),
                                                  app::RunningGame::Options{s.seed, nullptr});
-        EXPECT_TRUE(app::start_run(*run, options, 0));
+        EXPECT_TRUE(app::start_run(*run, options, 0, engine::LogLevel::Error));
         web->apply(run->game());
     }
     engine::Game& game() { return run->game(); }

@@ -24,6 +24,31 @@ TEST(CommandLineRun, AHeadlessReplay) {
     EXPECT_TRUE(cl->run.headless);
     EXPECT_EQ(cl->run.replay, "walk.txt");
     EXPECT_TRUE(cl->run.screenshot.empty());
+    EXPECT_FALSE(cl->run.watch);
+}
+
+TEST(CommandLineRun, WatchingTheSceneInAWindowOrWithout) {
+    for (const bool headless : {false, true}) {
+        std::vector<std::string> args{"--watch", "--scene", "edit.json"};
+        if (headless)
+            args.insert(args.begin(), "--headless");
+        std::string error;
+        const auto cl = parse_command_line(args, error);
+        ASSERT_TRUE(cl) << error;
+        EXPECT_TRUE(cl->run.watch);
+        EXPECT_EQ(cl->run.headless, headless);
+        EXPECT_EQ(cl->run.scene, "edit.json");
+    }
+}
+
+TEST(CommandLineRun, TheLogLevelShown) {
+    std::string error;
+    const auto chosen = parse_command_line({"--log", "info"}, error);
+    ASSERT_TRUE(chosen) << error;
+    EXPECT_EQ(chosen->run.log_level, engine::LogLevel::Info);
+    const auto unchosen = parse_command_line({}, error);
+    ASSERT_TRUE(unchosen) << error;
+    EXPECT_FALSE(unchosen->run.log_level);
 }
 
 struct BadArguments {
@@ -46,6 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments{{"--screenshot"}, "--screenshot needs a value"},
         BadArguments{{"--headless", "--screenshot", "a.png"},
                      "--screenshot captures the window: leave out --headless"},
+        BadArguments{{"--log", "debug"}, "--log must be info, warning or error, not debug"},
         BadArguments{{"--platform", "amiga"},
                      "--platform must be android, web, ios or desktop, not amiga"},
         BadArguments{{"--headless", "--foo"}, "unknown argument --foo"},

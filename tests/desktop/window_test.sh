@@ -53,6 +53,7 @@ check "the game ran in a window" bash -c "! grep -q 'running without a window' '
 check "the missing picture is named once" \
     test "$(grep -c 'no_such_picture.png is missing or unreadable' "$work/out.log")" -eq 1
 check "a screenshot was written" test -s "$work/shot.png"
+check "the window shows no information lines by default" bash -c "! grep -q '^\[info\]' '$work/out.log'"
 
 pixel() { # X Y -> "r,g,b"
     /usr/bin/convert "$work/shot.png" -format '%[fx:int(255*p{'"$1,$2"'}.r)],%[fx:int(255*p{'"$1,$2"'}.g)],%[fx:int(255*p{'"$1,$2"'}.b)]' info: 2>/dev/null
@@ -88,7 +89,7 @@ if [ "$video" = x11 ]; then
     answer_exit_box Escape &
     answerer=$!
     timeout -s KILL 60 "$fernwick" --scene "$fixtures/title.json" \
-        --replay "$fixtures/exit_replay.txt" --data-dir "$work/data" >"$work/exit.log" 2>&1
+        --replay "$fixtures/exit_replay.txt" --data-dir "$work/data" --log info >"$work/exit.log" 2>&1
     status=$?
     wait "$answerer"
     check "the exit box was declined and the game went on" test "$status" -eq 0
@@ -99,7 +100,7 @@ if [ "$video" = x11 ]; then
     answer_exit_box Return &
     answerer=$!
     timeout -s KILL 60 "$fernwick" --scene "$fixtures/title.json" \
-        --replay "$work/quit_replay.txt" --data-dir "$work/data" >"$work/quit.log" 2>&1
+        --replay "$work/quit_replay.txt" --data-dir "$work/data" --log info >"$work/quit.log" 2>&1
     wait "$answerer"
     check "Yes in the exit box ends the game" grep -q "Yes Button pressed" "$work/quit.log"
     check "the game ended during the wait" grep -q "line 3: the game has quit" "$work/quit.log"

@@ -103,6 +103,19 @@ TEST(PromotionCarousel, ClosingFromACompletionScreenBringsBackItsButton) {
     EXPECT_FALSE(c.g.harness->find("Bg1")->active_self()) << "the room stays hidden";
 }
 
+TEST(PromotionCarousel, AHiddenPopupTakesNoCloseNorTap) {
+    Carousel c;
+    c.close();
+    c.g.registry().Bg_Entered = true;
+    c.g.registry().zoom = true; // a close-up is open over the hidden room
+    c.g.harness->find("Bg1")->set_active(false);
+    c.close();
+    EXPECT_FALSE(c.g.harness->find("Bg1")->active_self()) << "no room over the close-up";
+    c.g.registry().popup_current_level = 0;
+    c.g.harness->component<Android_Game_Popup>("Game_Popup")->ItemClicked(1);
+    EXPECT_TRUE(c.g.harness->app().opened_urls.empty());
+}
+
 TEST(PromotionCarousel, OpeningWaitsWhileACloseUpIsOpen) {
     Carousel c;
     c.close();

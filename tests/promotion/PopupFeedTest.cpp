@@ -118,6 +118,8 @@ TEST(PromotionPopupFeed, OnlyTheCentredPlaceOpensItsLink) {
     g.serve_icons();
     g.harness->frames(20);
     ASSERT_TRUE(g.registry().popup_loaded);
+    g.harness->game().root()->get_component<core::Global>()->popup_open();
+    g.harness->run(1);
     auto* popup = g.harness->component<Android_Game_Popup>("Game_Popup");
     g.registry().popup_current_level = 0;
     popup->ItemClicked(2);

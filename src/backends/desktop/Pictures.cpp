@@ -1,5 +1,6 @@
 #include "backends/desktop/Pictures.hpp"
 
+#include "backends/desktop/SvgLoader.hpp"
 #include "engine/Log.hpp"
 #include "engine/PictureStore.hpp"
 
@@ -42,10 +43,18 @@ SDL_Surface* Pictures::load_surface(const std::string& picture) {
     if (picture.rfind(engine::PictureStore::kPrefix, 0) == 0)
         return fetched_surface(picture);
     const std::filesystem::path file = game_folder_ / picture;
-    SDL_Surface* surface = IMG_Load(file.string().c_str());
+    std::string error;
+    SDL_Surface* surface = nullptr;
+    if (file.extension() == ".svg") {
+        surface = SvgLoader::load(file, error);
+    } else {
+        surface = IMG_Load(file.string().c_str());
+        if (!surface)
+            error = IMG_GetError();
+    }
     if (!surface && !warned_[picture]) {
         warned_[picture] = true;
-        log_.warning("picture " + file.string() + " is missing or unreadable (" + IMG_GetError() +
+        log_.warning("picture " + file.string() + " is missing or unreadable (" + error +
                      "); drawn as a magenta box");
     }
     return surface;

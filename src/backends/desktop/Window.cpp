@@ -4,8 +4,21 @@
 
 namespace desktop {
 
+namespace {
+
+// The room the display leaves for windows (without panels and docks); the logical size when
+// the display cannot tell.
+PixelSize usable_display(PixelSize fallback) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayUsableBounds(0, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0)
+        return fallback;
+    return {bounds.w, bounds.h};
+}
+
+} // namespace
+
 std::unique_ptr<Window> Window::open(const std::string& title, engine::Vec2 logical_size,
-                                     std::string& error) {
+                                     std::optional<PixelSize> chosen, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot open a display: ") + SDL_GetError();
         return nullptr;
@@ -22,8 +35,13 @@ std::unique_ptr<Window> Window::open(const std::string& title, engine::Vec2 logi
     std::unique_ptr<Window> w(new Window());
     const int width = static_cast<int>(logical_size.x);
     const int height = static_cast<int>(logical_size.y);
+    const PixelSize size =
+        WindowSize::opening(chosen, {width, height},
+                            // A run that draws nowhere has no screen to fit: its captures keep
+                            // the game's own size.
+                            invisible ? PixelSize{width, height} : usable_display({width, height}));
     w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  width, height, SDL_WINDOW_RESIZABLE);
+                                  size.width, size.height, SDL_WINDOW_RESIZABLE);
     if (!w->window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;

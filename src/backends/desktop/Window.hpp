@@ -3,9 +3,11 @@
 // The game's window: SDL's video, a resizable window and a renderer whose logical size is
 // the game's reference resolution, so any window size shows the whole canvas letterboxed.
 
+#include "backends/desktop/WindowSize.hpp"
 #include "engine/Math.hpp"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 struct SDL_Window;
@@ -15,9 +17,13 @@ namespace desktop {
 
 class Window {
   public:
-    // Nothing, and the reason in `error`, when no display can be opened.
-    [[nodiscard]] static std::unique_ptr<Window>
-    open(const std::string& title, engine::Vec2 logical_size, std::string& error);
+    // Opens at the size the player chose when it fits the display, else at the largest size
+    // of the logical size's shape that fits. Nothing, and the reason in `error`, when no
+    // display can be opened.
+    [[nodiscard]] static std::unique_ptr<Window> open(const std::string& title,
+                                                      engine::Vec2 logical_size,
+                                                      std::optional<PixelSize> chosen,
+                                                      std::string& error);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

@@ -60,20 +60,27 @@ WindowLoop::SdlLibraries::~SdlLibraries() {
 }
 
 std::unique_ptr<WindowLoop> WindowLoop::open(const std::filesystem::path& game_folder,
+                                             const std::filesystem::path& size_settings,
                                              std::string& error) {
     auto libraries = std::make_unique<SdlLibraries>();
-    auto window = Window::open("Fernwick Lodge Escape", {1280, 720}, error);
+    engine::Log opening;
+    auto window = Window::open("Fernwick Lodge Escape", {1280, 720},
+                               WindowSize::read(size_settings, opening), error);
     if (!window)
         return nullptr;
-    std::unique_ptr<WindowLoop> loop(new WindowLoop(std::move(window), game_folder));
+    std::unique_ptr<WindowLoop> loop(new WindowLoop(std::move(window), game_folder, size_settings));
+    for (const engine::LogLine& line : opening.lines())
+        loop->log_.write(line.level, line.text);
     loop->libraries_ = std::move(libraries);
     return loop;
 }
 
-WindowLoop::WindowLoop(std::unique_ptr<Window> window, const std::filesystem::path& game_folder)
+WindowLoop::WindowLoop(std::unique_ptr<Window> window, const std::filesystem::path& game_folder,
+                       std::filesystem::path size_settings)
     : window_(std::move(window)), pictures_(window_->renderer(), game_folder, log_),
       texts_(window_->renderer(), font_for(game_folder), log_),
-      renderer_(window_->renderer(), pictures_, texts_), audio_(game_folder, log_) {}
+      renderer_(window_->renderer(), pictures_, texts_), audio_(game_folder, log_),
+      size_settings_(std::move(size_settings)) {}
 
 WindowLoop::~WindowLoop() {
     SDL_SetCursor(SDL_GetDefaultCursor());
@@ -119,6 +126,8 @@ void WindowLoop::run(engine::RunnableGame& running) {
         if (rest > 0)
             SDL_Delay(static_cast<Uint32>(rest * 1000.0));
     }
+    if (chosen_size_)
+        WindowSize::write(size_settings_, *chosen_size_, log_);
 }
 
 void WindowLoop::after_steps(engine::Game& game) {
@@ -165,6 +174,9 @@ void WindowLoop::handle(engine::Game& game, const SDL_Event& event) {
         game.app().quit();
         break;
     case SDL_WINDOWEVENT:
+        // Only the player's own resizing is a choice: the size the window opened at is not.
+        if (event.window.event == SDL_WINDOWEVENT_RESIZED)
+            chosen_size_ = PixelSize{event.window.data1, event.window.data2};
         redraw_ = true;
         break;
     case SDL_MOUSEMOTION:

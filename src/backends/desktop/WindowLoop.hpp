@@ -14,6 +14,7 @@
 #include "backends/desktop/SdlDialogs.hpp"
 #include "backends/desktop/Texts.hpp"
 #include "backends/desktop/Window.hpp"
+#include "backends/desktop/WindowSize.hpp"
 #include "engine/Log.hpp"
 #include "platform/PlatformKind.hpp"
 #include "platform/Services.hpp"
@@ -21,6 +22,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 union SDL_Event;
@@ -35,10 +37,12 @@ namespace desktop {
 
 class WindowLoop {
   public:
-    // Opens the window on the game's files (pictures, fonts, sounds below `game_folder`);
-    // null, with the reason in `error`, when no window can be opened.
-    [[nodiscard]] static std::unique_ptr<WindowLoop> open(const std::filesystem::path& game_folder,
-                                                          std::string& error);
+    // Opens the window on the game's files (pictures, fonts, sounds below `game_folder`), at
+    // the size kept in `size_settings` when it still fits the display (see WindowSize); null,
+    // with the reason in `error`, when no window can be opened.
+    [[nodiscard]] static std::unique_ptr<WindowLoop>
+    open(const std::filesystem::path& game_folder, const std::filesystem::path& size_settings,
+         std::string& error);
     ~WindowLoop();
     WindowLoop(const WindowLoop&) = delete;
     WindowLoop& operator=(const WindowLoop&) = delete;
@@ -52,7 +56,8 @@ class WindowLoop {
     [[nodiscard]] platform::Services make_services(platform::PlatformKind platform,
                                                    const std::filesystem::path& data_folder);
 
-    // Runs turns until the game stops running. Needs the services made above.
+    // Runs turns until the game stops running, then keeps the size the player gave the window
+    // (when they resized it) for the next start. Needs the services made above.
     void run(engine::RunnableGame& game);
     // Draws the scene as it is now and writes it as a PNG; false (logged) when it cannot.
     bool write_screenshot(engine::Game& game, const std::filesystem::path& file);
@@ -65,7 +70,8 @@ class WindowLoop {
         ~SdlLibraries();
     };
 
-    WindowLoop(std::unique_ptr<Window> window, const std::filesystem::path& game_folder);
+    WindowLoop(std::unique_ptr<Window> window, const std::filesystem::path& game_folder,
+               std::filesystem::path size_settings);
 
     void after_steps(engine::Game& game);
     void fit_canvas(engine::Game& game);
@@ -92,6 +98,8 @@ class WindowLoop {
     long long finger_ = 0;
     std::string cursor_picture_;
     SDL_Cursor* cursor_ = nullptr;
+    std::filesystem::path size_settings_;
+    std::optional<PixelSize> chosen_size_; // the player's own resizing only
 };
 
 } // namespace desktop
