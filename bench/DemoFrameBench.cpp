@@ -49,6 +49,19 @@ void BM_DemoFrameRoom(benchmark::State& state) {
 }
 BENCHMARK(BM_DemoFrameRoom)->Unit(benchmark::kMicrosecond);
 
+// The same room on Android: the ad controller and both simulated networks run as well, the
+// banner up and the next interstitial loaded.
+void BM_DemoFrameRoomAndroid(benchmark::State& state) {
+    headless::Harness::Options options = bench_options();
+    options.platform = platform::PlatformKind::Android;
+    headless::Harness h(game::game_classes(), options);
+    enter_first_room(h);
+    h.run(6); // the app-open advertisement shown at start-up has closed
+    for (auto _ : state)
+        h.frame();
+}
+BENCHMARK(BM_DemoFrameRoomAndroid)->Unit(benchmark::kMicrosecond);
+
 void BM_DemoFrameCloseUp(benchmark::State& state) {
     headless::Harness h(game::game_classes(), bench_options());
     enter_first_room(h);

@@ -17,9 +17,9 @@ template <class Int> bool parse_int(const std::string& text, Int& out) {
     return ec == std::errc() && ptr == end;
 }
 
-constexpr std::array<std::string_view, 9> kValueOptions = {
-    "--scene",  "--data-dir",   "--platform", "--frames",  "--seed",
-    "--replay", "--screenshot", "--log",      "--settings"};
+constexpr std::array<std::string_view, 10> kValueOptions = {
+    "--scene",  "--data-dir",   "--platform", "--frames", "--seed",
+    "--replay", "--screenshot", "--log",      "--ad-sim", "--settings"};
 
 bool takes_value(const std::string& a) {
     return std::find(kValueOptions.begin(), kValueOptions.end(), a) != kValueOptions.end();
@@ -88,6 +88,8 @@ bool parse_run_option(const std::vector<std::string>& args, std::size_t& i, RunO
         }
     } else if (a == "--settings") {
         run.settings = v;
+    } else if (a == "--ad-sim") {
+        run.ad_sim = v;
     } else {
         run.screenshot = v;
     }
@@ -170,6 +172,7 @@ const char* usage() {
            "  fernwick [--headless] [--watch] [--scene FILE] [--data-dir DIR]\n"
            "           [--platform android|web|ios|desktop] [--frames N] [--seed N]\n"
            "           [--replay FILE] [--screenshot FILE] [--log info|warning|error]\n"
+           "           [--ad-sim FILE]\n"
            "           [--settings FILE]\n"
            "  fernwick lint FILE...\n"
            "  fernwick solve FILE [--save SAVE] [--required]\n"
@@ -180,7 +183,11 @@ const char* usage() {
            "player's progress and the room on screen; a scene with errors is refused.\n"
            "A replay without --data-dir plays in a new empty folder, never in the player's,\n"
            "removed when it ends. A second game on a data folder in use ends with status 3.\n"
-           "The window shows warnings and errors of the log, a headless run every line.\n";
+           "The window shows warnings and errors of the log, a headless run every line.\n"
+           "--ad-sim FILE: how the simulated ad networks of android and ios behave, as JSON:\n"
+           "  {\"primary\": {\"fill\": 1, \"load_seconds\": 1, \"show_fails\": false,\n"
+           "               \"watch\": \"complete\" or \"close_early\", \"show_seconds\": 5},\n"
+           "   \"secondary\": {...the same keys}}   (the values shown are the defaults)\n";
 }
 
 } // namespace app

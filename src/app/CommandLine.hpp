@@ -4,7 +4,8 @@
 //   fernwick [--headless] [--watch] [--scene FILE] [--data-dir DIR]
 //            [--platform android|web|ios|desktop] [--frames N] [--seed N] [--replay FILE]
 //            [--screenshot FILE]
-//            [--log info|warning|error] [--settings FILE]
+//            [--log info|warning|error] [--ad-sim FILE]
+//            [--settings FILE]
 //   fernwick lint FILE...
 //   fernwick solve FILE [--save SAVE] [--required]
 //   fernwick save dump FILE
@@ -36,6 +37,7 @@ struct RunOptions {
     std::filesystem::path settings;   // empty: settings.json beside the scene, when there is one
     // The least level of the log lines shown on standard error; nothing: the run's default.
     std::optional<engine::LogLevel> log_level;
+    std::filesystem::path ad_sim; // the simulated ad networks' settings (AdSimulation.hpp)
 };
 
 enum class Command { Run, Lint, Solve, SaveDump, SaveWrite, Soak, Help };

@@ -38,6 +38,23 @@ std::uint32_t seed_for(const RunOptions& o) {
     return static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
+void read_ad_settings(const std::filesystem::path& file, RunSettings& s) {
+    if (file.empty())
+        return;
+    platform::AdSimulationFile read = platform::read_ad_simulation(file);
+    if (!read.found) {
+        s.ad_problems.push_back(
+            {engine::LogLevel::Warning,
+             file.string() + " does not exist; the ad simulation uses its defaults"});
+        return;
+    }
+    for (const auto& problem : read.problems)
+        s.ad_problems.push_back(
+            {engine::LogLevel::Error, problem + "; the ad simulation uses its defaults"});
+    if (read.problems.empty())
+        s.ads = read.simulation;
+}
+
 } // namespace
 
 std::filesystem::path game_folder() {
@@ -76,6 +93,7 @@ RunSettings run_settings(const RunOptions& options) {
     std::filesystem::create_directories(s.data_folder, ec);
     s.platform = options.platform;
     s.seed = seed_for(options);
+    read_ad_settings(options.ad_sim, s);
     return s;
 }
 
@@ -118,6 +136,13 @@ bool start_run(RunningGame& run, const RunOptions& options, long long default_fr
     return true;
 }
 
+bool start_run(RunningGame& run, const RunSettings& settings, const RunOptions& options,
+               long long default_frames, engine::LogLevel least) {
+    for (const auto& problem : settings.ad_problems)
+        run.log().write(problem.level, problem.text);
+    return start_run(run, options, default_frames, least);
+}
+
 int finish_run(const RunningGame& run, const RunOptions& options) {
     const ReplayRun* replay = run.replay();
     if (!replay)
@@ -144,10 +169,10 @@ int run_headless(const RunOptions& options) {
     const RunSettings settings = run_settings(options);
     const WebSetup web(options);
     platform::Services services =
-        headless::simulated_services(settings.platform, settings.data_folder);
+        headless::simulated_services(settings.platform, settings.data_folder, settings.ads);
     services.web = web.make_web_requests();
     RunningGame run(game::game_classes(), std::move(services), {settings.seed, nullptr});
-    if (!start_run(run, options, 600, shown_log_level(options, false)))
+    if (!start_run(run, settings, options, 600, shown_log_level(options, false)))
         return 1;
     web.apply(run.game());
     // An end signal quits as the exit dialog does, so the last save is written before the end.

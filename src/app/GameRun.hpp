@@ -10,11 +10,14 @@
 
 #include "app/CommandLine.hpp"
 #include "app/RunningGame.hpp"
+#include "engine/Log.hpp"
+#include "platform/AdSimulation.hpp"
 
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -29,6 +32,10 @@ struct RunSettings {
     std::filesystem::path data_folder; // exists
     platform::PlatformKind platform = platform::PlatformKind::Desktop;
     std::uint32_t seed = 1;
+    // The simulated ad networks' behaviour from --ad-sim; the defaults when the file is
+    // missing or refused, with why in `ad_problems` (start_run logs them).
+    platform::AdSimulation ads;
+    std::vector<engine::LogLine> ad_problems;
 };
 // A replay without --data-dir gets an empty folder of its own, never the player's.
 [[nodiscard]] RunSettings run_settings(const RunOptions& options);
@@ -48,6 +55,9 @@ struct RunSettings {
 // reason on standard error).
 bool start_run(RunningGame& run, const RunOptions& options, long long default_frames,
                engine::LogLevel least);
+// As above, logging the problems of the run's ad settings file first.
+bool start_run(RunningGame& run, const RunSettings& settings, const RunOptions& options,
+               long long default_frames, engine::LogLevel least);
 // The exit status once the loop is over: 1 when a replay failed (the line and the reason on
 // standard error), else 0.
 int finish_run(const RunningGame& run, const RunOptions& options);

@@ -15,7 +15,7 @@ namespace app {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, engine::Key>, 7> kKeyNames{{
+constexpr std::array<std::pair<std::string_view, engine::Key>, 10> kKeyNames{{
     {"left", engine::Key::Left},
     {"right", engine::Key::Right},
     {"up", engine::Key::Up},
@@ -23,6 +23,9 @@ constexpr std::array<std::pair<std::string_view, engine::Key>, 7> kKeyNames{{
     {"escape", engine::Key::Escape},
     {"enter", engine::Key::Enter},
     {"space", engine::Key::Space},
+    {"tab", engine::Key::Tab},
+    {"shift", engine::Key::Shift},
+    {"h", engine::Key::H},
 }};
 
 std::vector<std::string> words_of(std::string_view line) {
@@ -34,12 +37,17 @@ std::vector<std::string> words_of(std::string_view line) {
     return words;
 }
 
-std::optional<engine::Key> key_named(const std::string& name) {
+std::string lower_case(const std::string& text) {
     std::string lower;
-    for (char c : name)
+    for (char c : text)
         lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return lower;
+}
+
+// `name` in lower case.
+std::optional<engine::Key> key_named(const std::string& name) {
     for (const auto& [text, key] : kKeyNames)
-        if (text == lower)
+        if (text == name)
             return key;
     return std::nullopt;
 }
@@ -91,10 +99,15 @@ bool read_step(const std::vector<std::string>& w, ReplayStep& step, std::string&
         step.kind = ReplayStep::Kind::Key;
         if (!arity(1, "one key name"))
             return false;
-        const auto key = key_named(w[1]);
+        std::string name = lower_case(w[1]);
+        constexpr std::string_view shift_prefix = "shift+";
+        step.shifted = name.rfind(shift_prefix, 0) == 0;
+        if (step.shifted)
+            name.erase(0, shift_prefix.size());
+        const auto key = key_named(name);
         if (!key) {
             why = std::string("unknown key ") + in_quotes(w[1]) +
-                  " (left, right, up, down, escape, enter, space)";
+                  " (left, right, up, down, escape, enter, space, tab, shift, h, shift+tab)";
             return false;
         }
         step.key = *key;

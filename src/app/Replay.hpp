@@ -7,7 +7,9 @@
 //   key NAME               press and release a key: left right up down escape enter space
 //   wait SECONDS           let the game run
 //   expect PATH active|inactive
-// Blank lines are skipped; # starts a comment.
+// Blank lines are skipped; # starts a comment. Under a simulated advertisement that closes
+// itself the replay waits as a player would: the advertisement plays to its end before the
+// next step, and its time does not count towards a wait.
 
 #include "engine/Input.hpp"
 
@@ -31,6 +33,7 @@ struct ReplayStep {
     std::string target;           // drag (to)
     std::vector<std::string> via; // drag: the nodes passed on the way, in order
     engine::Key key = engine::Key::Count;
+    bool shifted = false; // key: pressed with Shift held ("shift+tab")
     float seconds = 0;
     bool active = true; // expect
 };

@@ -4,6 +4,8 @@
 #include "backends/headless/Player.hpp"
 #include "core/Global.hpp"
 #include "engine/Game.hpp"
+#include "platform/SimulatedAdNetworks.hpp"
+#include "platform/SimulatedAdScreen.hpp"
 
 #include <cmath>
 
@@ -31,6 +33,13 @@ bool expect(engine::Game& game, const ReplayStep& step, std::string& why) {
     return false;
 }
 
+// A simulated full-screen advertisement that closes itself (headless runs, replays in the
+// window) covers the game.
+bool advertisement_shown(engine::Game& game) {
+    const platform::SimulatedAdScreen* screen = platform::simulated_ad_screen(game.services());
+    return screen && screen->closes_itself() && screen->panel();
+}
+
 // Headless frames take far less than their time, so a wait ends once the saves handed over
 // are written too, as they would be by then in a game played in real time.
 void flush_saves(engine::Game& game) {
@@ -49,6 +58,11 @@ void ReplayRun::progress(engine::Game& game, headless::Player& player) {
         flush_saves(game);
         waiting_ = false;
     }
+    // The player waits while an advertisement covers the game: nothing is begun, and a
+    // wait does not count the frames.
+    under_advertisement_ = !quit && advertisement_shown(game);
+    if (under_advertisement_)
+        return;
     while (state_ == State::Playing && player.idle() && wait_frames_ == 0) {
         if (next_ == steps_.size()) {
             state_ = State::Passed;
@@ -93,7 +107,10 @@ bool ReplayRun::begin(const ReplayStep& step, engine::Game& game, headless::Play
             player.drag_through(*player.aim(step.path), step.via, step.target);
         break;
     case ReplayStep::Kind::Key:
-        player.key(step.key);
+        if (step.shifted)
+            player.key_with_shift(step.key);
+        else
+            player.key(step.key);
         break;
     case ReplayStep::Kind::Wait:
         wait_frames_ = frames_for(step.seconds);

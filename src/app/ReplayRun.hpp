@@ -31,7 +31,7 @@ class ReplayRun {
     // early when the game has quit). A step begun after the game quit fails.
     void progress(engine::Game& game, headless::Player& player);
     void frame_ran() {
-        if (wait_frames_ > 0)
+        if (wait_frames_ > 0 && !under_advertisement_)
             --wait_frames_;
     }
     // Fails the step being played, for a gesture that could not be given.
@@ -49,7 +49,9 @@ class ReplayRun {
     std::size_t next_ = 0;
     int line_ = 0; // of the step being played
     int wait_frames_ = 0;
-    bool waiting_ = false; // a wait step is being played
+    bool waiting_ = false;             // a wait step is being played
+    bool under_advertisement_ = false; // at the last progress
+
     State state_ = State::Playing;
     std::string error_;
 };

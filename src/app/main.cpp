@@ -30,11 +30,13 @@ std::optional<int> run_in_window(const app::RunOptions& options, std::string& wh
     if (!window)
         return std::nullopt;
     const app::WebSetup web(options);
-    platform::Services services = window->make_services(settings.platform, settings.data_folder);
+    // In the window the player closes each advertisement; a replay has nobody to close them.
+    platform::Services services = window->make_services(settings.platform, settings.data_folder,
+                                                        settings.ads, !options.replay.empty());
     services.web = web.make_web_requests();
     app::RunningGame run(game::game_classes(), std::move(services),
                          {settings.seed, &window->log()});
-    if (!app::start_run(run, options, -1, app::shown_log_level(options, true)))
+    if (!app::start_run(run, settings, options, -1, app::shown_log_level(options, true)))
         return 1;
     web.apply(run.game());
     window->run(run);

@@ -621,14 +621,28 @@ void Global::hand_off(std::string_view operation) {
 }
 
 void Global::skip_adfun() {
-    hand_off("skip_adfun");
+    if (game().app().platform() == PlatformKind::WebPlayer)
+        gd_ads_calling();
 }
+
 void Global::skip_ad_alert_show() {
-    hand_off("skip_ad_alert_show");
+    Registry& r = registry();
+    engine::Node* notice = canvas_find("inventory/ad_alert");
+    if (game().app().platform() == PlatformKind::Android || r.ad_alert_val || !notice ||
+        !notice->active_in_hierarchy())
+        return;
+    r.ad_alert_val = true;
+    notice->set_local_position({0, 4.1f, 0});
+    log().info("ad_alert......................");
+    game().tweens().move_local(*notice, {0, 3.13f, 0}, 1);
+    game().tweens().move_local(*notice, {0, 5, 0}, 1).delay(5);
+    invoke("ad_alert_hide", 10);
 }
+
 void Global::ad_alert_hide() {
-    hand_off("ad_alert_hide");
+    hide("inventory/ad_alert");
 }
+
 void Global::check_website(int attempt) {
     if (WebAdLink* routing = registry().web_ads)
         routing->check_website(attempt);
@@ -646,10 +660,8 @@ void Global::play_web_ad() {
         hand_off("play_web_ad");
 }
 void Global::gd_ads_calling() {
-    if (WebAdLink* routing = registry().web_ads)
-        routing->gd_ads_calling();
-    else
-        hand_off("gd_ads_calling");
+    log().info("gd...playing");
+    game().app().page_call("gd_ad_fun");
 }
 
 // --- games popup ------------------------------------------------------------------------
@@ -697,7 +709,12 @@ bool Global::screen_active(std::string_view path) const {
 }
 
 void Global::ShowRewardedAds() {
-    hand_off("ShowRewardedAds");
+    call_ad_controller("ShowRewardedAds");
+}
+
+void Global::call_ad_controller(std::string_view operation) {
+    if (!EMP_Script || !EMP_Script->try_call(operation))
+        log().error(std::string(operation) + ": Global has no EMP_Script to answer it");
 }
 
 void Global::Shuffle_int_Array(std::vector<int>& values) {

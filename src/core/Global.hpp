@@ -147,17 +147,27 @@ class Global : public engine::Component {
     void iobj_remove_fun(int remove_val);
     void iobj_remove_global();
 
-    // Advertising and promotion hand-offs; the ad and promotion layers answer them. Where the
-    // scene lacks the layer, each logs a line naming itself and does nothing.
+    // The puzzle skip: in the web build each skip plays the first web provider's
+    // advertisement; elsewhere nothing.
     void skip_adfun();
+    // The web notice about those advertisements: slides in at most once per run (never on
+    // Android, and only while inventory/ad_alert is shown), and is hidden 10 s later.
     void skip_ad_alert_show();
     void ad_alert_hide();
+    // Logs "gd...playing" and calls the host page's gd_ad_fun.
+    void gd_ads_calling();
+    // The walkthrough on Android: answered by the ad controller on EMP_Script.
+    void ShowRewardedAds();
+    // Calls an operation of the ad controller by name; logged when Global has none.
+    void call_ad_controller(std::string_view operation);
+
+    // Web ad routing, carried out by the promotion layer (WebAdLink); where the scene lacks
+    // it, each logs a line naming itself and does nothing.
     void check_website(int attempt);
     // The host page tells its domain: logged as "domain_name" + domain and kept in
     // website_name for the next web advertisement.
     void zintra_call(const std::string& domain);
     void play_web_ad();
-    void gd_ads_calling();
     // Opens the games popup, or tries again every 3 s while it is not loaded or a view is
     // open; nothing while testing.
     void popup_open();
@@ -167,7 +177,6 @@ class Global : public engine::Component {
     // Calls the operation on the carousel's component, when the scene has a carousel.
     void call_carousel(std::string_view operation) const;
     static constexpr const char* kCarouselPath = "Game_Popup/Scroll View/Viewport/Content";
-    void ShowRewardedAds();
 
     // Exchange shuffle on the game's random source (photo puzzles): each index in turn swaps
     // with a uniformly drawn one. Not Fisher-Yates; the puzzles' boards rely on this form.

@@ -13,7 +13,6 @@ class WebAdLink {
     virtual ~WebAdLink() = default;
     virtual void check_website(int attempt) = 0;
     virtual void play_web_ad() = 0;
-    virtual void gd_ads_calling() = 0;
 };
 
 } // namespace core

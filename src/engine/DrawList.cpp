@@ -1,8 +1,10 @@
 #include "DrawList.hpp"
 
+#include "FocusRing.hpp"
 #include "Game.hpp"
 
 #include <algorithm>
+#include <climits>
 #include <string>
 
 namespace engine {
@@ -47,6 +49,13 @@ std::uint64_t DrawList::build(Game& game) {
     }
     std::sort(items_.begin(), items_.end(),
               [](const DrawItem& a, const DrawItem& b) { return drawn_above(b.rank, a.rank); });
+    const auto add_outline = [this](const Node& node) {
+        if (node.line()->enabled)
+            items_.push_back({DrawKind::Line, &node, Affine{}, {INT_MAX, 0, items_.size()}});
+    };
+    for (const auto& outline : game.focus_ring().reveal())
+        add_outline(*outline);
+    add_outline(game.focus_ring().ring());
     for (const DrawItem& item : items_)
         hash_item(item);
     Hasher h(signature_);

@@ -3,6 +3,7 @@
 // What a frame shows, in drawing order, for any renderer: every shown render part with its
 // world transform and rank (DrawOrder.hpp), the sprite masks in canvas pixels, and a
 // signature of how the whole looks, so a renderer can skip a frame that would look the same.
+// The focus ring's outlines (FocusRing.hpp), when shown, come last, above everything.
 // Built from the game's tree as it stands; it points into the tree and is valid until the
 // tree next changes (the next frame of the game).
 

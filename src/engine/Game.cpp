@@ -1,5 +1,6 @@
 #include "Game.hpp"
 
+#include "FocusRing.hpp"
 #include "platform/SimulatedWebRequests.hpp"
 
 #include <algorithm>
@@ -9,13 +10,14 @@ namespace engine {
 
 Game::Game(const ClassRegistry& classes, platform::Services services, std::uint32_t seed)
     : classes_(classes), own_log_(std::make_unique<Log>()), log_(*own_log_),
-      services_(std::move(services)), random_(seed), tweens_(random_) {
+      services_(std::move(services)), random_(seed), tweens_(random_),
+      focus_ring_(std::make_unique<FocusRing>(*this)) {
     ensure_web();
 }
 
 Game::Game(const ClassRegistry& classes, platform::Services services, Log& log, std::uint32_t seed)
-    : classes_(classes), log_(log), services_(std::move(services)), random_(seed),
-      tweens_(random_) {
+    : classes_(classes), log_(log), services_(std::move(services)), random_(seed), tweens_(random_),
+      focus_ring_(std::make_unique<FocusRing>(*this)) {
     ensure_web();
 }
 
@@ -254,6 +256,10 @@ void Game::rebuild_order() {
 // Frame
 
 void Game::step(float dt) {
+    if (services_.primary_ads)
+        services_.primary_ads->on_frame(dt);
+    if (services_.video_ads)
+        services_.video_ads->on_frame(dt);
     unscaled_delta_ = dt;
     delta_ = dt * time_scale_;
     time_ += delta_;
@@ -275,6 +281,7 @@ void Game::step(float dt) {
         root_pending_ = false;
         replace_root(std::move(pending_root_));
     }
+    focus_ring_->place();
 }
 
 namespace {
@@ -322,6 +329,7 @@ void Game::run_input_stage() {
         }
     }
     input_.applying_.clear();
+    focus_ring_->update();
 }
 
 namespace {

@@ -4,6 +4,8 @@
 // random source, class-wide state and the platform services.
 //
 // Frame order (Game::step):
+//   0. platform: the ad networks' on_frame, with the real (unscaled) seconds of the step,
+//      so the work they hand to the game's thread and their notifications run here;
 //   1. clock: time advances by dt × time scale (0 stands everything below still but input);
 //   2. start pass: start() of every component that has not started, whose node is active
 //      in the hierarchy and that existed when the frame began, in tree order;
@@ -55,6 +57,8 @@
 #include <vector>
 
 namespace engine {
+
+class FocusRing;
 
 // A collider's axis-aligned bounds in world space; empty (min > max) when it takes no part.
 class Game {
@@ -114,6 +118,7 @@ class Game {
     [[nodiscard]] platform::WebRequests& web() { return *services_.web; }
     [[nodiscard]] PictureStore& pictures() { return pictures_; }
     [[nodiscard]] Cursor& cursor() { return cursor_; }
+    [[nodiscard]] FocusRing& focus_ring() { return *focus_ring_; }
     void set_cursor(const std::string& picture, Vec2 hot_spot, int mode);
     [[nodiscard]] bool audio_paused() const { return audio_paused_; }
     void set_audio_paused(bool paused) { audio_paused_ = paused; }
@@ -146,6 +151,7 @@ class Game {
 
   private:
     friend class Node;
+    friend class FocusRing; // walks the colliders the hit test knows
     // Counts a tree walk for as long as it lives; the outermost one applies the queued moves.
     class TreeWalk {
       public:
@@ -211,6 +217,7 @@ class Game {
     Input input_;
     CanvasScaler canvas_;
     Cursor cursor_;
+    std::unique_ptr<FocusRing> focus_ring_; // holds a node, so made after the object table
     std::unique_ptr<Node> root_;
     std::unique_ptr<Node> pending_root_; // set during a frame, in place at its end
     bool root_pending_ = false;

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-enum class Key { Left, Right, Up, Down, Escape, Enter, Space, Count };
+enum class Key { Left, Right, Up, Down, Escape, Enter, Space, Tab, Shift, H, Count };
 
 // Raw input as the backends report it, and the state the game polls during a frame.
 // Backends queue events between frames; the next Game::step applies them in order in its
@@ -35,9 +35,13 @@ class Input {
     [[nodiscard]] bool pointer_held() const { return held_; }
     [[nodiscard]] bool key_went_down(Key k) const { return key_down_[index(k)]; }
     [[nodiscard]] bool key_held(Key k) const { return key_held_[index(k)]; }
+    // A component that reads the arrow keys itself calls this in every update it does; the
+    // focus ring then leaves the arrows to it in the next frame's input stage.
+    void claim_arrow_keys() { arrows_claimed_ = true; }
 
   private:
     friend class Game;
+    friend class FocusRing;
     static std::size_t index(Key k) { return static_cast<std::size_t>(k); }
 
     std::vector<Event> queue_;
@@ -45,6 +49,7 @@ class Input {
     Vec2 pointer_screen_;
     Vec3 pointer_world_;
     bool went_down_ = false, went_up_ = false, held_ = false;
+    bool arrows_claimed_ = false;
     std::array<bool, static_cast<std::size_t>(Key::Count)> key_down_{};
     std::array<bool, static_cast<std::size_t>(Key::Count)> key_held_{};
 };

@@ -62,7 +62,7 @@ void Bg_Enter::start() {
     r.resume = true;
     SeenClues::mark(*global, seen_true, "Bg_Enter on " + node().path());
     if (!r.Bg_Entered && game().app().platform() == platform::PlatformKind::Android)
-        log().info("EMP_Script.ShowBannerAds: not available in this build yet");
+        global->call_ad_controller("ShowBannerAds");
     r.Bg_Entered = true;
 }
 

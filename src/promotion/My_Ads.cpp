@@ -116,7 +116,7 @@ void My_Ads::read_control_cells(const Spreadsheet& sheet) {
     const std::string& keyword = r.settings.secondary_network_keyword;
     if (!keyword.empty() && sheet.text(0, 2, 1).find(keyword) != std::string::npos) {
         if (global_->EMP_Script)
-            global_->EMP_Script->call("secondary_network_first");
+            global_->EMP_Script->call("clear_main_ad_admob");
         else
             log().error("My_Ads: Global has no EMP_Script to make the secondary network main");
     }

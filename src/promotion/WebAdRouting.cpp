@@ -120,8 +120,8 @@ void WebAdRouting::play_for_others(const std::string& others_ad) {
 }
 
 void WebAdRouting::gd_ads_calling() {
-    log().info("gd...playing");
-    game().app().page_call("gd_ad_fun");
+    if (core::Global* global = core::Global::find(game()))
+        global->gd_ads_calling();
 }
 
 } // namespace promotion

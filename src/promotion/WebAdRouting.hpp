@@ -3,8 +3,8 @@
 // Web ad routing (the web build): reads the ad controller list, then, each time Global's
 // play_web_ad asks, calls the host page's function of the provider that serves the host's
 // domain. It carries out Global's check_website, play_web_ad and gd_ads_calling while it
-// exists (core::WebAdLink). Its repeating schedules are never cancelled: each play on a
-// domain of the repeating kind adds one more, for the rest of the run.
+// exists (core::WebAdLink); gd_ads_calling stays Global's. Its repeating schedules are never
+// cancelled: each play on a domain of the repeating kind adds one more, for the rest of the run.
 //
 // Log lines, exactly: "not_load_json", "json_loaded", "apply_run_gd_ad", "apply_run_cpm",
 // "apply_run_a4g_ad", "apply_run_adinplay_ad", "web_name..." + domain,
@@ -39,7 +39,8 @@ class WebAdRouting : public engine::Component, public core::WebAdLink {
     // error of attempt 0 only.
     void check_website(int attempt) override;
     void play_web_ad() override;
-    void gd_ads_calling() override;
+    // Global's gd_ads_calling, from this component's delayed and repeating calls.
+    void gd_ads_calling();
 
   private:
     [[nodiscard]] core::Registry& registry() const;

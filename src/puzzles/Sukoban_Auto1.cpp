@@ -164,6 +164,7 @@ engine::Node* Sukoban_Auto1::held_arrow() {
 }
 
 void Sukoban_Auto1::update() {
+    game().input().claim_arrow_keys();
     engine::Node* key_arrow = move && registry().zoom && !closing() ? held_arrow() : nullptr;
     if (!key_arrow) {
         PuzzleFrame::update();

@@ -3,6 +3,7 @@
 
 #include "backends/headless/Harness.hpp"
 #include "engine/Describe.hpp"
+#include "platform/SimulatedPrimaryAds.hpp"
 
 #include <atomic>
 #include <cstdlib>
@@ -76,6 +77,27 @@ TEST(EngineAllocation, NoHeapAllocationPerFrameInSteadyState) {
     EXPECT_EQ(during, 0) << "allocations in 120 steady frames";
     EXPECT_GT(pulses, pulses_before);
     EXPECT_GT(g.root()->child(0)->get_component<Ticker>()->ticks, 10);
+}
+
+// The simulated ad networks of the mobile builds run every frame too: waiting loads and the
+// check for their thread's reports cost nothing on the heap.
+TEST(EngineAllocation, NoHeapAllocationPerFrameWhileAdvertisementsLoad) {
+    engine::ClassRegistry classes;
+    headless::Harness::Options options;
+    options.platform = platform::PlatformKind::Android;
+    options.ad_simulation.primary.load_seconds = 600;
+    headless::Harness h(classes, options);
+    engine::Game& g = h.game();
+    g.set_root(std::make_unique<engine::Node>(g, "root"));
+    platform::AdRequest request;
+    request.ad_unit = "1/1";
+    const auto loading = h.primary_ads()->load(request, {});
+    h.primary_ads()->report_app_state(platform::AppState::Foreground);
+    h.frames(30);
+    const long before = g_allocations.load();
+    h.frames(120);
+    EXPECT_EQ(g_allocations.load() - before, 0) << "allocations in 120 steady frames";
+    EXPECT_FALSE(loading->is_loaded());
 }
 
 } // namespace

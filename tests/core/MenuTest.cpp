@@ -142,7 +142,9 @@ TEST_F(CoreMenu, WalkthroughOffersTheRewardedAdAndSpringsBack) {
     open_menu();
     const engine::Vec3 rest = g.node("Menu/Walkthrough").local_scale();
     tap("Walkthrough");
-    EXPECT_TRUE(g.log().contains("ShowRewardedAds"));
+    // The rewarded walkthrough is Android's: on the desktop nothing opens.
+    EXPECT_TRUE(g.app().opened_urls.empty());
+    EXPECT_TRUE(g.dialogs().shown().empty());
     EXPECT_TRUE(g.app().page_scripts.empty());
     g.harness().run(0.2f);
     EXPECT_EQ(g.node("Menu/Walkthrough").local_scale(), rest);

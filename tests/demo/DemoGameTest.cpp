@@ -13,6 +13,7 @@
 #include "engine/scene/SceneLoader.hpp"
 #include "game/GameClasses.hpp"
 #include "support/FixtureGame.hpp"
+#include "support/LogErrors.hpp"
 #include "support/TestFolder.hpp"
 
 #include <algorithm>
@@ -32,18 +33,12 @@ std::filesystem::path fresh_data_folder(const std::string& name) {
     return testing_support::fresh_test_folder("fw_demo_" + name);
 }
 
+using testing_support::errors_of;
+
 // The save in `folder` once the game's writer has written everything handed to it.
 core::SaveData saved(headless::Harness& h, const std::filesystem::path& folder) {
     h.game().root()->get_component<core::Global>()->flush_saves();
     return core::SaveFile::in_folder(folder, core::Registry::kDefaultGameName).read();
-}
-
-std::string errors_of(engine::Log& log) {
-    std::string out;
-    for (const auto& line : log.lines())
-        if (line.level == engine::LogLevel::Error)
-            out += "\n  " + line.text;
-    return out;
 }
 
 void for_each_node(const engine::Node& node,

@@ -7,14 +7,16 @@ namespace {
 
 TEST(CommandLineRun, ReplayScreenshotAndPlatform) {
     std::string error;
-    const auto cl = parse_command_line(
-        {"--replay", "walk.txt", "--screenshot", "out.png", "--platform", "android"}, error);
+    const auto cl = parse_command_line({"--replay", "walk.txt", "--screenshot", "out.png",
+                                        "--platform", "android", "--ad-sim", "ads.json"},
+                                       error);
     ASSERT_TRUE(cl) << error;
     EXPECT_EQ(cl->command, Command::Run);
     EXPECT_FALSE(cl->run.headless);
     EXPECT_EQ(cl->run.replay, "walk.txt");
     EXPECT_EQ(cl->run.screenshot, "out.png");
     EXPECT_EQ(cl->run.platform, platform::PlatformKind::Android);
+    EXPECT_EQ(cl->run.ad_sim, "ads.json");
 }
 
 TEST(CommandLineRun, AHeadlessReplay) {
@@ -69,6 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadArguments{{"--replay"}, "--replay needs a value"},
         BadArguments{{"--screenshot"}, "--screenshot needs a value"},
+        BadArguments{{"--ad-sim"}, "--ad-sim needs a value"},
         BadArguments{{"--headless", "--screenshot", "a.png"},
                      "--screenshot captures the window: leave out --headless"},
         BadArguments{{"--log", "debug"}, "--log must be info, warning or error, not debug"},

@@ -48,12 +48,18 @@ TEST(ReplayParse, EveryStepKindWithCommentsAndBlankLines) {
 TEST(ReplayParse, KeyNamesAreCaseBlind) {
     std::string error;
     const auto steps =
-        parse_replay("key left\nkey RIGHT\nkey Up\nkey down\nkey enter\nkey space\n", error);
+        parse_replay("key left\nkey RIGHT\nkey Up\nkey down\nkey enter\nkey space\nkey Tab\n"
+                     "key Shift+TAB\n",
+                     error);
     ASSERT_TRUE(steps) << error;
     const engine::Key expected[] = {engine::Key::Left, engine::Key::Right, engine::Key::Up,
-                                    engine::Key::Down, engine::Key::Enter, engine::Key::Space};
-    for (std::size_t i = 0; i < steps->size(); ++i)
+                                    engine::Key::Down, engine::Key::Enter, engine::Key::Space,
+                                    engine::Key::Tab,  engine::Key::Tab};
+    ASSERT_EQ(steps->size(), std::size(expected));
+    for (std::size_t i = 0; i < steps->size(); ++i) {
         EXPECT_EQ((*steps)[i].key, expected[i]) << i;
+        EXPECT_EQ((*steps)[i].shifted, i == 7) << i;
+    }
 }
 
 struct BadLine {
@@ -78,7 +84,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"tap a b", "\"tap\" takes one node path"},
         BadLine{"drag a", "\"drag\" takes two node paths"},
         BadLine{"key", "\"key\" takes one key name"},
-        BadLine{"key F13", "unknown key \"F13\" (left, right, up, down, escape, enter, space)"},
+        BadLine{"key F13", "unknown key \"F13\" (left, right, up, down, escape, enter, space, "
+                           "tab, shift, h, shift+tab)"},
+        BadLine{"key shift+F13", "unknown key \"shift+F13\" (left, right, up, down, escape, "
+                                 "enter, space, tab, shift, h, shift+tab)"},
         BadLine{"wait soon", "\"soon\" is not a number of seconds"},
         BadLine{"wait -1", "\"-1\" is not a number of seconds"},
         BadLine{"wait 1s", "\"1s\" is not a number of seconds"},

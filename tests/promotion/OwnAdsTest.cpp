@@ -1,4 +1,5 @@
 #include "PromotionGame.hpp"
+#include "ads/EMP_Script.hpp"
 #include "promotion/My_Ads.hpp"
 #include "promotion/Random_Bta.hpp"
 
@@ -109,6 +110,18 @@ TEST(PromotionOwnAds, TheSwitchAndTheAccountDecideWhatShows) {
         EXPECT_FALSE(o.g.harness->find("Title/bta1")->active_self());
         EXPECT_FALSE(o.g.harness->find("Title/bta2")->active_self());
     }
+}
+
+TEST(PromotionOwnAds, TheControlCellNamingTheVideoNetworkMakesItTheMainOne) {
+    const std::string keyword = core::Settings().secondary_network_keyword;
+    std::vector<std::pair<std::string, std::vector<std::vector<std::string>>>> sheets{
+        {"Control", {{"Start"}, {"None"}, {"Network", "use " + keyword}}},
+        {"VRN", {ad_row("Ita", 0)}}};
+    OwnAdsGame o(spreadsheet(sheets));
+    o.g.harness->frames(10);
+    EXPECT_FALSE(o.g.harness->log().contains(engine::LogLevel::Error, "clear_main_ad_admob"));
+    EXPECT_FALSE(o.g.harness->log().contains(engine::LogLevel::Error, "LoadInerstitialAd"));
+    EXPECT_FALSE(o.g.harness->component<ads::EMP_Script>("EMP")->main_ad_admob);
 }
 
 TEST(PromotionOwnAds, ALinkThatIsNotHttpIsNeverOpened) {

@@ -67,7 +67,7 @@ TEST_F(NumberLockTest, DigitWheelSolvesRecordsAndSaves) {
     game.harness().run(0.5f);
     EXPECT_FALSE(game.registry().zoom) << "open_fun closes the view 0.5 s after success";
     EXPECT_FALSE(game.shown("zoom_container/zoom3"));
-    EXPECT_EQ(game.log().count("EMP_Script.ita_mid_call"), 0) << "the interstitial is Android's";
+    EXPECT_EQ(game.log().count("ita_mid_call"), 0) << "the interstitial is Android's";
     EXPECT_EQ(shown_picture(kWheelView, 1), 0) << "closing the view reset the wheels";
 
     press(kWheelView, 1);
@@ -170,19 +170,20 @@ TEST_F(NumberLockTest, ViewOneHundredOneOpensOnTheSevenSums) {
 }
 
 TEST_F(NumberLockTest, SkipButtonShowsAtOnceOnlyWithTheClue) {
+    game.watch_skip_notice();
     game.open_view(kCounterView, /*clue_seen=*/false);
     game.harness().run(11);
     EXPECT_FALSE(game.shown("zoom_container/skip"));
     game.leave_view(kCounterView);
     game.open_view(kCounterView, /*clue_seen=*/true);
     EXPECT_TRUE(game.shown("zoom_container/skip"));
-    EXPECT_TRUE(game.log().contains("skip_ad_alert_show"));
+    EXPECT_TRUE(game.skip_notice_shown());
 }
 
 TEST_F(NumberLockTest, SkipSolvesAfterTwoTenthsOfASecond) {
     game.open_view(kCounterView);
     lock(kCounterView).skip_fun();
-    EXPECT_TRUE(game.log().contains("skip_adfun"));
+    EXPECT_TRUE(game.app().page_calls.empty()) << "a skip plays no advertisement here";
     game.harness().run(0.15f);
     EXPECT_FALSE(game.solved(kCounterView));
     game.harness().run(0.1f);
@@ -218,7 +219,7 @@ TEST(NumberLockAndroidTest, OpeningAsksForTheMidGameInterstitial) {
     game.component<NumberLock>("zoom_container/zoom6").skip_fun();
     game.harness().run(1);
     EXPECT_TRUE(game.solved(kCounterView));
-    EXPECT_TRUE(game.log().contains("EMP_Script.ita_mid_call"));
+    EXPECT_TRUE(game.log().contains("ita_mid_call"));
 }
 
 } // namespace

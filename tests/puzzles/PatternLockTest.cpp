@@ -46,13 +46,14 @@ class PatternLockTest : public ::testing::Test {
 };
 
 TEST_F(PatternLockTest, FullPathEndingOnB21Solves) {
+    game.watch_skip_notice();
     draw(full_path());
     EXPECT_TRUE(game.solved(kView));
     EXPECT_FALSE(game.registry().mouse_enabled);
     EXPECT_TRUE(game.saved().code_arr[kView]);
     game.harness().run(0.35f);
     EXPECT_FALSE(game.registry().zoom);
-    EXPECT_FALSE(game.log().contains("skip_ad_alert_show")) << "the pattern lock has no skip";
+    EXPECT_FALSE(game.skip_notice_shown()) << "the pattern lock has no skip";
 }
 
 TEST_F(PatternLockTest, PressWhileTheSolvedLockClosesKeepsThePath) {

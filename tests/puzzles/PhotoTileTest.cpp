@@ -150,10 +150,11 @@ TEST_F(PhotoTileTest, LeavingUndoesTheSelectionButKeepsThePlaces) {
 }
 
 TEST_F(PhotoTileTest, SkipComesAfterTenSecondsWithoutTheNotice) {
+    game.watch_skip_notice();
     game.open_view(33);
     game.harness().run(10.1f);
     ASSERT_TRUE(game.shown("zoom_container/skip"));
-    EXPECT_FALSE(game.log().contains("skip_ad_alert_show"));
+    EXPECT_FALSE(game.skip_notice_shown());
     ASSERT_TRUE(game.harness().tap("zoom_container/skip"));
     game.harness().run(0.2f);
     EXPECT_TRUE(game.solved(33));

@@ -39,12 +39,13 @@ TEST_F(PuzzleFrameTest, OverlayStaysHiddenWhenTestingIsOff) {
 }
 
 TEST_F(PuzzleFrameTest, SkipButtonComesAfterTenSecondsOnly) {
+    game.watch_skip_notice();
     game.open_view(kView);
     game.harness().run(9.9f);
     EXPECT_FALSE(game.shown("zoom_container/skip"));
     game.harness().run(0.2f);
     EXPECT_TRUE(game.shown("zoom_container/skip"));
-    EXPECT_TRUE(game.log().contains("skip_ad_alert_show"));
+    EXPECT_TRUE(game.skip_notice_shown());
 }
 
 TEST_F(PuzzleFrameTest, SkipButtonNeverComesWhenNotAllowed) {
@@ -115,7 +116,7 @@ TEST_F(PuzzleFrameTest, TappingSkipSolvesThroughTheSuccessPath) {
     game.open_view(kView);
     game.harness().run(10.1f);
     ASSERT_TRUE(game.harness().tap("zoom_container/skip"));
-    EXPECT_TRUE(game.log().contains("skip_adfun"));
+    EXPECT_TRUE(game.app().page_calls.empty()) << "a skip plays no advertisement here";
     game.harness().run(0.15f);
     EXPECT_TRUE(game.solved(kView));
     EXPECT_FALSE(game.registry().mouse_enabled) << "input locked until the view closes";

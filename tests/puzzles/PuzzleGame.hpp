@@ -55,6 +55,11 @@ class PuzzleGame : public testing_support::FixtureGame {
         return node("zoom_container/zoom" + std::to_string(zoom));
     }
 
+    // Shows the inventory bar, as during play, so that the skip's web notice
+    // (inventory/ad_alert) can slide in; skip_notice_shown tells whether it did.
+    void watch_skip_notice() { node("inventory").set_active(true); }
+    [[nodiscard]] bool skip_notice_shown() { return registry().ad_alert_val; }
+
     [[nodiscard]] bool solved(int zoom) {
         return registry().code_arr[static_cast<std::size_t>(zoom)];
     }

@@ -28,11 +28,12 @@ class SymbolArrangeTest : public ::testing::Test {
 };
 
 TEST_F(SymbolArrangeTest, RightRowSolvesAndOpensAfterTwoSeconds) {
+    game.watch_skip_notice();
     game.open_view(kView);
     send({1, 2, 3, 4, 5});
     EXPECT_TRUE(game.solved(kView));
     EXPECT_TRUE(game.log().contains("Ans....1,2,3,4,5,"));
-    EXPECT_FALSE(game.log().contains("skip_ad_alert_show"));
+    EXPECT_FALSE(game.skip_notice_shown());
     EXPECT_FALSE(game.shown("testing_mc")) << "no report to the test overlay";
     game.harness().run(1.5f);
     EXPECT_TRUE(game.registry().zoom);

@@ -166,12 +166,13 @@ TEST_F(BackupSwapPuzzleTest, LeavingResetsTheBoardButAnInnerViewKeepsIt) {
 }
 
 TEST_F(BackupSwapPuzzleTest, SkipIsOfferedAfterTenSecondsAndSolves) {
+    game.watch_skip_notice();
     game.open_view(kView);
     game.harness().run(9.5f);
     EXPECT_FALSE(game.shown("zoom_container/skip"));
     game.harness().run(0.6f);
     ASSERT_TRUE(game.shown("zoom_container/skip"));
-    EXPECT_TRUE(game.log().contains("skip_ad_alert_show")) << "with the skip notice";
+    EXPECT_TRUE(game.skip_notice_shown()) << "with the skip notice";
     ASSERT_TRUE(game.harness().tap("zoom_container/skip"));
     game.harness().run(0.2f);
     EXPECT_TRUE(game.solved(kView));

@@ -32,14 +32,17 @@ class FixtureGame {
   public:
     // Loads the scene; the game has not run a frame yet, so a test may still change Global's
     // designer fields or the registry's settings before start-up.
+    // `ads`: how the simulated ad networks of the mobile platforms behave.
     FixtureGame(std::string_view area, std::string_view file,
-                platform::PlatformKind platform = platform::PlatformKind::Desktop)
+                platform::PlatformKind platform = platform::PlatformKind::Desktop,
+                platform::AdSimulation ads = {})
         : FixtureGame(GamePlace{std::filesystem::path(FW_FIXTURES) / area / file,
                                 testing_support::fresh_test_folder("fw_fixture")},
-                      platform) {}
+                      platform, ads) {}
     explicit FixtureGame(GamePlace place,
-                         platform::PlatformKind platform = platform::PlatformKind::Desktop)
-        : scene_(std::move(place.scene)), platform_(platform),
+                         platform::PlatformKind platform = platform::PlatformKind::Desktop,
+                         platform::AdSimulation ads = {})
+        : scene_(std::move(place.scene)), platform_(platform), ads_(ads),
           data_folder_(std::move(place.data_folder)) {
         load();
     }
@@ -130,6 +133,7 @@ class FixtureGame {
         headless::Harness::Options options;
         options.data_folder = data_folder_;
         options.platform = platform_;
+        options.ad_simulation = ads_;
         harness_ = std::make_unique<headless::Harness>(game::game_classes(), options);
         harness_->log().keep_every_line();
         if (!harness_->load(scene_))
@@ -139,6 +143,7 @@ class FixtureGame {
 
     std::filesystem::path scene_;
     platform::PlatformKind platform_;
+    platform::AdSimulation ads_;
     std::filesystem::path data_folder_;
     std::unique_ptr<headless::Harness> harness_;
 };

@@ -4,6 +4,9 @@
 #include "engine/Game.hpp"
 #include "engine/RunnableGame.hpp"
 #include "platform/FilePictureSizes.hpp"
+#include "platform/SimulatedAdNetworks.hpp"
+#include "platform/SimulatedAdScreen.hpp"
+#include "platform/SimulatedPrimaryAds.hpp"
 #include "platform/SimulatedPushNotifications.hpp"
 
 #include <algorithm>
@@ -43,6 +46,13 @@ std::optional<engine::Key> key_for(SDL_Keycode code) {
         return engine::Key::Enter;
     case SDLK_SPACE:
         return engine::Key::Space;
+    case SDLK_TAB:
+        return engine::Key::Tab;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+        return engine::Key::Shift;
+    case SDLK_h:
+        return engine::Key::H;
     default:
         return std::nullopt;
     }
@@ -79,8 +89,8 @@ WindowLoop::WindowLoop(std::unique_ptr<Window> window, const std::filesystem::pa
                        std::filesystem::path size_settings)
     : window_(std::move(window)), pictures_(window_->renderer(), game_folder, log_),
       texts_(window_->renderer(), font_for(game_folder), log_),
-      renderer_(window_->renderer(), pictures_, texts_), audio_(game_folder, log_),
-      size_settings_(std::move(size_settings)) {}
+      renderer_(window_->renderer(), pictures_, texts_), ad_panel_(window_->renderer(), texts_),
+      audio_(game_folder, log_), size_settings_(std::move(size_settings)) {}
 
 WindowLoop::~WindowLoop() {
     SDL_SetCursor(SDL_GetDefaultCursor());
@@ -89,7 +99,9 @@ WindowLoop::~WindowLoop() {
 }
 
 platform::Services WindowLoop::make_services(platform::PlatformKind platform,
-                                             const std::filesystem::path& data_folder) {
+                                             const std::filesystem::path& data_folder,
+                                             const platform::AdSimulation& ads,
+                                             bool panels_close_themselves) {
     platform::Services services;
     services.app = std::make_unique<DesktopAppServices>(platform, data_folder, log_);
     auto dialogs = std::make_unique<SdlDialogs>(window_->window(), log_);
@@ -103,6 +115,7 @@ platform::Services WindowLoop::make_services(platform::PlatformKind platform,
     services.push_notifications = std::make_unique<platform::SimulatedPushNotifications>();
     // Pointed at the scene's folder when the scene is loaded.
     services.picture_sizes = std::make_unique<platform::FilePictureSizes>();
+    platform::add_simulated_ad_networks(services, platform, ads, panels_close_themselves);
     return services;
 }
 
@@ -177,7 +190,7 @@ void WindowLoop::handle(engine::Game& game, const SDL_Event& event) {
         // Only the player's own resizing is a choice: the size the window opened at is not.
         if (event.window.event == SDL_WINDOWEVENT_RESIZED)
             chosen_size_ = PixelSize{event.window.data1, event.window.data2};
-        redraw_ = true;
+        handle_window(game, event);
         break;
     case SDL_MOUSEMOTION:
         if (event.motion.which != SDL_TOUCH_MOUSEID)
@@ -187,6 +200,8 @@ void WindowLoop::handle(engine::Game& game, const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
+            break;
+        if (ad_panel_takes(game, event, event.button.x, event.button.y))
             break;
         const engine::Vec2 at{static_cast<float>(event.button.x),
                               static_cast<float>(event.button.y)};
@@ -200,6 +215,9 @@ void WindowLoop::handle(engine::Game& game, const SDL_Event& event) {
     // The first finger down is the pointer until it lifts; other fingers are ignored.
     case SDL_FINGERDOWN:
         if (finger_down_)
+            break;
+        if (const engine::Vec2 at = finger_at(event.tfinger.x, event.tfinger.y);
+            ad_panel_takes(game, event, static_cast<int>(at.x), static_cast<int>(at.y)))
             break;
         finger_down_ = true;
         finger_ = event.tfinger.fingerId;
@@ -232,6 +250,33 @@ void WindowLoop::handle(engine::Game& game, const SDL_Event& event) {
     }
 }
 
+void WindowLoop::handle_window(engine::Game& game, const SDL_Event& event) {
+    redraw_ = true;
+    platform::SimulatedPrimaryAds* ads = platform::simulated_primary_ads(game.services());
+    if (!ads)
+        return;
+    if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+        ads->report_app_state(platform::AppState::Background);
+    else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+        ads->report_app_state(platform::AppState::Foreground);
+}
+
+bool WindowLoop::ad_panel_takes(engine::Game& game, const SDL_Event& event, int x, int y) {
+    platform::SimulatedAdScreen* screen = platform::simulated_ad_screen(game.services());
+    // The press decides; its release must not reach the game either.
+    if (event.type == SDL_MOUSEBUTTONUP || event.type == SDL_FINGERUP)
+        return screen && screen->panel();
+    return ad_panel_.click(screen, x, y, static_cast<int>(game.canvas().reference_resolution.x));
+}
+
+// The scene, with the advertisements over it.
+void WindowLoop::draw_frame(engine::Game& game) {
+    renderer_.draw(game);
+    const auto& reference = game.canvas().reference_resolution;
+    ad_panel_.draw(platform::simulated_ad_screen(game.services()), static_cast<int>(reference.x),
+                   static_cast<int>(reference.y));
+}
+
 void WindowLoop::update_cursor(engine::Game& game) {
     const engine::Cursor& wanted = game.cursor();
     if (wanted.picture == cursor_picture_)
@@ -258,10 +303,16 @@ void WindowLoop::draw_if_changed(engine::Game& game, double now) {
         capture_->scene_changed();
         redraw_ = true;
     }
+    if (const std::uint64_t ads =
+            AdPanel::signature(platform::simulated_ad_screen(game.services()));
+        ads != ad_signature_) {
+        ad_signature_ = ads;
+        redraw_ = true;
+    }
     const bool read_back = capture_->wants_read_back(now);
     if (!redraw_ && !read_back && capture_->generation() == shown_generation_)
         return;
-    renderer_.draw(game);
+    draw_frame(game);
     shown_generation_ = capture_->generation();
     if (read_back)
         capture_->read_back(now); // before presenting: the back buffer is then undefined
@@ -272,7 +323,7 @@ void WindowLoop::draw_if_changed(engine::Game& game, double now) {
 
 bool WindowLoop::write_screenshot(engine::Game& game, const std::filesystem::path& file) {
     renderer_.collect(game);
-    renderer_.draw(game);
+    draw_frame(game);
     SDL_Surface* frame = FrameCapture::read_frame(window_->renderer());
     const bool written = frame && IMG_SavePNG(frame, file.string().c_str()) == 0;
     if (!written)

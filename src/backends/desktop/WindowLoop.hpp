@@ -5,8 +5,12 @@
 // services before the game exists, then runs a thin loop: each turn the game is told how much
 // display time passed, then the window takes the player's input, brings the sound in line,
 // draws when the picture changed (an idle screen is not redrawn), answers screen captures,
-// shows the dialogs asked for and sleeps until the next step is due.
+// shows the dialogs asked for and sleeps until the next step is due. Under a mobile platform
+// kind it shows the simulated advertisements over the game (a panel takes every click), and
+// tells the ad network when the window loses and regains the focus: the app going to the
+// background and coming back.
 
+#include "backends/desktop/AdPanel.hpp"
 #include "backends/desktop/FrameCapture.hpp"
 #include "backends/desktop/Pictures.hpp"
 #include "backends/desktop/SceneRenderer.hpp"
@@ -16,6 +20,7 @@
 #include "backends/desktop/Window.hpp"
 #include "backends/desktop/WindowSize.hpp"
 #include "engine/Log.hpp"
+#include "platform/AdSimulation.hpp"
 #include "platform/PlatformKind.hpp"
 #include "platform/Services.hpp"
 
@@ -51,10 +56,14 @@ class WindowLoop {
     // too. It outlives every game the window runs.
     [[nodiscard]] engine::Log& log() { return log_; }
     // The desktop's services for one game: the application services (the system browser,
-    // quitting), message boxes and captures of the window's frames into `data_folder`.
+    // quitting), message boxes, captures of the window's frames into `data_folder`, and on
+    // the mobile platforms the simulated ad networks behaving as `ads` says, whose panels
+    // the player closes unless `panels_close_themselves`.
     // Made once, before the game; the game owns them and ends before the window.
     [[nodiscard]] platform::Services make_services(platform::PlatformKind platform,
-                                                   const std::filesystem::path& data_folder);
+                                                   const std::filesystem::path& data_folder,
+                                                   const platform::AdSimulation& ads = {},
+                                                   bool panels_close_themselves = false);
 
     // Runs turns until the game stops running, then keeps the size the player gave the window
     // (when they resized it) for the next start. Needs the services made above.
@@ -77,6 +86,10 @@ class WindowLoop {
     void fit_canvas(engine::Game& game);
     void pump_events(engine::Game& game);
     void handle(engine::Game& game, const SDL_Event& event);
+    void handle_window(engine::Game& game, const SDL_Event& event);
+    // A press or release at a logical point: the advertisement panel's when one is up.
+    [[nodiscard]] bool ad_panel_takes(engine::Game& game, const SDL_Event& event, int x, int y);
+    void draw_frame(engine::Game& game);
     void update_cursor(engine::Game& game);
     void draw_if_changed(engine::Game& game, double now);
     [[nodiscard]] static double seconds();
@@ -87,6 +100,8 @@ class WindowLoop {
     Pictures pictures_;
     Texts texts_;
     SceneRenderer renderer_;
+    AdPanel ad_panel_;
+    std::uint64_t ad_signature_ = 0;
     SdlAudio audio_;
     SdlDialogs* dialogs_ = nullptr;   // owned by the game's services
     FrameCapture* capture_ = nullptr; // owned by the game's services

@@ -2,6 +2,7 @@
 
 #include "backends/headless/SimulatedServices.hpp"
 #include "engine/scene/SceneLoader.hpp"
+#include "platform/SimulatedAdNetworks.hpp"
 
 #include <cmath>
 
@@ -14,7 +15,8 @@ constexpr float kFrameSeconds = 1.0f / 60.0f;
 std::unique_ptr<engine::Game> make_game(const engine::ClassRegistry& classes,
                                         const Harness::Options& options,
                                         const std::filesystem::path& data_folder) {
-    platform::Services services = simulated_services(options.platform, data_folder);
+    platform::Services services =
+        simulated_services(options.platform, data_folder, options.ad_simulation);
     if (options.web_requests)
         services.web = options.web_requests();
     return std::make_unique<engine::Game>(classes, std::move(services), options.seed);
@@ -38,6 +40,18 @@ Harness::~Harness() {
         std::error_code ec;
         std::filesystem::remove_all(data_folder_, ec);
     }
+}
+
+platform::SimulatedPrimaryAds* Harness::primary_ads() const {
+    return platform::simulated_primary_ads(game_->services());
+}
+
+platform::SimulatedVideoAds* Harness::video_ads() const {
+    return platform::simulated_video_ads(game_->services());
+}
+
+platform::SimulatedAdScreen* Harness::ad_screen() const {
+    return platform::simulated_ad_screen(game_->services());
 }
 
 bool Harness::load(const std::filesystem::path& scene_file) {

@@ -7,6 +7,7 @@
 
 #include "backends/headless/Player.hpp"
 #include "engine/Game.hpp"
+#include "platform/AdSimulation.hpp"
 #include "platform/SimulatedAppServices.hpp"
 
 #include <filesystem>
@@ -15,6 +16,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+namespace platform {
+class SimulatedAdScreen;
+class SimulatedPrimaryAds;
+class SimulatedVideoAds;
+} // namespace platform
 
 namespace headless {
 
@@ -25,6 +32,8 @@ class Harness {
         std::filesystem::path data_folder;
         platform::PlatformKind platform = platform::PlatformKind::Desktop;
         std::uint32_t seed = 1;
+        // How the simulated ad networks of the mobile platforms behave.
+        platform::AdSimulation ad_simulation{};
         // Makes the game's web requests; none: offline (every request a network error).
         std::function<std::unique_ptr<platform::WebRequests>()> web_requests = nullptr;
     };
@@ -45,6 +54,10 @@ class Harness {
     [[nodiscard]] platform::SimulatedAppServices& app() { return *app_; }
     [[nodiscard]] engine::Log& log() { return game_->log(); }
     [[nodiscard]] const std::filesystem::path& data_folder() const { return data_folder_; }
+    // The simulated ad networks and their screen; null on platforms without advertising.
+    [[nodiscard]] platform::SimulatedPrimaryAds* primary_ads() const;
+    [[nodiscard]] platform::SimulatedVideoAds* video_ads() const;
+    [[nodiscard]] platform::SimulatedAdScreen* ad_screen() const;
 
     // One fixed step of the game (the player's input is given by the gestures below), then
     // the after-frame callback when one is set.

@@ -1,5 +1,6 @@
 #include "backends/headless/Player.hpp"
 
+#include "engine/FocusRing.hpp"
 #include "engine/Game.hpp"
 
 namespace headless {
@@ -8,10 +9,7 @@ std::optional<engine::Vec2> Player::aim(std::string_view path) const {
     const engine::Node* n = game_.find(path);
     if (!n)
         return std::nullopt;
-    engine::Vec3 local{};
-    if (const auto* c = n->collider())
-        local = {c->offset.x, c->offset.y, 0};
-    return n->local_to_world().apply(local).xy();
+    return engine::FocusRing::centre_of(*n);
 }
 
 std::string Player::unreachable(std::string_view path) const {
@@ -53,6 +51,12 @@ void Player::drag_between(engine::Vec2 from, engine::Vec2 to, int steps) {
 void Player::key(engine::Key key) {
     queue_.push_back({Kind::KeyDown, {}, {}, key});
     queue_.push_back({Kind::KeyUp, {}, {}, key});
+}
+
+void Player::key_with_shift(engine::Key key) {
+    queue_.push_back({Kind::KeyDown, {}, {}, engine::Key::Shift});
+    this->key(key);
+    queue_.push_back({Kind::KeyUp, {}, {}, engine::Key::Shift});
 }
 
 void Player::drag_through(engine::Vec2 from, const std::vector<std::string>& via,

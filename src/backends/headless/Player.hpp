@@ -7,7 +7,7 @@
 //
 // Frames a gesture takes: press, release and move one each; tap two (press, release at the
 // same point); drag steps + 2 (press, steps moves along the straight line, release); key two
-// (down, up).
+// (down, up); a key with Shift four (Shift down, down, up, Shift up).
 
 #include "engine/Input.hpp"
 #include "engine/Math.hpp"
@@ -40,6 +40,7 @@ class Player {
     void tap_at(engine::Vec2 world);
     void drag_between(engine::Vec2 from, engine::Vec2 to, int steps = 5);
     void key(engine::Key key);
+    void key_with_shift(engine::Key key);
     // Press on `from` (aimed now), move onto each node of `via` in turn, release on `to`;
     // each of those is aimed on its own frame, and only when that node is shown then.
     void drag_through(engine::Vec2 from, const std::vector<std::string>& via,

@@ -3,6 +3,7 @@
 #include "engine/Game.hpp"
 #include "platform/FilePictureSizes.hpp"
 #include "platform/ScriptedDialogs.hpp"
+#include "platform/SimulatedAdNetworks.hpp"
 #include "platform/SimulatedAppServices.hpp"
 #include "platform/SimulatedPushNotifications.hpp"
 #include "platform/SimulatedScreenCapture.hpp"
@@ -12,12 +13,14 @@
 namespace headless {
 
 platform::Services simulated_services(platform::PlatformKind platform,
-                                      const std::filesystem::path& data_folder) {
+                                      const std::filesystem::path& data_folder,
+                                      const platform::AdSimulation& ads) {
     platform::Services services;
     services.app = std::make_unique<platform::SimulatedAppServices>(platform, data_folder);
     services.dialogs = std::make_unique<platform::ScriptedDialogs>();
     services.screen_capture = std::make_unique<platform::SimulatedScreenCapture>();
     services.push_notifications = std::make_unique<platform::SimulatedPushNotifications>();
+    platform::add_simulated_ad_networks(services, platform, ads, true);
     services.picture_sizes = std::make_unique<platform::FilePictureSizes>();
     return services;
 }

@@ -272,11 +272,7 @@ void PuzzleFrame::close_view() {
 }
 
 void PuzzleFrame::ask_for_mid_game_ad() {
-    // By name: the ad controller on Global.EMP_Script answers once it offers the operation.
-    if (engine::Node* controller = global()->EMP_Script.get();
-        controller && controller->try_call("ita_mid_call"))
-        return;
-    log().info("EMP_Script.ita_mid_call: not available in this build yet");
+    global()->call_ad_controller("ita_mid_call");
 }
 
 engine::Node* PuzzleFrame::pressed_target() {

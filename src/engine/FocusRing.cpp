@@ -1,0 +1,158 @@
+#include "FocusRing.hpp"
+
+#include "Game.hpp"
+
+#include <algorithm>
+#include <climits>
+
+namespace engine {
+
+namespace {
+
+constexpr float kRingWidth = 4;
+constexpr Color kRingColor{1, 0.85f, 0.2f, 1};
+constexpr float kRevealWidth = 2;
+constexpr Color kRevealColor{1, 1, 1, 0.8f};
+
+bool reads_before(Vec2 a, Vec2 b) {
+    if (a.y != b.y)
+        return a.y > b.y; // world y grows upwards
+    return a.x < b.x;
+}
+
+std::unique_ptr<Node> outline_node(Game& game, const char* name, float width, Color color) {
+    auto node = std::make_unique<Node>(game, name);
+    LineStrip& line = node->add_line();
+    line.start_width = line.end_width = width;
+    line.color = color;
+    line.sorting_order = INT_MAX;
+    line.points.resize(5);
+    line.enabled = false;
+    return node;
+}
+
+// A closed strip around the node's collider, turned and scaled with it.
+void outline(LineStrip& line, const Node& node) {
+    const BoxCollider& c = *node.collider();
+    const Affine world = node.local_to_world();
+    const float hx = c.size.x / 2, hy = c.size.y / 2;
+    const Vec2 corners[] = {{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}, {-hx, -hy}};
+    for (std::size_t i = 0; i < line.points.size(); ++i) {
+        const Vec3 p = world.apply({c.offset.x + corners[i].x, c.offset.y + corners[i].y, 0});
+        line.points[i] = {p.x, p.y, 0};
+    }
+    line.enabled = true;
+}
+
+} // namespace
+
+FocusRing::FocusRing(Game& game)
+    : game_(game), ring_(outline_node(game, "focus_ring", kRingWidth, kRingColor)) {}
+
+FocusRing::~FocusRing() = default;
+
+Vec2 FocusRing::centre_of(const Node& node) {
+    Vec3 local{};
+    if (const BoxCollider* c = node.collider())
+        local = {c->offset.x, c->offset.y, 0};
+    return node.local_to_world().apply(local).xy();
+}
+
+bool FocusRing::can_tap(Node& node) const {
+    if (!node.active_in_hierarchy() || node.is_destroying() || !node.collider() ||
+        !node.collider()->enabled)
+        return false;
+    const Vec2 centre = centre_of(node);
+    const Vec2 half = game_.canvas().visible_half_extent();
+    if (std::abs(centre.x) > half.x || std::abs(centre.y) > half.y)
+        return false;
+    return game_.raycast(centre) == &node;
+}
+
+std::vector<Node*> FocusRing::tappable() const {
+    std::vector<Node*> out;
+    game_.rebuild_order();
+    for (Node* n : game_.collider_nodes_)
+        if (can_tap(*n))
+            out.push_back(n);
+    std::stable_sort(out.begin(), out.end(), [](const Node* a, const Node* b) {
+        return reads_before(centre_of(*a), centre_of(*b));
+    });
+    return out;
+}
+
+void FocusRing::update() {
+    Input& input = game_.input();
+    if (release_at_) {
+        point(Input::EventType::PointerUp, *release_at_);
+        release_at_.reset();
+    }
+    const bool arrows = !input.arrows_claimed_;
+    input.arrows_claimed_ = false;
+    const bool backwards = input.key_held(Key::Shift);
+    if (input.key_went_down(Key::Tab))
+        move_focus(backwards ? -1 : 1);
+    if (arrows && (input.key_went_down(Key::Right) || input.key_went_down(Key::Down)))
+        move_focus(1);
+    if (arrows && (input.key_went_down(Key::Left) || input.key_went_down(Key::Up)))
+        move_focus(-1);
+    if (input.key_went_down(Key::Enter) || input.key_went_down(Key::Space))
+        tap_focused();
+}
+
+void FocusRing::move_focus(int step) {
+    const std::vector<Node*> nodes = tappable();
+    if (nodes.empty()) {
+        focused_ = nullptr;
+        return;
+    }
+    const auto count = static_cast<long>(nodes.size());
+    const auto at = std::find(nodes.begin(), nodes.end(), focused_.get());
+    long next = 0;
+    if (at != nodes.end())
+        next = ((at - nodes.begin()) + step + count) % count;
+    else if (step < 0)
+        next = count - 1;
+    focused_ = nodes[static_cast<std::size_t>(next)];
+}
+
+void FocusRing::tap_focused() {
+    Node* node = focused_.get();
+    // A pointer already held owns the press; a second press would steal it.
+    if (!node || release_at_ || game_.input().pointer_held() || !can_tap(*node))
+        return;
+    const Vec2 centre = centre_of(*node);
+    const Vec2 screen = game_.canvas().world_to_screen({centre.x, centre.y, 0});
+    point(Input::EventType::PointerDown, screen);
+    release_at_ = screen;
+}
+
+// The pointer moves onto the point first, as a real one would before pressing or releasing.
+void FocusRing::point(Input::EventType type, Vec2 screen) {
+    game_.handle_pointer({Input::EventType::PointerMove, screen});
+    game_.handle_pointer({type, screen});
+}
+
+void FocusRing::place() {
+    LineStrip& line = *ring_->line();
+    Node* node = focused_.get();
+    line.enabled = false;
+    if (node && can_tap(*node))
+        outline(line, *node);
+    place_reveal();
+}
+
+void FocusRing::place_reveal() {
+    std::vector<Node*> nodes;
+    if (game_.input().key_held(Key::H))
+        nodes = tappable();
+    while (reveal_.size() < nodes.size())
+        reveal_.push_back(outline_node(game_, "reveal", kRevealWidth, kRevealColor));
+    for (std::size_t i = 0; i < reveal_.size(); ++i) {
+        reveal_[i]->line()->enabled = false;
+        if (i < nodes.size())
+            outline(*reveal_[i]->line(), *nodes[i]);
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+
+// Plays the game from the keyboard. Tab (Shift+Tab backwards) and the arrow keys move a ring
+// over what a tap could reach now, in reading order: top to bottom, then left to right. Enter
+// or Space taps the ringed node: a pointer press at its collider's centre in the frame the key
+// goes down, after that frame's other input, and the release in the next frame, through the
+// same routing as a real pointer's, so every rule that holds back a tap holds back this one.
+//
+// While H is held, every place a tap could reach is outlined.
+//
+// The arrows are left alone in a frame after a component claimed them (Input::
+// claim_arrow_keys), so a puzzle steered by them keeps them.
+
+#include "Handle.hpp"
+#include "Input.hpp"
+#include "Math.hpp"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace engine {
+
+class Game;
+class Node;
+
+class FocusRing {
+  public:
+    explicit FocusRing(Game& game);
+    ~FocusRing();
+    FocusRing(const FocusRing&) = delete;
+    FocusRing& operator=(const FocusRing&) = delete;
+
+    // Reads this frame's keys and plays the pointer events they ask for; the game's input
+    // stage calls it once the frame's queued events are applied.
+    void update();
+    // Fits the ring around the focused node as it now stands, or hides it when that node
+    // cannot be tapped now, and the reveal's outlines around what can be while H is held;
+    // the game calls it at the end of every frame.
+    void place();
+
+    // What a tap could reach now, in reading order: the shown nodes whose enabled collider is
+    // topmost at its own centre and whose centre lies on the screen.
+    [[nodiscard]] std::vector<Node*> tappable() const;
+    // Null until a key moves the ring, and once the node is freed.
+    [[nodiscard]] Node* focused() const { return focused_.get(); }
+    // A node outside the scene whose line strip (in world units) outlines the focused node;
+    // the strip is disabled while nothing tappable is focused. Drawn above everything.
+    [[nodiscard]] const Node& ring() const { return *ring_; }
+    // Nodes outside the scene whose line strips outline every tappable node while H is held;
+    // those not in use have their strip disabled. Drawn above everything but the ring.
+    [[nodiscard]] const std::vector<std::unique_ptr<Node>>& reveal() const { return reveal_; }
+
+    // Where a tap on the node lands: its collider's centre in world units.
+    [[nodiscard]] static Vec2 centre_of(const Node& node);
+
+  private:
+    void move_focus(int step);
+    void tap_focused();
+    void point(Input::EventType type, Vec2 screen);
+    void place_reveal();
+    [[nodiscard]] bool can_tap(Node& node) const;
+
+    Game& game_;
+    Handle<Node> focused_;
+    std::unique_ptr<Node> ring_;
+    std::vector<std::unique_ptr<Node>> reveal_; // grows to the most ever outlined at once
+    std::optional<Vec2> release_at_;            // screen point of the release still to come
+};
+
+} // namespace engine
