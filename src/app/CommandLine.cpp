@@ -17,9 +17,9 @@ template <class Int> bool parse_int(const std::string& text, Int& out) {
     return ec == std::errc() && ptr == end;
 }
 
-constexpr std::array<std::string_view, 9> kValueOptions = {
+constexpr std::array<std::string_view, 10> kValueOptions = {
     "--scene",  "--data-dir",   "--platform", "--frames", "--seed",
-    "--replay", "--screenshot", "--log",      "--ad-sim"};
+    "--replay", "--screenshot", "--log",      "--ad-sim", "--settings"};
 
 bool takes_value(const std::string& a) {
     return std::find(kValueOptions.begin(), kValueOptions.end(), a) != kValueOptions.end();
@@ -86,6 +86,8 @@ bool parse_run_option(const std::vector<std::string>& args, std::size_t& i, RunO
             error = "--log must be info, warning or error, not " + printable(v);
             return false;
         }
+    } else if (a == "--settings") {
+        run.settings = v;
     } else if (a == "--ad-sim") {
         run.ad_sim = v;
     } else {
@@ -171,6 +173,7 @@ const char* usage() {
            "           [--platform android|web|ios|desktop] [--frames N] [--seed N]\n"
            "           [--replay FILE] [--screenshot FILE] [--log info|warning|error]\n"
            "           [--ad-sim FILE]\n"
+           "           [--settings FILE]\n"
            "  fernwick lint FILE...\n"
            "  fernwick solve FILE [--save SAVE] [--required]\n"
            "  fernwick save dump FILE\n"

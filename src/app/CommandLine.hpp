@@ -5,6 +5,7 @@
 //            [--platform android|web|ios|desktop] [--frames N] [--seed N] [--replay FILE]
 //            [--screenshot FILE]
 //            [--log info|warning|error] [--ad-sim FILE]
+//            [--settings FILE]
 //   fernwick lint FILE...
 //   fernwick solve FILE [--save SAVE] [--required]
 //   fernwick save dump FILE
@@ -33,6 +34,7 @@ struct RunOptions {
     std::uint32_t seed = 0; // 0: seeded from the clock
     std::filesystem::path replay;     // empty: no replay
     std::filesystem::path screenshot; // window: a PNG of the last frame, written at the end
+    std::filesystem::path settings;   // empty: settings.json beside the scene, when there is one
     // The least level of the log lines shown on standard error; nothing: the run's default.
     std::optional<engine::LogLevel> log_level;
     std::filesystem::path ad_sim; // the simulated ad networks' settings (AdSimulation.hpp)

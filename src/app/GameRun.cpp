@@ -1,6 +1,8 @@
 #include "app/GameRun.hpp"
 
 #include "app/Replay.hpp"
+#include "app/WebSetup.hpp"
+#include "backends/headless/FixedFrames.hpp"
 #include "backends/headless/SimulatedServices.hpp"
 #include "game/GameClasses.hpp"
 
@@ -165,18 +167,22 @@ void on_stop_signal(int signal) {
 
 int run_headless(const RunOptions& options) {
     const RunSettings settings = run_settings(options);
-    RunningGame run(
-        game::game_classes(),
-        headless::simulated_services(settings.platform, settings.data_folder, settings.ads),
-        {settings.seed, nullptr});
+    const WebSetup web(options);
+    platform::Services services =
+        headless::simulated_services(settings.platform, settings.data_folder, settings.ads);
+    services.web = web.make_web_requests();
+    RunningGame run(game::game_classes(), std::move(services), {settings.seed, nullptr});
     if (!start_run(run, settings, options, 600, shown_log_level(options, false)))
         return 1;
+    web.apply(run.game());
     // An end signal quits as the exit dialog does, so the last save is written before the end.
     std::signal(SIGINT, on_stop_signal);
     std::signal(SIGTERM, on_stop_signal);
+    headless::FetchPace pace;
     while (run.running()) {
         if (stop_signal != 0)
             run.game().app().quit();
+        pace.wait(run.game(), FixedStepClock::kStep);
         run.advance(FixedStepClock::kStep);
     }
     return finish_run(run, options);

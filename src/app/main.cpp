@@ -5,6 +5,7 @@
 #include "app/SaveTool.hpp"
 #include "app/Soak.hpp"
 #include "app/SolveTool.hpp"
+#include "app/WebSetup.hpp"
 #include "engine/scene/SceneLoader.hpp"
 #include "game/GameClasses.hpp"
 
@@ -28,13 +29,16 @@ std::optional<int> run_in_window(const app::RunOptions& options, std::string& wh
         desktop::WindowLoop::open(scene.parent_path(), settings.data_folder / "window.json", why);
     if (!window)
         return std::nullopt;
+    const app::WebSetup web(options);
     // In the window the player closes each advertisement; a replay has nobody to close them.
-    app::RunningGame run(game::game_classes(),
-                         window->make_services(settings.platform, settings.data_folder,
-                                               settings.ads, !options.replay.empty()),
+    platform::Services services = window->make_services(settings.platform, settings.data_folder,
+                                                        settings.ads, !options.replay.empty());
+    services.web = web.make_web_requests();
+    app::RunningGame run(game::game_classes(), std::move(services),
                          {settings.seed, &window->log()});
     if (!app::start_run(run, settings, options, -1, app::shown_log_level(options, true)))
         return 1;
+    web.apply(run.game());
     window->run(run);
     int status = app::finish_run(run, options);
     if (!options.screenshot.empty() && !window->write_screenshot(run.game(), options.screenshot))

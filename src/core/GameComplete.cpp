@@ -1,6 +1,8 @@
 #include "core/GameComplete.hpp"
 
 #include "core/Global.hpp"
+#include "core/JsonHelper.hpp"
+#include "engine/Button.hpp"
 #include "engine/Log.hpp"
 
 namespace core {
@@ -21,7 +23,43 @@ void GameComplete::start() {
 }
 
 void GameComplete::read_completion_feed() {
-    log().info("GameComplete: the completion feed is not available in this build yet");
+    fetch_.text(*this, global()->registry().settings.completion_list,
+                [this](const platform::WebAnswer& answer) {
+                    if (answer.network_error || !answer.done)
+                        return;
+                    allGames = JsonHelper::GetArray<Game>(answer.text);
+                    fetch_icon(0);
+                });
+}
+
+void GameComplete::fetch_icon(int index) {
+    if (index >= kIconCount || static_cast<std::size_t>(index) >= allGames.size())
+        return;
+    const std::string& url = allGames[static_cast<std::size_t>(index)].IconUrl;
+    fetch_.picture(*this, url,
+                   [this, index](const platform::WebAnswer&, const engine::Picture& icon) {
+                       if (!icon.empty())
+                           show_icon(index, icon);
+                       fetch_icon(index + 1);
+                   });
+}
+
+void GameComplete::show_icon(int index, const engine::Picture& icon) {
+    allGames[static_cast<std::size_t>(index)].Icon = icon;
+    engine::Node* place = node().child("game" + std::to_string(index + 1));
+    if (!place) {
+        log().error(node().path() + " has no child \"game" + std::to_string(index + 1) + "\"");
+        return;
+    }
+    engine::show_picture(*place, icon);
+    auto* button = place->get_component<engine::Button>();
+    if (!button)
+        button = place->add_component<engine::Button>();
+    if (!button)
+        return;
+    button->target = &node();
+    button->operation = "ItemClicked";
+    button->argument = static_cast<float>(index);
 }
 
 void GameComplete::ItemClicked(int itemIndex) {
@@ -32,7 +70,9 @@ void GameComplete::ItemClicked(int itemIndex) {
                     " in the completion list (" + std::to_string(allGames.size()) + " games)");
         return;
     }
-    global()->open_in_new_window(allGames[static_cast<std::size_t>(itemIndex)].Gameurl);
+    const std::string& url = allGames[static_cast<std::size_t>(itemIndex)].Gameurl;
+    if (global()->accept_link(url))
+        global()->open_in_new_window(url);
 }
 
 void GameComplete::more_game() {

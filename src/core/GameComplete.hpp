@@ -4,8 +4,10 @@
 // the score, ends the game in progress and lists the maker's other games, whose buttons open
 // them in a new window of the host page.
 
+#include "core/PromotionRecords.hpp"
 #include "engine/Component.hpp"
 #include "engine/Describe.hpp"
+#include "engine/WebFetch.hpp"
 
 #include <string>
 #include <vector>
@@ -25,9 +27,16 @@ class GameComplete : public engine::Component {
     // One promoted game of the completion feed.
     struct Game {
         std::string Gameurl;
-        std::string Icon; // the fetched picture
+        engine::Picture Icon; // fetched locally
         std::string IconUrl;
+
+        static const JsonFields<Game>& json_fields() {
+            static const JsonFields<Game> fields{{"Gameurl", &Game::Gameurl},
+                                                 {"IconUrl", &Game::IconUrl}};
+            return fields;
+        }
     };
+    static constexpr int kIconCount = 4;
 
     // Filled by the completion feed; empty until it arrives (or when it fails).
     std::vector<Game> allGames;
@@ -41,7 +50,14 @@ class GameComplete : public engine::Component {
 
   private:
     [[nodiscard]] Global* global() const;
+    // The completion list, then the icons of entries 0 to 3 in turn, each on its child
+    // "game1".."game4" with a button calling ItemClicked(index); a failed icon leaves its
+    // place alone.
     void read_completion_feed();
+    void fetch_icon(int index);
+    void show_icon(int index, const engine::Picture& icon);
+
+    engine::WebFetch fetch_;
 };
 
 } // namespace core

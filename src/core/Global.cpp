@@ -3,7 +3,9 @@
 #include "core/AudioManager.hpp"
 #include "core/Custom_Script.hpp"
 #include "core/InventoryOperations.hpp"
+#include "core/WebAdLink.hpp"
 #include "core/save/SaveError.hpp"
+#include "engine/ClassInfo.hpp"
 #include "engine/Log.hpp"
 
 #include <cstdio>
@@ -120,11 +122,16 @@ void Global::end_game_on(engine::Node& screen, float popup_delay) {
 namespace {
 
 // The address as a script string literal: nothing in it can end the literal or the script.
+// U+2028 and U+2029 end a line inside older script engines' string literals.
 std::string script_literal(const std::string& text) {
     std::string out = "\"";
-    for (const char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
+        if (text.compare(i, 3, "\xE2\x80\xA8") == 0 || text.compare(i, 3, "\xE2\x80\xA9") == 0) {
+            out += text[i + 2] == '\xA8' ? "\\u2028" : "\\u2029";
+            i += 2;
+        } else if (c == '"' || c == '\'' || c == '\\') {
             out += '\\';
             out += c;
         } else if (byte < 0x20 || c == '<' || c == '>') {
@@ -142,6 +149,35 @@ std::string script_literal(const std::string& text) {
 
 void Global::open_in_new_window(const std::string& url) {
     game().app().page_script("window.open(" + script_literal(url) + ", \"_blank\");");
+}
+
+namespace {
+
+bool http_or_https(const std::string& url) {
+    std::string scheme = url.substr(0, url.find(':'));
+    for (char& c : scheme)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return url.find(':') != std::string::npos && (scheme == "http" || scheme == "https") &&
+           url.compare(scheme.size(), 3, "://") == 0;
+}
+
+} // namespace
+
+bool Global::accept_link(const std::string& url) const {
+    if (http_or_https(url))
+        return true;
+    log().warning("a link that is not an http or https address is ignored: " + script_literal(url));
+    return false;
+}
+
+bool Global::open_link(const std::string& url) {
+    if (!accept_link(url))
+        return false;
+    if (game().app().platform() == PlatformKind::WebPlayer)
+        open_in_new_window(url);
+    else
+        game().app().open_url(url);
+    return true;
 }
 
 bool Global::flag(const Flags& flags, int index, std::string_view what) const {
@@ -608,22 +644,70 @@ void Global::ad_alert_hide() {
 }
 
 void Global::check_website(int attempt) {
-    hand_off("check_website(" + std::to_string(attempt) + ")");
+    if (WebAdLink* routing = registry().web_ads)
+        routing->check_website(attempt);
+    else
+        hand_off("check_website(" + std::to_string(attempt) + ")");
 }
 void Global::zintra_call(const std::string& domain) {
-    hand_off("zintra_call(" + domain + ")");
+    log().info("domain_name" + domain);
+    registry().website_name = domain;
 }
 void Global::play_web_ad() {
-    hand_off("play_web_ad");
+    if (WebAdLink* routing = registry().web_ads)
+        routing->play_web_ad();
+    else
+        hand_off("play_web_ad");
 }
 void Global::gd_ads_calling() {
     log().info("gd...playing");
     game().app().page_call("gd_ad_fun");
 }
 
+// --- games popup ------------------------------------------------------------------------
+
 void Global::popup_open() {
-    hand_off("popup_open");
+    if (testing)
+        return;
+    Registry& r = registry();
+    if (r.zoom || r.inner_open || !r.popup_loaded) {
+        invoke("popup_open", kPopupRetry);
+        return;
+    }
+    const bool on_completion = screen_active("GameComplete") || screen_active("AndroidComplete");
+    if (on_completion)
+        for (const char* button : {"GameComplete/pop_up_btn", "AndroidComplete/pop_up_btn"})
+            if (engine::Node* b = canvas_find(button))
+                b->set_active(false);
+    for (const std::string& path : {std::string("Title"), "Bg" + std::to_string(r.current_bg),
+                                    std::string("inventory"), std::string("black")})
+        if (engine::Node* n = canvas_find(path))
+            n->set_active(false);
+    engine::Node* popup = canvas_find("Game_Popup");
+    if (!popup) {
+        log().error("popup_open: the scene has no node \"Game_Popup\" below the canvas");
+        return;
+    }
+    game().tweens().move_local_y(*popup, 0, 0.5f);
+    call_carousel("pos_set");
 }
+
+void Global::call_carousel(std::string_view operation) const {
+    engine::Node* carousel = canvas_find(kCarouselPath);
+    if (!carousel)
+        return;
+    for (const auto& c : carousel->components())
+        if (c->class_info().operation(operation)) {
+            c->call(operation);
+            return;
+        }
+}
+
+bool Global::screen_active(std::string_view path) const {
+    const engine::Node* screen = canvas_find(path);
+    return screen && screen->active_in_hierarchy();
+}
+
 void Global::ShowRewardedAds() {
     call_ad_controller("ShowRewardedAds");
 }

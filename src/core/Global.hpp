@@ -76,8 +76,15 @@ class Global : public engine::Component {
     // A completion screen ends the game in progress: its score, no Resume from the save, the
     // menu hidden, and the games popup after `popup_delay`.
     void end_game_on(engine::Node& screen, float popup_delay);
-    // Web build: opens the address in a new window of the host page (a page script).
+    // Web build: opens the address in a new window of the host page (a page script); the
+    // address reaches the script as an escaped string literal, whatever it holds.
     void open_in_new_window(const std::string& url);
+    // Opens a link from a feed: in a new window of the host page in the web build, else in
+    // the system's browser. Only http and https addresses are opened; anything else is logged
+    // as a warning and ignored (false).
+    bool open_link(const std::string& url);
+    // Whether a link from a feed may be opened: http and https only; a refusal is logged.
+    [[nodiscard]] bool accept_link(const std::string& url) const;
 
     // Flag access that never leaves the 105 entries: an index outside 0..104 is logged as an
     // error naming `what` and reads false / writes nothing.
@@ -154,12 +161,22 @@ class Global : public engine::Component {
     // Calls an operation of the ad controller by name; logged when Global has none.
     void call_ad_controller(std::string_view operation);
 
-    // Promotion hand-offs; the promotion layer answers them. Until it exists each logs a
-    // line naming itself and does nothing.
+    // Web ad routing, carried out by the promotion layer (WebAdLink); where the scene lacks
+    // it, each logs a line naming itself and does nothing.
     void check_website(int attempt);
+    // The host page tells its domain: logged as "domain_name" + domain and kept in
+    // website_name for the next web advertisement.
     void zintra_call(const std::string& domain);
     void play_web_ad();
+    // Opens the games popup, or tries again every 3 s while it is not loaded or a view is
+    // open; nothing while testing.
     void popup_open();
+    static constexpr float kPopupRetry = 3;
+    // Whether the node below Canvas exists and is active in the hierarchy.
+    [[nodiscard]] bool screen_active(std::string_view path) const;
+    // Calls the operation on the carousel's component, when the scene has a carousel.
+    void call_carousel(std::string_view operation) const;
+    static constexpr const char* kCarouselPath = "Game_Popup/Scroll View/Viewport/Content";
 
     // Exchange shuffle on the game's random source (photo puzzles): each index in turn swaps
     // with a uniformly drawn one. Not Fisher-Yates; the puzzles' boards rely on this form.

@@ -5,6 +5,8 @@
 // Defaults are set once, when a game first uses it; ResetData replaces only the progress.
 
 #include "core/Popup_Game.hpp"
+#include "core/PromotionRecords.hpp"
+#include "core/Settings.hpp"
 #include "core/save/SaveData.hpp"
 #include "engine/Handle.hpp"
 #include "engine/Math.hpp"
@@ -18,6 +20,8 @@ class Node;
 }
 
 namespace core {
+
+class WebAdLink;
 
 inline constexpr int kFlagCount = static_cast<int>(SaveData::flag_count);
 using Flags = SaveData::Flags;
@@ -74,6 +78,12 @@ struct Registry : SaveData {
     // (kind, account, game, icon address, image address, link).
     std::vector<std::vector<std::string>> my_bta_ad_arr;
     std::vector<std::vector<std::string>> my_ita_ad_arr;
+    std::vector<WebNames> web_names;
+    // The scene's web ad routing, while it exists (null: the scene has none).
+    WebAdLink* web_ads = nullptr;
+
+    // Addresses and keys from the settings file (the app fills them before the first frame).
+    Settings settings;
 
     // Fresh progress: six arrays of false, four blank items, no game in progress.
     void reset_progress();

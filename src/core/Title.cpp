@@ -66,7 +66,7 @@ void Title::park_games_popup() {
     }
     popup->set_active(true);
     game().tweens().move_local_y(*popup, 800, 0);
-    log().info("pos_set: the games popup list is not available in this build yet");
+    global.call_carousel("pos_set");
 }
 
 void Title::play_fun() {

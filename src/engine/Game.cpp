@@ -1,6 +1,7 @@
 #include "Game.hpp"
 
 #include "FocusRing.hpp"
+#include "platform/SimulatedWebRequests.hpp"
 
 #include <algorithm>
 #include <unordered_map>
@@ -10,11 +11,20 @@ namespace engine {
 Game::Game(const ClassRegistry& classes, platform::Services services, std::uint32_t seed)
     : classes_(classes), own_log_(std::make_unique<Log>()), log_(*own_log_),
       services_(std::move(services)), random_(seed), tweens_(random_),
-      focus_ring_(std::make_unique<FocusRing>(*this)) {}
+      focus_ring_(std::make_unique<FocusRing>(*this)) {
+    ensure_web();
+}
 
 Game::Game(const ClassRegistry& classes, platform::Services services, Log& log, std::uint32_t seed)
     : classes_(classes), log_(log), services_(std::move(services)), random_(seed), tweens_(random_),
-      focus_ring_(std::make_unique<FocusRing>(*this)) {}
+      focus_ring_(std::make_unique<FocusRing>(*this)) {
+    ensure_web();
+}
+
+void Game::ensure_web() {
+    if (!services_.web)
+        services_.web = std::make_unique<platform::SimulatedWebRequests>();
+}
 
 Game::~Game() {
     // The destroy hooks run while every system of the game still exists.
@@ -261,6 +271,7 @@ void Game::step(float dt) {
         run_trigger_stage();
         run_update_pass();
         run_delayed_calls();
+        services_.web->poll();
         tweens_.update(delta_);
         run_animations(delta_);
     }

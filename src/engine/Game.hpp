@@ -15,10 +15,12 @@
 //      last frame's; enter and exit hooks are delivered for the changes;
 //   5. update pass: update() of every started component whose node is active, tree order;
 //   6. delayed calls that are due, earliest first (scheduled during this stage: next frame);
-//   7. tweens advance (completion callbacks run here);
-//   8. animation players advance (clip events call named operations here), particles age;
-//   9. destroys: on_deactivated / on_destroyed, tweens and delayed calls dropped, nodes freed;
-//  10. a scene set during the frame (set_root, load_scene_text) replaces the old one.
+//   7. web answers: the web requests are polled and the answers of finished ones run (a
+//      request started here is answered at a later frame);
+//   8. tweens advance (completion callbacks run here);
+//   9. animation players advance (clip events call named operations here), particles age;
+//  10. destroys: on_deactivated / on_destroyed, tweens and delayed calls dropped, nodes freed;
+//  11. a scene set during the frame (set_root, load_scene_text) replaces the old one.
 // Tree order is depth-first, parents before children, children in sibling order.
 //
 // Tree walks: while the engine walks the tree to run on_created, on_activated or
@@ -39,6 +41,7 @@
 #include "Log.hpp"
 #include "Node.hpp"
 #include "ObjectTable.hpp"
+#include "PictureStore.hpp"
 #include "Random.hpp"
 #include "RenderParts.hpp"
 #include "TriggerBroadPhase.hpp"
@@ -110,6 +113,10 @@ class Game {
     [[nodiscard]] Random& random() { return random_; }
     [[nodiscard]] platform::Services& services() { return services_; }
     [[nodiscard]] platform::AppServices& app() { return *services_.app; }
+    // The services' web requests; an offline set (every request a network error) when the
+    // services came without one.
+    [[nodiscard]] platform::WebRequests& web() { return *services_.web; }
+    [[nodiscard]] PictureStore& pictures() { return pictures_; }
     [[nodiscard]] Cursor& cursor() { return cursor_; }
     [[nodiscard]] FocusRing& focus_ring() { return *focus_ring_; }
     void set_cursor(const std::string& picture, Vec2 hot_spot, int mode);
@@ -177,6 +184,7 @@ class Game {
         Node* b;
     };
 
+    void ensure_web(); // an offline set of web requests when the services came without one
     void rebuild_order();
     void run_start_pass();
     void run_input_stage();
@@ -203,6 +211,7 @@ class Game {
     std::unique_ptr<Log> own_log_; // null when the log is the caller's
     Log& log_;
     platform::Services services_;
+    PictureStore pictures_;
     Random random_;
     TweenManager tweens_;
     Input input_;

@@ -7,6 +7,7 @@
 #include "PushNotifications.hpp"
 #include "ScreenCapture.hpp"
 #include "VideoAdNetwork.hpp"
+#include "WebRequests.hpp"
 
 #include <memory>
 
@@ -22,6 +23,7 @@ struct Services {
     std::unique_ptr<PrimaryAdNetwork> primary_ads;         // may be null: no advertising
     std::unique_ptr<VideoAdNetwork> video_ads;             // may be null: no advertising
     std::unique_ptr<PictureSizes> picture_sizes;           // may be null: no size is known
+    std::unique_ptr<WebRequests> web; // may be null: the game makes an offline one
 };
 
 } // namespace platform

@@ -32,6 +32,7 @@ class SimulatedAppServices : public AppServices {
                             std::function<void(bool)> answer) override;
 
     void set_platform(PlatformKind kind) { kind_ = kind; }
+    void set_application_id(std::string id) { application_id_ = std::move(id); }
 
     std::vector<std::string> opened_urls;
     std::vector<std::string> page_scripts;

@@ -46,10 +46,11 @@ TEST_P(CoreCompletion, ShowsTheTitlesScoreEndsTheGameAndOpensThePopupLater) {
         EXPECT_FALSE(saved.resume);
         EXPECT_TRUE(saved.code_arr[2]) << "the progress flags stay";
 
+        g.registry().popup_loaded = true;
         g.harness().run(1.9f);
-        EXPECT_FALSE(g.log().contains("popup_open"));
-        g.harness().run(0.2f);
-        EXPECT_EQ(g.log().count("popup_open"), 1);
+        EXPECT_FLOAT_EQ(g.node("Game_Popup").local_position().y, 800) << "still parked";
+        g.harness().run(0.7f);
+        EXPECT_FLOAT_EQ(g.node("Game_Popup").local_position().y, 0) << "opened 2 s after";
     }
     CoreGame again(folder.path(), c.platform);
     again.start();
@@ -77,16 +78,15 @@ class CoreGameCompleteButtons : public ::testing::Test {
 };
 
 TEST_F(CoreGameCompleteButtons, AGameOfTheListOpensInANewWindow) {
-    EXPECT_TRUE(g.log().contains("completion feed"));
-    screen().allGames = {{"https://games.example/one", "", ""},
-                         {"https://games.example/two", "", ""}};
+    screen().allGames = {{"https://games.example/one", {}, ""},
+                         {"https://games.example/two", {}, ""}};
     ASSERT_TRUE(screen().call("ItemClicked", 1));
     ASSERT_EQ(g.app().page_scripts.size(), 1u);
     EXPECT_EQ(g.app().page_scripts[0], R"(window.open("https://games.example/two", "_blank");)");
 }
 
 TEST_F(CoreGameCompleteButtons, AnIndexOutsideTheListOpensNothing) {
-    screen().allGames = {{"https://games.example/one", "", ""}};
+    screen().allGames = {{"https://games.example/one", {}, ""}};
     for (int index : {1, -1, 40})
         screen().ItemClicked(index);
     EXPECT_TRUE(g.app().page_scripts.empty());

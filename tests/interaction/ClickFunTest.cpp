@@ -138,7 +138,9 @@ TEST(InteractionClickFun, PopupButtonOpensTheGamesPopup) {
     g.registry().popup_loaded = true;
     g.harness().frame();
     ASSERT_TRUE(g.harness().tap("inventory/pop_up_btn"));
-    EXPECT_TRUE(g.log().contains("popup_open"));
+    g.harness().run(0.6f);
+    EXPECT_FLOAT_EQ(g.node("Game_Popup").local_position().y, 0) << "slid in over the room";
+    EXPECT_FALSE(g.shown("Bg1"));
     EXPECT_EQ(g.plays("Clk_snd"), 1);
 }
 

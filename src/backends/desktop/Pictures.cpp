@@ -2,6 +2,7 @@
 
 #include "backends/desktop/SvgLoader.hpp"
 #include "engine/Log.hpp"
+#include "engine/PictureStore.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -30,7 +31,17 @@ SDL_Texture* Pictures::solid(unsigned char r, unsigned char g, unsigned char b) 
     return t;
 }
 
+SDL_Surface* Pictures::fetched_surface(const std::string& picture) {
+    const platform::WebPicture* fetched = fetched_ ? fetched_->find(picture) : nullptr;
+    if (!fetched || !fetched->bytes)
+        return nullptr;
+    const std::string& bytes = *fetched->bytes;
+    return IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+}
+
 SDL_Surface* Pictures::load_surface(const std::string& picture) {
+    if (picture.rfind(engine::PictureStore::kPrefix, 0) == 0)
+        return fetched_surface(picture);
     const std::filesystem::path file = game_folder_ / picture;
     std::string error;
     SDL_Surface* surface = nullptr;

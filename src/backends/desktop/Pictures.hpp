@@ -13,7 +13,8 @@ struct SDL_Texture;
 
 namespace engine {
 class Log;
-}
+class PictureStore;
+} // namespace engine
 
 namespace desktop {
 
@@ -33,8 +34,11 @@ class Pictures {
     [[nodiscard]] SDL_Surface* load_surface(const std::string& picture);
     // Names a texture made elsewhere (a screen capture) so scene parts can show it.
     void set_named(const std::string& name, SDL_Texture* texture);
+    // Where pictures fetched at run time ("fetched:N") are found; decoded at first draw.
+    void set_fetched(const engine::PictureStore* store) { fetched_ = store; }
 
   private:
+    [[nodiscard]] SDL_Surface* fetched_surface(const std::string& picture);
     [[nodiscard]] SDL_Texture* solid(unsigned char r, unsigned char g, unsigned char b);
 
     SDL_Renderer* renderer_;
@@ -45,6 +49,7 @@ class Pictures {
     std::unordered_map<std::string, SDL_Texture*> loaded_; // the placeholder when it failed
     std::unordered_map<std::string, SDL_Texture*> named_;  // not owned
     std::unordered_map<std::string, bool> warned_;
+    const engine::PictureStore* fetched_ = nullptr;
 };
 
 } // namespace desktop

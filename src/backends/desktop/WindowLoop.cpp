@@ -126,6 +126,7 @@ double WindowLoop::seconds() {
 
 void WindowLoop::run(engine::RunnableGame& running) {
     engine::Game& game = running.game();
+    pictures_.set_fetched(&game.pictures());
     fit_canvas(game);
     double last = seconds();
     while (running.running()) {

@@ -15,9 +15,11 @@ constexpr float kFrameSeconds = 1.0f / 60.0f;
 std::unique_ptr<engine::Game> make_game(const engine::ClassRegistry& classes,
                                         const Harness::Options& options,
                                         const std::filesystem::path& data_folder) {
-    return std::make_unique<engine::Game>(
-        classes, simulated_services(options.platform, data_folder, options.ad_simulation),
-        options.seed);
+    platform::Services services =
+        simulated_services(options.platform, data_folder, options.ad_simulation);
+    if (options.web_requests)
+        services.web = options.web_requests();
+    return std::make_unique<engine::Game>(classes, std::move(services), options.seed);
 }
 
 } // namespace

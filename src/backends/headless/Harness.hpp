@@ -34,6 +34,8 @@ class Harness {
         std::uint32_t seed = 1;
         // How the simulated ad networks of the mobile platforms behave.
         platform::AdSimulation ad_simulation{};
+        // Makes the game's web requests; none: offline (every request a network error).
+        std::function<std::unique_ptr<platform::WebRequests>()> web_requests = nullptr;
     };
 
     Harness(const engine::ClassRegistry& classes, Options options);
