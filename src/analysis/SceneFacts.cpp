@@ -2,6 +2,7 @@
 
 #include "core/DesignerText.hpp"
 #include "core/Global.hpp"
+#include "core/RemovalRule.hpp"
 #include "engine/Node.hpp"
 #include "interaction/Door_script.hpp"
 #include "interaction/HitScript.hpp"
@@ -12,7 +13,6 @@
 #include "puzzles/frame/PuzzleFrame.hpp"
 
 #include <array>
-#include <cctype>
 #include <optional>
 #include <string_view>
 #include <type_traits>
@@ -47,21 +47,12 @@ constexpr std::array<std::pair<std::string_view, FlagKind>, 4> kKeywords = {{
     {"door", FlagKind::Door},
 }};
 
-// One term of a condition text: a keyword and the one number in it.
+// One term of a condition text: a keyword and the one number in it, read by the grammar the
+// game's removal rules use.
 std::optional<Flag> condition_term(std::string_view term) {
-    std::string digits;
-    bool run_ended = false;
-    for (const char c : term) {
-        if (std::isdigit(static_cast<unsigned char>(c))) {
-            if (run_ended && !digits.empty())
-                return std::nullopt; // two numbers in one term
-            digits += c;
-        } else if (!digits.empty()) {
-            run_ended = true;
-        }
-    }
-    const std::optional<int> number = DesignerText::parse_int(digits);
-    if (!number || *number < 0 || *number > 104)
+    std::string why;
+    const std::optional<int> number = core::RemovalRule::term_number(term, why);
+    if (!number)
         return std::nullopt;
     for (const auto& [word, kind] : kKeywords)
         if (term.find(word) != std::string_view::npos)
@@ -69,14 +60,10 @@ std::optional<Flag> condition_term(std::string_view term) {
     return std::nullopt;
 }
 
-bool no_rule(std::string_view text) {
-    return text.empty() || text == "0";
-}
-
 // Conditions as the game reads them; `never_holds` when a term does not parse.
 std::vector<Flag> conditions(std::string_view text, bool& never_holds) {
     std::vector<Flag> flags;
-    if (no_rule(text))
+    if (core::RemovalRule::no_rule(text))
         return flags;
     for (const std::string_view term : DesignerText::split_commas(text)) {
         if (const std::optional<Flag> flag = condition_term(term))
@@ -99,12 +86,16 @@ std::vector<int> numbers(std::string_view list) {
 
 RemovalRule removal_rule(std::string_view conditions_text, std::string_view items_text) {
     RemovalRule rule;
-    if (no_rule(items_text))
+    if (core::RemovalRule::no_rule(items_text))
         return rule;
     rule.conditions = conditions(conditions_text, rule.never_holds);
-    rule.items = numbers(items_text);
-    if (rule.items.size() > 2)
-        rule.items.resize(2); // the game removes two at most
+    std::string why;
+    for (const std::string_view piece : DesignerText::split_commas(items_text)) {
+        if (rule.items.size() == core::RemovalRule::max_items)
+            break;
+        if (const std::optional<int> item = core::RemovalRule::item_number(piece, why))
+            rule.items.push_back(*item);
+    }
     return rule;
 }
 

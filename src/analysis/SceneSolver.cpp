@@ -497,15 +497,25 @@ std::vector<std::string> SceneSolver::losses(const PlayState& before, const Play
 }
 
 PlayState SceneSolver::best_case(const PlayState& start, const Allowed& allowed) const {
+    return play_best_case(start, allowed, false, {});
+}
+
+PlayState SceneSolver::play_best_case(const PlayState& start, const Allowed& allowed,
+                                      bool past_ending, const Watch& watch) const {
     const Situation::Baseline from = Situation(*this, start).baseline();
     PlayState state = start;
     for (;;) {
         PlayState next = state;
         {
             Situation situation(*this, state, &from);
-            for (const Step& step : situation.available(allowed))
+            const std::vector<Step> steps = situation.available(allowed);
+            if (watch)
+                watch(situation, state, steps);
+            for (const Step& step : steps)
                 next = play(facts_, next, step, true);
         }
+        if (past_ending)
+            next.ended = false;
         if (next == state || next.ended)
             return next;
         state = std::move(next);
@@ -630,10 +640,8 @@ std::vector<std::string> SceneSolver::unreachable(const PlayState& start) const 
     std::vector<bool> spot_opens(facts_.spots().size()), spot_solves(facts_.spots().size()),
         item_reached(facts_.collectables().size()), door_reached(facts_.doors().size()),
         target_reached(facts_.targets().size());
-    const Situation::Baseline from = Situation(*this, start).baseline();
-    PlayState state = start;
-    for (;;) {
-        Situation situation(*this, state, &from);
+    const Watch note_reach = [&](Situation& situation, const PlayState& state,
+                                 const std::vector<Step>& steps) {
         for (std::size_t i = 0; i < facts_.spots().size(); ++i)
             spot_opens[i] = spot_opens[i] || situation.openable(i) ||
                             state.has(flag(FlagKind::Code, facts_.spots()[i].number));
@@ -645,17 +653,12 @@ std::vector<std::string> SceneSolver::unreachable(const PlayState& start) const 
             door_reached[i] = door_reached[i] || situation.reachable(facts_.doors()[i].node);
         for (std::size_t i = 0; i < facts_.targets().size(); ++i)
             target_reached[i] = target_reached[i] || situation.reachable(facts_.targets()[i].node);
-        PlayState next = state;
-        for (const Step& step : situation.available(every_step)) {
+        for (const Step& step : steps)
             if (step.kind == Step::Kind::Solve)
                 spot_solves[step.index] = true;
-            next = play(facts_, next, step, true);
-        }
-        next.ended = false; // keep going: everything that could ever be reached counts
-        if (next == state)
-            break;
-        state = std::move(next);
-    }
+    };
+    // Everything that could ever be reached counts, so the best case goes past the ending.
+    (void)play_best_case(start, every_step, true, note_reach);
     std::vector<std::string> out;
     const auto report = [&](const std::vector<bool>& reached, const auto& list, const char* what) {
         for (std::size_t i = 0; i < reached.size(); ++i)

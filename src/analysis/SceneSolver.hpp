@@ -26,6 +26,8 @@ struct SaveData;
 
 namespace analysis {
 
+class Situation;
+
 struct Step {
     enum class Kind { EnterRoom, LookAt, Solve, Take, OpenDoor, Use, ReadInner };
     Kind kind;
@@ -81,6 +83,11 @@ class SceneSolver {
     // The state reached when every step is taken and nothing is ever lost: what the scene
     // gives at best. `ended` tells whether even that reaches the ending.
     [[nodiscard]] PlayState best_case(const PlayState& start, const Allowed& allowed) const;
+    // The best case's rounds, each shown to `watch` with the steps it takes; `past_ending`
+    // goes on until nothing more can be done, the ending or not.
+    using Watch = std::function<void(Situation&, const PlayState&, const std::vector<Step>&)>;
+    PlayState play_best_case(const PlayState& start, const Allowed& allowed, bool past_ending,
+                             const Watch& watch) const;
     // Why taking `step` from `before` to `after` may cost the player something still needed;
     // empty when it costs nothing.
     [[nodiscard]] std::vector<std::string> losses(const PlayState& before, const PlayState& after,
