@@ -25,6 +25,10 @@ target_compile_definitions(fw_desktop PUBLIC FW_HAS_DESKTOP)
 
 target_link_libraries(fernwick PRIVATE fw_desktop)
 
+# The yardstick of tools/cpu-compare: the least an SDL2 window can cost.
+add_executable(minimal_window tools/cpu-compare/MinimalWindow.cpp)
+target_link_libraries(minimal_window PRIVATE SDL2::SDL2)
+
 # The window test runs the real program under its own Xvfb; it is added once the tests are on.
 # Sanitizer builds draw without a display: the GL driver's leaks at exit are not ours.
 function(fw_add_window_test)

@@ -56,9 +56,11 @@ std::uint64_t DrawList::build(Game& game) {
     for (const auto& outline : game.focus_ring().reveal())
         add_outline(*outline);
     add_outline(game.focus_ring().ring());
-    for (const DrawItem& item : items_)
-        hash_item(item);
     Hasher h(signature_);
+    for (DrawItem& item : items_) {
+        item.look = look_of(item);
+        h.add(item.look);
+    }
     for (const DrawMask& m : masks_)
         h.add(m);
     return signature_;
@@ -118,8 +120,9 @@ const DrawMask* DrawList::clipping_mask(const DrawItem& item) const {
     return chosen;
 }
 
-void DrawList::hash_item(const DrawItem& item) {
-    Hasher h(signature_);
+std::uint64_t DrawList::look_of(const DrawItem& item) const {
+    std::uint64_t look = kHashStart;
+    Hasher h(look);
     const Node& n = *item.node;
     h.add(item.kind);
     h.add(item.world);
@@ -131,6 +134,9 @@ void DrawList::hash_item(const DrawItem& item) {
         h.add(s.size);
         h.add(s.sorting_order);
         h.add(s.mask_interaction);
+        // The same sprite under a mask that moved shows other pixels.
+        if (const DrawMask* mask = clipping_mask(item))
+            h.add(*mask);
         break;
     }
     case DrawKind::Text: {
@@ -173,9 +179,11 @@ void DrawList::hash_item(const DrawItem& item) {
         h.add(p.elapsed);
         h.add(p.start_size);
         h.add(p.burst_count);
+        h.add(p.lifetime);
         break;
     }
     }
+    return look;
 }
 
 } // namespace engine

@@ -1,8 +1,9 @@
 #pragma once
 
 // What a frame shows, in drawing order, for any renderer: every shown render part with its
-// world transform and rank (DrawOrder.hpp), the sprite masks in canvas pixels, and a
-// signature of how the whole looks, so a renderer can skip a frame that would look the same.
+// world transform, rank (DrawOrder.hpp) and look, the sprite masks in canvas pixels, and a
+// signature of how the whole looks, so a renderer can skip a frame that would look the same
+// (and DrawDamage tell which parts of it changed).
 // The focus ring's outlines (FocusRing.hpp), when shown, come last, above everything.
 // Built from the game's tree as it stands; it points into the tree and is valid until the
 // tree next changes (the next frame of the game).
@@ -26,6 +27,9 @@ struct DrawItem {
     const Node* node; // the part drawn is node->sprite(), node->text(), ... as `kind` says
     Affine world;
     DrawRank rank;
+    // A hash of everything that decides how the item is drawn (its part's fields, transform,
+    // clipping mask): equal looks draw equal pixels.
+    std::uint64_t look = 0;
 };
 
 // A mask's bounds in canvas pixels; it clips the sprites that ask for it and whose sorting
@@ -44,6 +48,8 @@ class DrawList {
     [[nodiscard]] const std::vector<DrawItem>& items() const { return items_; }
     [[nodiscard]] const std::vector<DrawMask>& masks() const { return masks_; }
     [[nodiscard]] std::uint64_t signature() const { return signature_; }
+    // The canvas the items' screen positions are in; null before the first build.
+    [[nodiscard]] const CanvasScaler* canvas() const { return canvas_; }
     // The mask that clips a sprite item: the first in range whose bounds hold the sprite's
     // centre, else the first in range; null when the sprite is not inside-masked or no mask
     // is in range.
@@ -52,7 +58,7 @@ class DrawList {
   private:
     void add_parts(const Node& node, const Affine& world, int order);
     void add_mask(const Node& node, const Affine& world);
-    void hash_item(const DrawItem& item);
+    [[nodiscard]] std::uint64_t look_of(const DrawItem& item) const;
 
     const CanvasScaler* canvas_ = nullptr;
     std::vector<DrawItem> items_;

@@ -2,58 +2,26 @@
 
 #include "backends/desktop/FrameCapture.hpp"
 
-#include "backends/desktop/Pictures.hpp"
-#include "backends/desktop/SceneRenderer.hpp"
-#include "backends/desktop/Texts.hpp"
-#include "backends/headless/Harness.hpp"
-#include "game/GameClasses.hpp"
-#include "support/TestFolder.hpp"
-
-#include <SDL.h>
-#include <gtest/gtest.h>
+#include "desktop/SoftwareWindow.hpp"
 
 namespace desktop {
 namespace {
 
-// A software renderer on SDL's dummy display, a game on the window test's title screen, and
-// the pieces of the window that draw it and capture it.
-class Drawing : public ::testing::Test {
+// The window test's title screen, drawn and captured as the window does.
+class Drawing : public SoftwareWindow {
   protected:
     void SetUp() override {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        window_ = SDL_CreateWindow("test", 0, 0, 1280, 720, 0);
-        ASSERT_NE(window_, nullptr) << SDL_GetError();
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        ASSERT_NE(renderer_, nullptr) << SDL_GetError();
-        SDL_RenderSetLogicalSize(renderer_, 1280, 720);
-        headless::Harness::Options o;
-        o.data_folder = testing_support::fresh_test_folder();
-        harness_ = std::make_unique<headless::Harness>(game::game_classes(), o);
+        SoftwareWindow::SetUp();
         const auto folder = std::filesystem::path(FW_FIXTURES) / "desktop";
         ASSERT_TRUE(harness_->load(folder / "title.json"));
         harness_->frame();
-        pictures_ = std::make_unique<Pictures>(renderer_, folder, harness_->log());
-        texts_ = std::make_unique<Texts>(
-            renderer_, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", harness_->log());
-        scene_ = std::make_unique<SceneRenderer>(renderer_, *pictures_, *texts_);
-        capture_ =
-            std::make_unique<FrameCapture>(renderer_, *pictures_, o.data_folder, harness_->log());
+        start_drawing(folder);
+        capture_ = std::make_unique<FrameCapture>(renderer_, *pictures_, harness_->data_folder(),
+                                                  harness_->log());
     }
     void TearDown() override {
         capture_.reset();
-        scene_.reset();
-        texts_.reset();
-        pictures_.reset();
-        if (renderer_)
-            SDL_DestroyRenderer(renderer_);
-        if (window_)
-            SDL_DestroyWindow(window_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-    void draw() {
-        scene_->collect(harness_->game());
-        scene_->draw(harness_->game());
+        SoftwareWindow::TearDown();
     }
     void ask(int& answers, int& height) {
         capture_->capture([&](const platform::CapturedFrame& frame) {
@@ -62,12 +30,6 @@ class Drawing : public ::testing::Test {
         });
     }
 
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    std::unique_ptr<headless::Harness> harness_;
-    std::unique_ptr<Pictures> pictures_;
-    std::unique_ptr<Texts> texts_;
-    std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<FrameCapture> capture_;
 };
 

@@ -5,53 +5,24 @@
 // column by one whole slot.
 
 #include "app/GameRun.hpp"
-#include "backends/desktop/Pictures.hpp"
-#include "backends/desktop/SceneRenderer.hpp"
-#include "backends/desktop/Texts.hpp"
-#include "backends/headless/Harness.hpp"
 #include "core/Registry.hpp"
-#include "game/GameClasses.hpp"
-#include "support/TestFolder.hpp"
-
-#include <SDL.h>
-#include <gtest/gtest.h>
+#include "desktop/SoftwareWindow.hpp"
 
 namespace desktop {
 namespace {
 
 const std::filesystem::path kGameFolder = app::game_folder();
 
-class InventoryBarDrawing : public ::testing::Test {
+class InventoryBarDrawing : public SoftwareWindow {
   protected:
     void SetUp() override {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        window_ = SDL_CreateWindow("test", 0, 0, 1280, 720, 0);
-        ASSERT_NE(window_, nullptr) << SDL_GetError();
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        ASSERT_NE(renderer_, nullptr) << SDL_GetError();
-        headless::Harness::Options o;
-        o.data_folder = testing_support::fresh_test_folder();
-        harness_ = std::make_unique<headless::Harness>(game::game_classes(), o);
+        SoftwareWindow::SetUp();
         ASSERT_TRUE(harness_->load(kGameFolder / "scene.json"));
         harness_->run(0.2);
         ASSERT_TRUE(harness_->tap("Title/Play_Page/Play"));
         ASSERT_TRUE(harness_->tap("Title/inst/Start"));
         harness_->run(0.5);
-        pictures_ = std::make_unique<Pictures>(renderer_, kGameFolder, harness_->log());
-        texts_ = std::make_unique<Texts>(
-            renderer_, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", harness_->log());
-        scene_ = std::make_unique<SceneRenderer>(renderer_, *pictures_, *texts_);
-    }
-    void TearDown() override {
-        scene_.reset();
-        texts_.reset();
-        pictures_.reset();
-        if (renderer_)
-            SDL_DestroyRenderer(renderer_);
-        if (window_)
-            SDL_DestroyWindow(window_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        start_drawing(kGameFolder);
     }
     // Takes item k as a collectable does: appended to the list, then the bar grows.
     void take(int item) {
@@ -61,15 +32,8 @@ class InventoryBarDrawing : public ::testing::Test {
     }
     // The canvas pixels of the bar below its window, down arrow included.
     std::vector<Uint32> below_the_window() {
-        scene_->collect(harness_->game());
-        scene_->draw(harness_->game());
-        const SDL_Rect area{0, 640, 120, 80};
-        std::vector<Uint32> pixels(static_cast<std::size_t>(area.w * area.h));
-        EXPECT_EQ(SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
-                                       area.w * 4),
-                  0)
-            << SDL_GetError();
-        return pixels;
+        draw();
+        return pixels({0, 640, 120, 80});
     }
     [[nodiscard]] std::vector<engine::Node*> slots() const {
         std::vector<engine::Node*> out;
@@ -78,13 +42,6 @@ class InventoryBarDrawing : public ::testing::Test {
                 out.push_back(slot.get());
         return out;
     }
-
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    std::unique_ptr<headless::Harness> harness_;
-    std::unique_ptr<Pictures> pictures_;
-    std::unique_ptr<Texts> texts_;
-    std::unique_ptr<SceneRenderer> scene_;
 };
 
 TEST_F(InventoryBarDrawing, SlotsPastTheWindowAreNotDrawnOverTheArrow) {

@@ -1,7 +1,6 @@
 #include "backends/desktop/SceneRenderer.hpp"
 
 #include "backends/desktop/Pictures.hpp"
-#include "backends/desktop/Texts.hpp"
 #include "engine/Game.hpp"
 
 #include <algorithm>
@@ -41,7 +40,10 @@ engine::Vec2 on_rect_edge(float dx, float dy, engine::Vec2 h) {
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, Pictures& pictures, Texts& texts)
     : renderer_(renderer), pictures_(pictures), texts_(texts) {}
 
-SceneRenderer::~SceneRenderer() = default;
+SceneRenderer::~SceneRenderer() {
+    if (frame_)
+        SDL_DestroyTexture(frame_);
+}
 
 std::uint64_t SceneRenderer::collect(engine::Game& game) {
     game_ = &game;
@@ -50,12 +52,81 @@ std::uint64_t SceneRenderer::collect(engine::Game& game) {
 
 void SceneRenderer::draw(engine::Game& game) {
     game_ = &game;
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    for (const Item& item : list_.items())
-        draw_item(item);
+    const bool keeping = keep_frame();
+    if (keeping) {
+        SDL_SetRenderTarget(renderer_, frame_);
+        if (logical_.x > 0)
+            SDL_RenderSetLogicalSize(renderer_, static_cast<int>(logical_.x),
+                                     static_cast<int>(logical_.y));
+    } else {
+        damage_.forget();
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    redrawn_ = damage_.update(list_, [this](const Item& item) { return text_size(item); });
+    for (const engine::PixelRect& area : redrawn_)
+        redraw(area);
     SDL_RenderSetClipRect(renderer_, nullptr);
     texts_.end_frame();
+    if (keeping)
+        show_frame();
+}
+
+bool SceneRenderer::keep_frame() {
+    SDL_Rect viewport;
+    float sx = 1, sy = 1;
+    int lw = 0, lh = 0;
+    SDL_RenderGetViewport(renderer_, &viewport);
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    SDL_RenderGetLogicalSize(renderer_, &lw, &lh);
+    logical_ = {static_cast<float>(lw), static_cast<float>(lh)};
+    const int width = static_cast<int>(std::lround(static_cast<float>(viewport.w) * sx));
+    const int height = static_cast<int>(std::lround(static_cast<float>(viewport.h) * sy));
+    if (frame_ && width == frame_width_ && height == frame_height_)
+        return true;
+    if (frame_)
+        SDL_DestroyTexture(frame_);
+    frame_ = width > 0 && height > 0 ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                                         SDL_TEXTUREACCESS_TARGET, width, height)
+                                     : nullptr;
+    frame_width_ = width;
+    frame_height_ = height;
+    damage_.forget();
+    return frame_ != nullptr;
+}
+
+// The back buffer holds nothing after a present: the whole kept frame goes to the window, and
+// the letterbox bars are cleared when there are any.
+void SceneRenderer::show_frame() {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(renderer_, &viewport);
+    int output_width = 0, output_height = 0;
+    SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);
+    if (viewport.x != 0 || viewport.y != 0 || output_width != frame_width_ ||
+        output_height != frame_height_) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    const SDL_Rect whole{0, 0, viewport.w, viewport.h};
+    SDL_RenderCopy(renderer_, frame_, nullptr, &whole);
+}
+
+// Cleared and drawn again with every item that may touch it, in order, clipped to it.
+void SceneRenderer::redraw(const engine::PixelRect& area) {
+    area_ = area;
+    const SDL_Rect rect{area.x, area.y, area.w, area.h};
+    SDL_RenderSetClipRect(renderer_, &rect);
+    SDL_BlendMode blending = SDL_BLENDMODE_NONE;
+    SDL_GetRenderDrawBlendMode(renderer_, &blending);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderFillRect(renderer_, &rect);
+    SDL_SetRenderDrawBlendMode(renderer_, blending);
+    const std::vector<Item>& items = list_.items();
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (damage_.bounds(i).overlaps(area))
+            draw_item(items[i]);
 }
 
 void SceneRenderer::draw_item(const Item& item) {
@@ -81,24 +152,47 @@ SDL_Texture* SceneRenderer::picture_or_white(const std::string& picture) {
 }
 
 // Masks are drawn as their bounds: inside-mask sprites are clipped to the mask's rectangle.
-void SceneRenderer::clip_to_mask(const Item& item) {
+bool SceneRenderer::clip_to_mask(const Item& item) {
+    const SDL_Rect area{area_.x, area_.y, area_.w, area_.h};
     const engine::DrawMask* mask = list_.clipping_mask(item);
-    if (!mask) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        return;
-    }
+    if (!mask)
+        return true;
     const SDL_Rect rect{static_cast<int>(std::floor(mask->min_x)),
                         static_cast<int>(std::floor(mask->min_y)),
                         static_cast<int>(std::ceil(mask->max_x - mask->min_x)),
                         static_cast<int>(std::ceil(mask->max_y - mask->min_y))};
-    SDL_RenderSetClipRect(renderer_, &rect);
+    SDL_Rect inside;
+    if (!SDL_IntersectRect(&area, &rect, &inside))
+        return false;
+    SDL_RenderSetClipRect(renderer_, &inside);
+    return true;
 }
 
 void SceneRenderer::draw_sprite(const Item& item) {
     const engine::Sprite& s = *item.node->sprite();
-    clip_to_mask(item);
+    if (!clip_to_mask(item))
+        return;
     draw_rect(picture_or_white(s.picture), item.world, s.size, s.color);
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    const SDL_Rect area{area_.x, area_.y, area_.w, area_.h};
+    SDL_RenderSetClipRect(renderer_, &area);
+}
+
+Texts::Rendered SceneRenderer::render_text(const engine::TextLabel& t, float scale) {
+    const int pixels = std::clamp(static_cast<int>(std::lround(t.font_size * scale)), 1, 512);
+    const int wrap = std::max(1, static_cast<int>(std::lround(t.size.x * scale)));
+    return texts_.get(t.text, pixels, wrap);
+}
+
+// In the label's local units: the rendered text, or the placeholder box without a font.
+engine::Vec2 SceneRenderer::text_size(const Item& item) {
+    const engine::TextLabel& t = *item.node->text();
+    const float scale = pixel_scale(item.world, game_->canvas().scale_factor());
+    if (scale <= 1e-4f)
+        return {};
+    const Texts::Rendered r = render_text(t, scale);
+    if (!r.texture)
+        return t.size;
+    return {static_cast<float>(r.width) / scale, static_cast<float>(r.height) / scale};
 }
 
 void SceneRenderer::draw_text(const Item& item) {
@@ -106,9 +200,7 @@ void SceneRenderer::draw_text(const Item& item) {
     const float scale = pixel_scale(item.world, game_->canvas().scale_factor());
     if (scale <= 1e-4f)
         return;
-    const int pixels = std::clamp(static_cast<int>(std::lround(t.font_size * scale)), 1, 512);
-    const int wrap = std::max(1, static_cast<int>(std::lround(t.size.x * scale)));
-    const Texts::Rendered r = texts_.get(t.text, pixels, wrap);
+    const Texts::Rendered r = render_text(t, scale);
     if (!r.texture) {
         if (texts_.font_missing())
             draw_rect(pictures_.placeholder(), item.world, t.size, {1, 1, 1, 1});
@@ -139,8 +231,7 @@ void SceneRenderer::draw_image(const Item& item) {
     const float top = horizontal ? hh : -hh + i.size.y * fill;
     const float u = horizontal ? fill : 1;
     const float v = horizontal ? 0 : 1 - fill;
-    corners_ = {
-        {{-hw, top}, {0, v}}, {{right, top}, {u, v}}, {{right, -hh}, {u, 1}}, {{-hw, -hh}, {0, 1}}};
+    set_quad({-hw, top}, {right, -hh}, {0, v}, {u, 1});
     draw_polygon(texture, item.world, corners_, i.color);
 }
 
@@ -206,8 +297,22 @@ void SceneRenderer::draw_particles(const Item& item) {
 void SceneRenderer::draw_rect(SDL_Texture* texture, const engine::Affine& world, engine::Vec2 size,
                               engine::Color color) {
     const float hw = size.x / 2, hh = size.y / 2;
-    corners_ = {{{-hw, hh}, {0, 0}}, {{hw, hh}, {1, 0}}, {{hw, -hh}, {1, 1}}, {{-hw, -hh}, {0, 1}}};
+    set_quad({-hw, hh}, {hw, -hh}, {0, 0}, {1, 1});
     draw_polygon(texture, world, corners_, color);
+}
+
+// Four triangles around the centre, not two: SDL's software renderer turns a two-triangle
+// rectangle into a scaled blit, which samples otherwise once clipped, and a frame redrawn in
+// parts would then differ from one drawn whole.
+void SceneRenderer::set_quad(engine::Vec2 top_left, engine::Vec2 bottom_right,
+                             engine::Vec2 uv_top_left, engine::Vec2 uv_bottom_right) {
+    const engine::Vec2 tl = top_left, br = bottom_right, ut = uv_top_left, ub = uv_bottom_right;
+    corners_ = {{{(tl.x + br.x) / 2, (tl.y + br.y) / 2}, {(ut.x + ub.x) / 2, (ut.y + ub.y) / 2}},
+                {tl, ut},
+                {{br.x, tl.y}, {ub.x, ut.y}},
+                {br, ub},
+                {{tl.x, br.y}, {ut.x, ub.y}},
+                {tl, ut}};
 }
 
 // The found-marks fill as a clockwise wipe starting at the bottom.
@@ -228,7 +333,7 @@ void SceneRenderer::draw_fan(SDL_Texture* texture, const engine::Affine& world, 
     draw_polygon(texture, world, corners_, color);
 }
 
-// A convex polygon as a triangle fan around its first corner.
+// A polygon as a triangle fan around its first corner, which sees every other corner.
 void SceneRenderer::draw_polygon(SDL_Texture* texture, const engine::Affine& world,
                                  const std::vector<Corner>& corners, engine::Color color) {
     if (corners.size() < 3)

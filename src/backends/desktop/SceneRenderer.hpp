@@ -4,7 +4,12 @@
 // labels, user-interface images with their fill, raw images, line strips and particle bursts.
 // Drawing is split in two so the window can skip frames that would look the same: `collect`
 // builds this frame's draw list and returns its signature, `draw` draws what was gathered.
+// The last frame is kept in a texture of the window's size, and a draw redraws only where
+// the list changed since (DrawDamage), then shows the kept frame: a small animation costs
+// about its own area. Where the renderer has no target textures every draw is a full one.
 
+#include "backends/desktop/Texts.hpp"
+#include "engine/DrawDamage.hpp"
 #include "engine/DrawList.hpp"
 #include "engine/Math.hpp"
 
@@ -18,12 +23,12 @@ struct SDL_Vertex;
 
 namespace engine {
 class Game;
+struct TextLabel;
 } // namespace engine
 
 namespace desktop {
 
 class Pictures;
-class Texts;
 
 class SceneRenderer {
   public:
@@ -34,9 +39,16 @@ class SceneRenderer {
 
     // Builds the draw list of the game's scene as it is now; returns its signature.
     std::uint64_t collect(engine::Game& game);
-    // Draws the gathered list on a cleared frame (the caller presents it).
+    // Brings the kept frame up to the gathered list and copies it to the window, letterboxed
+    // as the window's logical size says (the caller presents it). The pixels are those a
+    // full redraw of the list on a cleared frame would give.
     void draw(engine::Game& game);
+    // The kept frame no longer matches what its list says (a texture changed under its name,
+    // the renderer lost its targets): the next draw redraws everything.
+    void forget_frame() { damage_.forget(); }
     [[nodiscard]] const engine::DrawList& draw_list() const { return list_; }
+    // Where the last draw redrew, in canvas pixels.
+    [[nodiscard]] const std::vector<engine::PixelRect>& redrawn() const { return redrawn_; }
 
   private:
     using Item = engine::DrawItem;
@@ -45,6 +57,13 @@ class SceneRenderer {
         engine::Vec2 uv;
     };
 
+    // The window's canvas area in its own pixels, and the texture kept at that size; false
+    // when the renderer cannot draw into a texture.
+    bool keep_frame();
+    void show_frame();
+    void redraw(const engine::PixelRect& area);
+    [[nodiscard]] engine::Vec2 text_size(const Item& item);
+    [[nodiscard]] Texts::Rendered render_text(const engine::TextLabel& label, float scale);
     void draw_item(const Item& item);
     void draw_sprite(const Item& item);
     void draw_text(const Item& item);
@@ -52,6 +71,9 @@ class SceneRenderer {
     void draw_raw(const Item& item);
     void draw_line(const Item& item);
     void draw_particles(const Item& item);
+    // The rectangle (local units, texture coordinates) as corners for draw_polygon.
+    void set_quad(engine::Vec2 top_left, engine::Vec2 bottom_right, engine::Vec2 uv_top_left,
+                  engine::Vec2 uv_bottom_right);
     void draw_rect(SDL_Texture* texture, const engine::Affine& world, engine::Vec2 size,
                    engine::Color color);
     void draw_fan(SDL_Texture* texture, const engine::Affine& world, engine::Vec2 size,
@@ -59,13 +81,21 @@ class SceneRenderer {
     void draw_polygon(SDL_Texture* texture, const engine::Affine& world,
                       const std::vector<Corner>& corners, engine::Color color);
     [[nodiscard]] SDL_Texture* picture_or_white(const std::string& picture);
-    void clip_to_mask(const Item& item);
+    // Clips to the redrawn area, within the item's mask if it has one; false when nothing of
+    // the item can show there.
+    bool clip_to_mask(const Item& item);
 
     SDL_Renderer* renderer_;
     Pictures& pictures_;
     Texts& texts_;
     engine::Game* game_ = nullptr;
     engine::DrawList list_;
+    engine::DrawDamage damage_;
+    std::vector<engine::PixelRect> redrawn_;
+    engine::PixelRect area_; // the part of the frame being redrawn
+    SDL_Texture* frame_ = nullptr;
+    int frame_width_ = 0, frame_height_ = 0;
+    engine::Vec2 logical_; // the window's logical size, that of the kept frame too
     // Reused for every polygon and line, so drawing a frame allocates nothing once warm.
     std::vector<Corner> corners_;
     std::vector<SDL_Vertex> vertices_;

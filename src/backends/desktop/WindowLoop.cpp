@@ -186,6 +186,12 @@ void WindowLoop::handle(engine::Game& game, const SDL_Event& event) {
     case SDL_QUIT:
         game.app().quit();
         break;
+    // Render targets may come back empty: the kept frame is gone.
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+        renderer_.forget_frame();
+        redraw_ = true;
+        break;
     case SDL_WINDOWEVENT:
         // Only the player's own resizing is a choice: the size the window opened at is not.
         if (event.window.event == SDL_WINDOWEVENT_RESIZED)
@@ -310,6 +316,9 @@ void WindowLoop::draw_if_changed(engine::Game& game, double now) {
         redraw_ = true;
     }
     const bool read_back = capture_->wants_read_back(now);
+    // A raw image showing the capture keeps its picture name while the picture changes.
+    if (capture_->generation() != shown_generation_)
+        renderer_.forget_frame();
     if (!redraw_ && !read_back && capture_->generation() == shown_generation_)
         return;
     draw_frame(game);
