@@ -10,6 +10,7 @@
 
 #include "backends/desktop/Texts.hpp"
 #include "engine/DrawDamage.hpp"
+#include "engine/DrawGeometry.hpp"
 #include "engine/DrawList.hpp"
 #include "engine/Math.hpp"
 
@@ -52,10 +53,7 @@ class SceneRenderer {
 
   private:
     using Item = engine::DrawItem;
-    struct Corner {
-        engine::Vec2 local;
-        engine::Vec2 uv;
-    };
+    using Corner = engine::MeshCorner;
 
     // The window's canvas area in its own pixels, and the texture kept at that size; false
     // when the renderer cannot draw into a texture.
@@ -71,13 +69,8 @@ class SceneRenderer {
     void draw_raw(const Item& item);
     void draw_line(const Item& item);
     void draw_particles(const Item& item);
-    // The rectangle (local units, texture coordinates) as corners for draw_polygon.
-    void set_quad(engine::Vec2 top_left, engine::Vec2 bottom_right, engine::Vec2 uv_top_left,
-                  engine::Vec2 uv_bottom_right);
     void draw_rect(SDL_Texture* texture, const engine::Affine& world, engine::Vec2 size,
                    engine::Color color);
-    void draw_fan(SDL_Texture* texture, const engine::Affine& world, engine::Vec2 size,
-                  engine::Color color, float fill);
     void draw_polygon(SDL_Texture* texture, const engine::Affine& world,
                       const std::vector<Corner>& corners, engine::Color color);
     [[nodiscard]] SDL_Texture* picture_or_white(const std::string& picture);
@@ -100,6 +93,7 @@ class SceneRenderer {
     std::vector<Corner> corners_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    std::vector<engine::Particle> particles_;
 };
 
 } // namespace desktop
