@@ -11,13 +11,14 @@
 namespace desktop {
 namespace {
 
-class DamageDrawing : public SoftwareWindow {
+// Kept in a texture (the GL window) and on the window's own pixels (the software one).
+class DamageDrawing : public SoftwareWindow, public ::testing::WithParamInterface<FrameKeeping> {
   protected:
     void SetUp() override {
         SoftwareWindow::SetUp();
         ASSERT_TRUE(harness_->load_text(R"({"name": "root"})"));
         build_scene();
-        start_drawing(std::filesystem::path(FW_FIXTURES) / "desktop");
+        start_drawing(std::filesystem::path(FW_FIXTURES) / "desktop", GetParam());
         whole_ = std::make_unique<SceneRenderer>(renderer_, *pictures_, *texts_);
     }
     void TearDown() override {
@@ -90,7 +91,7 @@ class DamageDrawing : public SoftwareWindow {
     }
 
     engine::Node* group_ = nullptr;
-    std::unique_ptr<SceneRenderer> whole_; // draws every frame whole, for comparison
+    std::unique_ptr<SceneRenderer> whole_; // draws every frame whole over the window, to compare
 };
 
 using Find = std::function<engine::Node&(const std::string&)>;
@@ -101,7 +102,7 @@ struct Change {
     bool small; // redrawn in a small part of the window
 };
 
-TEST_F(DamageDrawing, AKeptFrameRedrawnWhereItChangedMatchesAFullRedraw) {
+TEST_P(DamageDrawing, AKeptFrameRedrawnWhereItChangedMatchesAFullRedraw) {
     double redrawn = 0;
     ASSERT_EQ(differences(redrawn), 0u);
     EXPECT_EQ(redrawn, 1.0) << "the first frame is drawn whole";
@@ -180,19 +181,34 @@ TEST_F(DamageDrawing, AKeptFrameRedrawnWhereItChangedMatchesAFullRedraw) {
         if (change.small) {
             EXPECT_LT(redrawn, 0.25) << "redrew too much after: " << change.what;
         }
+        if (redrawn > 0 && change.small) {
+            EXPECT_EQ(scene_->redrew_parts(), GetParam() == FrameKeeping::Window)
+                << "only the window's own pixels can go to the screen in parts";
+        }
     }
 }
 
-// Nothing changed: nothing is redrawn, yet the window shows the whole kept frame again.
-TEST_F(DamageDrawing, AnUnchangedFrameRedrawsNothingAndShowsTheKeptFrame) {
+// Nothing changed: nothing is redrawn, and the window shows the kept frame again, also over a
+// back buffer that a present left with anything in it.
+TEST_P(DamageDrawing, AnUnchangedFrameRedrawsNothingAndShowsTheKeptFrame) {
     draw();
     const std::vector<Uint32> first = pixels();
-    SDL_SetRenderDrawColor(renderer_, 9, 9, 9, 255);
-    SDL_RenderClear(renderer_);
+    if (GetParam() == FrameKeeping::Texture) {
+        SDL_SetRenderDrawColor(renderer_, 9, 9, 9, 255);
+        SDL_RenderClear(renderer_);
+    }
     draw();
     EXPECT_TRUE(scene_->redrawn().empty());
+    EXPECT_FALSE(scene_->redrew_parts()) << "a present of nothing new sends the whole window";
     EXPECT_TRUE(pixels() == first);
 }
+
+INSTANTIATE_TEST_SUITE_P(Keeping, DamageDrawing,
+                         ::testing::Values(FrameKeeping::Texture, FrameKeeping::Window),
+                         [](const auto& info) {
+                             return info.param == FrameKeeping::Texture ? "InATexture"
+                                                                        : "OnTheWindow";
+                         });
 
 } // namespace
 } // namespace desktop

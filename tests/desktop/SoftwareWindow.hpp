@@ -48,11 +48,12 @@ class SoftwareWindow : public ::testing::Test {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
-    void start_drawing(const std::filesystem::path& picture_folder) {
+    void start_drawing(const std::filesystem::path& picture_folder,
+                       FrameKeeping keeping = FrameKeeping::Texture) {
         pictures_ = std::make_unique<Pictures>(renderer_, picture_folder, harness_->log());
         texts_ = std::make_unique<Texts>(
             renderer_, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", harness_->log());
-        scene_ = std::make_unique<SceneRenderer>(renderer_, *pictures_, *texts_);
+        scene_ = std::make_unique<SceneRenderer>(renderer_, *pictures_, *texts_, keeping);
     }
     void draw() { draw_with(*scene_); }
     void draw_with(SceneRenderer& scene) {

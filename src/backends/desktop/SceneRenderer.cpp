@@ -26,8 +26,9 @@ float pixel_scale(const engine::Affine& m, float canvas_factor) {
 
 } // namespace
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer, Pictures& pictures, Texts& texts)
-    : renderer_(renderer), pictures_(pictures), texts_(texts) {}
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, Pictures& pictures, Texts& texts,
+                             FrameKeeping keeping)
+    : renderer_(renderer), pictures_(pictures), texts_(texts), keeping_(keeping) {}
 
 SceneRenderer::~SceneRenderer() {
     if (frame_)
@@ -41,27 +42,36 @@ std::uint64_t SceneRenderer::collect(engine::Game& game) {
 
 void SceneRenderer::draw(engine::Game& game) {
     game_ = &game;
-    const bool keeping = keep_frame();
-    if (keeping) {
+    if (output_changed())
+        damage_.forget();
+    const bool in_texture = keeping_ == FrameKeeping::Texture && keep_texture();
+    if (in_texture) {
         SDL_SetRenderTarget(renderer_, frame_);
         if (logical_.x > 0)
             SDL_RenderSetLogicalSize(renderer_, static_cast<int>(logical_.x),
                                      static_cast<int>(logical_.y));
-    } else {
-        damage_.forget();
+    } else if (keeping_ == FrameKeeping::Texture) {
+        damage_.forget(); // nowhere to keep it: every frame is drawn whole
+    }
+    redrawn_ = damage_.update(list_, [this](const Item& item) { return text_size(item); });
+    if (!in_texture && damage_.whole()) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
     }
-    redrawn_ = damage_.update(list_, [this](const Item& item) { return text_size(item); });
     for (const engine::PixelRect& area : redrawn_)
         redraw(area);
     SDL_RenderSetClipRect(renderer_, nullptr);
     texts_.end_frame();
-    if (keeping)
+    if (in_texture)
         show_frame();
 }
 
-bool SceneRenderer::keep_frame() {
+bool SceneRenderer::redrew_parts() const {
+    return keeping_ == FrameKeeping::Window && !damage_.whole() && !redrawn_.empty();
+}
+
+// The canvas area's size in window pixels; a new size loses the kept frame.
+bool SceneRenderer::output_changed() {
     SDL_Rect viewport;
     float sx = 1, sy = 1;
     int lw = 0, lh = 0;
@@ -71,16 +81,22 @@ bool SceneRenderer::keep_frame() {
     logical_ = {static_cast<float>(lw), static_cast<float>(lh)};
     const int width = static_cast<int>(std::lround(static_cast<float>(viewport.w) * sx));
     const int height = static_cast<int>(std::lround(static_cast<float>(viewport.h) * sy));
-    if (frame_ && width == frame_width_ && height == frame_height_)
-        return true;
-    if (frame_)
-        SDL_DestroyTexture(frame_);
-    frame_ = width > 0 && height > 0 ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                                         SDL_TEXTUREACCESS_TARGET, width, height)
-                                     : nullptr;
+    if (width == frame_width_ && height == frame_height_)
+        return false;
     frame_width_ = width;
     frame_height_ = height;
-    damage_.forget();
+    if (frame_)
+        SDL_DestroyTexture(frame_);
+    frame_ = nullptr;
+    return true;
+}
+
+bool SceneRenderer::keep_texture() {
+    if (!frame_ && frame_width_ > 0 && frame_height_ > 0) {
+        frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                   frame_width_, frame_height_);
+        damage_.forget();
+    }
     return frame_ != nullptr;
 }
 

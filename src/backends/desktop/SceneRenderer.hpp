@@ -4,9 +4,10 @@
 // labels, user-interface images with their fill, raw images, line strips and particle bursts.
 // Drawing is split in two so the window can skip frames that would look the same: `collect`
 // builds this frame's draw list and returns its signature, `draw` draws what was gathered.
-// The last frame is kept in a texture of the window's size, and a draw redraws only where
-// the list changed since (DrawDamage), then shows the kept frame: a small animation costs
-// about its own area. Where the renderer has no target textures every draw is a full one.
+// The last frame is kept (in a texture of the window's size, or on the window's own pixels,
+// see FrameKeeping), and a draw redraws only where the list changed since (DrawDamage): a
+// small animation costs about its own area. Kept nowhere (a renderer without target
+// textures), every draw is a full one.
 
 #include "backends/desktop/Texts.hpp"
 #include "engine/DrawDamage.hpp"
@@ -31,19 +32,31 @@ namespace desktop {
 
 class Pictures;
 
+// Where the last frame stays between draws.
+enum class FrameKeeping {
+    Texture, // a target texture, copied to the window at every draw (GL's back buffer holds
+             // nothing after a present)
+    Window,  // the window's own pixels, which SDL's software renderer keeps between presents
+};
+
 class SceneRenderer {
   public:
-    SceneRenderer(SDL_Renderer* renderer, Pictures& pictures, Texts& texts);
+    SceneRenderer(SDL_Renderer* renderer, Pictures& pictures, Texts& texts,
+                  FrameKeeping keeping = FrameKeeping::Texture);
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     // Builds the draw list of the game's scene as it is now; returns its signature.
     std::uint64_t collect(engine::Game& game);
-    // Brings the kept frame up to the gathered list and copies it to the window, letterboxed
-    // as the window's logical size says (the caller presents it). The pixels are those a
-    // full redraw of the list on a cleared frame would give.
+    // Brings the kept frame up to the gathered list and, kept in a texture, copies it to the
+    // window, letterboxed as the window's logical size says (the caller presents it). The
+    // pixels are those a full redraw of the list on a cleared frame would give, provided
+    // nothing else drew on the window's own pixels since the last draw (forget_frame()).
     void draw(engine::Game& game);
+    // Whether the last draw changed only redrawn() of the window's own pixels, so that only
+    // those need to go to the screen; else the whole window does.
+    [[nodiscard]] bool redrew_parts() const;
     // The kept frame no longer matches what its list says (a texture changed under its name,
     // the renderer lost its targets): the next draw redraws everything.
     void forget_frame() { damage_.forget(); }
@@ -55,9 +68,10 @@ class SceneRenderer {
     using Item = engine::DrawItem;
     using Corner = engine::MeshCorner;
 
-    // The window's canvas area in its own pixels, and the texture kept at that size; false
-    // when the renderer cannot draw into a texture.
-    bool keep_frame();
+    // Whether the window's canvas area changed its size in pixels since the last draw.
+    bool output_changed();
+    // The texture kept at that size; false when the renderer cannot draw into a texture.
+    bool keep_texture();
     void show_frame();
     void redraw(const engine::PixelRect& area);
     [[nodiscard]] engine::Vec2 text_size(const Item& item);
@@ -86,8 +100,9 @@ class SceneRenderer {
     engine::DrawDamage damage_;
     std::vector<engine::PixelRect> redrawn_;
     engine::PixelRect area_; // the part of the frame being redrawn
+    FrameKeeping keeping_;
     SDL_Texture* frame_ = nullptr;
-    int frame_width_ = 0, frame_height_ = 0;
+    int frame_width_ = 0, frame_height_ = 0; // the canvas area in window pixels
     engine::Vec2 logical_; // the window's logical size, that of the kept frame too
     // Reused for every polygon and line, so drawing a frame allocates nothing once warm.
     std::vector<Corner> corners_;

@@ -1,6 +1,7 @@
 #include "backends/desktop/Window.hpp"
 
 #include <SDL.h>
+#include <SDL_opengl.h>
 
 namespace desktop {
 
@@ -13,6 +14,30 @@ PixelSize usable_display(PixelSize fallback) {
     if (SDL_GetDisplayUsableBounds(0, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0)
         return fallback;
     return {bounds.w, bounds.h};
+}
+
+bool is_sdl_software(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+// GL on a driver that rasterises on the processor: what a machine without a graphics driver,
+// or a virtual display, offers.
+bool gl_in_software(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || SDL_strncmp(info.name, "opengl", 6) != 0)
+        return false;
+    // The GL renderer leaves its context current on this thread.
+    using GetString = const GLubyte*(APIENTRY*)(GLenum);
+    const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const GLubyte* name = get_string ? get_string(GL_RENDERER) : nullptr;
+    if (!name)
+        return false;
+    const char* text = reinterpret_cast<const char*>(name);
+    for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer"})
+        if (SDL_strstr(text, software))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -48,8 +73,16 @@ std::unique_ptr<Window> Window::open(const std::string& title, engine::Vec2 logi
     }
     w->renderer_ =
         SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    // A renderer named by the player (SDL_RENDER_DRIVER) is kept whatever it costs.
+    if (w->renderer_ && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && gl_in_software(w->renderer_)) {
+        SDL_DestroyRenderer(w->renderer_);
+        w->renderer_ = nullptr;
+        // Else SDL shows the window's pixels through that same GL, a whole window per present.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     if (!w->renderer_)
         w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+    w->software_ = w->renderer_ && is_sdl_software(w->renderer_);
     if (!w->renderer_) {
         error = std::string("cannot draw in the window: ") + SDL_GetError();
         return nullptr;

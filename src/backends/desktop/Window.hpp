@@ -2,6 +2,7 @@
 
 // The game's window: SDL's video, a resizable window and a renderer whose logical size is
 // the game's reference resolution, so any window size shows the whole canvas letterboxed.
+// The renderer is the graphics driver's, unless that rasterises in software (see software()).
 
 #include "backends/desktop/WindowSize.hpp"
 #include "engine/Math.hpp"
@@ -30,6 +31,10 @@ class Window {
 
     [[nodiscard]] SDL_Window* window() const { return window_; }
     [[nodiscard]] SDL_Renderer* renderer() const { return renderer_; }
+    // SDL's software renderer draws on the window's own pixels, which stay between presents.
+    // It is taken when the graphics driver is a software rasteriser too: a changed corner of
+    // the window then goes to the screen alone, where any GL swap fills the whole window.
+    [[nodiscard]] bool software() const { return software_; }
     // Window pixels (a touch's normalised position) to canvas pixels.
     [[nodiscard]] engine::Vec2 window_to_logical(float x, float y) const;
 
@@ -38,6 +43,7 @@ class Window {
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    bool software_ = false;
 };
 
 } // namespace desktop

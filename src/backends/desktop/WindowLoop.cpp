@@ -10,6 +10,7 @@
 #include "platform/SimulatedPushNotifications.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include <SDL.h>
@@ -89,8 +90,10 @@ WindowLoop::WindowLoop(std::unique_ptr<Window> window, const std::filesystem::pa
                        std::filesystem::path size_settings)
     : window_(std::move(window)), pictures_(window_->renderer(), game_folder, log_),
       texts_(window_->renderer(), font_for(game_folder), log_),
-      renderer_(window_->renderer(), pictures_, texts_), ad_panel_(window_->renderer(), texts_),
-      audio_(game_folder, log_), size_settings_(std::move(size_settings)) {}
+      renderer_(window_->renderer(), pictures_, texts_,
+                window_->software() ? FrameKeeping::Window : FrameKeeping::Texture),
+      ad_panel_(window_->renderer(), texts_), audio_(game_folder, log_),
+      size_settings_(std::move(size_settings)) {}
 
 WindowLoop::~WindowLoop() {
     SDL_SetCursor(SDL_GetDefaultCursor());
@@ -277,10 +280,41 @@ bool WindowLoop::ad_panel_takes(engine::Game& game, const SDL_Event& event, int 
 
 // The scene, with the advertisements over it.
 void WindowLoop::draw_frame(engine::Game& game) {
+    const platform::SimulatedAdScreen* screen = platform::simulated_ad_screen(game.services());
+    const bool overlaid = screen && (screen->banner() || screen->panel());
+    // Drawn over the window's own pixels, advertisements leave no scene there to keep.
+    if (window_->software() && (overlaid || overlaid_))
+        renderer_.forget_frame();
+    overlaid_ = overlaid;
     renderer_.draw(game);
     const auto& reference = game.canvas().reference_resolution;
-    ad_panel_.draw(platform::simulated_ad_screen(game.services()), static_cast<int>(reference.x),
-                   static_cast<int>(reference.y));
+    ad_panel_.draw(screen, static_cast<int>(reference.x), static_cast<int>(reference.y));
+}
+
+// A frame redrawn in parts on the window's own pixels sends only those parts to the screen.
+void WindowLoop::present() {
+    SDL_Renderer* renderer = window_->renderer();
+    if (!renderer_.redrew_parts()) {
+        SDL_RenderPresent(renderer);
+        return;
+    }
+    SDL_RenderFlush(renderer);
+    SDL_Rect viewport;
+    float sx = 1, sy = 1;
+    SDL_RenderGetViewport(renderer, &viewport);
+    SDL_RenderGetScale(renderer, &sx, &sy);
+    const auto pixel = [](int logical, float scale) {
+        return static_cast<int>(static_cast<float>(logical) * scale);
+    };
+    updated_.clear();
+    for (const engine::PixelRect& r : renderer_.redrawn()) {
+        const int x0 = pixel(viewport.x + r.x, sx), y0 = pixel(viewport.y + r.y, sy);
+        const int x1 = static_cast<int>(std::ceil(static_cast<float>(viewport.x + r.x + r.w) * sx));
+        const int y1 = static_cast<int>(std::ceil(static_cast<float>(viewport.y + r.y + r.h) * sy));
+        updated_.push_back({x0, y0, x1 - x0, y1 - y0});
+    }
+    SDL_UpdateWindowSurfaceRects(window_->window(), updated_.data(),
+                                 static_cast<int>(updated_.size()));
 }
 
 void WindowLoop::update_cursor(engine::Game& game) {
@@ -325,7 +359,7 @@ void WindowLoop::draw_if_changed(engine::Game& game, double now) {
     shown_generation_ = capture_->generation();
     if (read_back)
         capture_->read_back(now); // before presenting: the back buffer is then undefined
-    SDL_RenderPresent(window_->renderer());
+    present();
     redraw_ = false;
     ++frames_drawn_;
 }

@@ -29,9 +29,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 union SDL_Event;
 struct SDL_Cursor;
+struct SDL_Rect;
 
 namespace engine {
 class Game;
@@ -90,6 +92,7 @@ class WindowLoop {
     // A press or release at a logical point: the advertisement panel's when one is up.
     [[nodiscard]] bool ad_panel_takes(engine::Game& game, const SDL_Event& event, int x, int y);
     void draw_frame(engine::Game& game);
+    void present();
     void update_cursor(engine::Game& game);
     void draw_if_changed(engine::Game& game, double now);
     [[nodiscard]] static double seconds();
@@ -102,6 +105,8 @@ class WindowLoop {
     SceneRenderer renderer_;
     AdPanel ad_panel_;
     std::uint64_t ad_signature_ = 0;
+    bool overlaid_ = false; // advertisements were drawn over the last frame
+    std::vector<SDL_Rect> updated_;
     SdlAudio audio_;
     SdlDialogs* dialogs_ = nullptr;   // owned by the game's services
     FrameCapture* capture_ = nullptr; // owned by the game's services
