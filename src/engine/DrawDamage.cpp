@@ -96,14 +96,21 @@ void DrawDamage::record(const DrawList& list, const TextSize& text_size) {
     for (const DrawItem& item : list.items()) {
         const LocalBox box = local_box(item, text_size);
         float x0 = kFar, y0 = kFar, x1 = -kFar, y1 = -kFar;
+        bool finite = true;
         for (const float x : {box.min_x, box.max_x})
             for (const float y : {box.min_y, box.max_y}) {
                 const Vec2 p = list.canvas()->world_to_screen(item.world.apply({x, y, 0}));
-                if (!std::isfinite(p.x) || !std::isfinite(p.y))
-                    bad_bounds_ = true;
-                x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
-                x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+                finite = finite && std::isfinite(p.x) && std::isfinite(p.y);
+                x0 = std::min(x0, p.x);
+                y0 = std::min(y0, p.y);
+                x1 = std::max(x1, p.x);
+                y1 = std::max(y1, p.y);
             }
+        if (!finite) {
+            bad_bounds_ = true;
+            x0 = y0 = -kFar;
+            x1 = y1 = kFar;
+        }
         // A pixel more on every side: rasterisers round edges either way.
         const int left = clamp_to_int(std::floor(x0)) - 1, top = clamp_to_int(std::floor(y0)) - 1;
         const int right = clamp_to_int(std::ceil(x1)) + 1, bottom = clamp_to_int(std::ceil(y1)) + 1;

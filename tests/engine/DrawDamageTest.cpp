@@ -6,6 +6,7 @@
 #include "engine/Game.hpp"
 #include "support/TestGame.hpp"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,8 @@ TEST_F(EngineDrawDamage, TheWholeScreenWhenTheFrameIsForgottenResizedOrMostlyCha
     s.sprite()->size = {1000, 1000};
     EXPECT_EQ(update(), (Rects{{0, 0, 1920, 1080}})) << "more than half of the screen";
     EXPECT_TRUE(damage_.whole());
+    s.sprite()->size = {std::numeric_limits<float>::infinity(), 10};
+    EXPECT_EQ(update(), (Rects{{0, 0, 1920, 1080}})) << "bounds beyond measure";
 }
 
 TEST_F(EngineDrawDamage, ManySmallChangesBecomeTheRectangleAroundThem) {
