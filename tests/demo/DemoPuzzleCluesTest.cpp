@@ -6,11 +6,10 @@
 #include "app/GameRun.hpp"
 #include "backends/headless/Harness.hpp"
 #include "engine/Node.hpp"
-#include "game/GameClasses.hpp"
 #include "puzzles/Move_Row_Col.hpp"
 #include "puzzles/Swap_Move.hpp"
 #include "puzzles/move_puzzle1.hpp"
-#include "support/TestFolder.hpp"
+#include "support/ShippedLodge.hpp"
 
 #include <fstream>
 #include <map>
@@ -28,10 +27,8 @@ const std::filesystem::path kGameFolder = app::game_folder();
 class DemoPuzzleClues : public ::testing::Test {
   protected:
     void SetUp() override {
-        headless::Harness::Options o;
-        o.data_folder = testing_support::fresh_test_folder();
-        harness_ = std::make_unique<headless::Harness>(game::game_classes(), o);
-        ASSERT_TRUE(harness_->load(kGameFolder / "scene.json"));
+        harness_ = testing_support::shipped_lodge();
+        ASSERT_NE(harness_, nullptr);
     }
 
     // The label of a node, empty when it has none; the test fails when the node is missing.

@@ -6,9 +6,8 @@
 #include "app/Replay.hpp"
 #include "backends/headless/Harness.hpp"
 #include "core/Registry.hpp"
-#include "game/GameClasses.hpp"
 #include "puzzles/frame/Property.hpp"
-#include "support/TestFolder.hpp"
+#include "support/ShippedLodge.hpp"
 
 #include <memory>
 #include <string>
@@ -35,10 +34,8 @@ struct Case {
 class DemoSlidingBoxLeftMidSlide : public ::testing::TestWithParam<Case> {
   protected:
     void SetUp() override {
-        headless::Harness::Options o;
-        o.data_folder = testing_support::fresh_test_folder();
-        harness_ = std::make_unique<headless::Harness>(game::game_classes(), o);
-        ASSERT_TRUE(harness_->load(kGameFolder / "scene.json"));
+        harness_ = testing_support::shipped_lodge();
+        ASSERT_NE(harness_, nullptr);
     }
 
     // Plays the walkthrough up to and including the tap on the first or the last arrow of the
