@@ -1,7 +1,7 @@
 // The clues drawn in the lodge tell the answers the puzzles accept: the spice rack chart on the
-// fridge hangs each jar where the carousel wants it, the turntable's engraved key puts each stud
-// in its end cell, and the sliding box's tray and windowsill prop paint each block's colour on
-// its target cell.
+// fridge hangs each jar (its label and its spice's colour) where the carousel wants it, the
+// turntable's engraved key puts each stud in its end cell, and the sliding box's tray and
+// windowsill prop paint each block's colour on its target cell.
 
 #include "app/GameRun.hpp"
 #include "backends/headless/Harness.hpp"
@@ -17,6 +17,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -38,16 +39,23 @@ class DemoPuzzleClues : public ::testing::Test {
         return n && n->text() ? n->text()->text : std::string();
     }
 
+    // A jar as the player tells it apart: its label and the colour of the spice in it (white
+    // when it shows none).
+    std::pair<std::string, engine::Color> jar_look(const std::string& path) {
+        const engine::Node* spice = harness_->find(path + "/spice");
+        return {label(path), spice && spice->sprite() ? spice->sprite()->color : engine::Color{}};
+    }
+
     std::unique_ptr<headless::Harness> harness_;
 };
 
 TEST_F(DemoPuzzleClues, TheSpiceRackChartHangsEveryJarWhereTheCarouselWantsIt) {
     using puzzles::move_puzzle1;
-    std::map<int, std::string> wanted; // cell: the jar's label
+    std::map<int, std::pair<std::string, engine::Color>> wanted; // cell: the jar there
     for (int piece = 1; piece <= move_puzzle1::kCells; ++piece) {
-        const std::string jar = label("zoom_container/zoom20/b" + std::to_string(piece));
+        const auto jar = jar_look("zoom_container/zoom20/b" + std::to_string(piece));
         const bool counted = piece <= move_puzzle1::total_objects;
-        EXPECT_EQ(jar.empty(), !counted) << "only the counted jars carry a label: b" << piece;
+        EXPECT_EQ(jar.first.empty(), !counted) << "only the counted jars carry a label: b" << piece;
         if (!counted)
             continue;
         // A jar on no cycle never leaves its hook.
@@ -65,8 +73,8 @@ TEST_F(DemoPuzzleClues, TheSpiceRackChartHangsEveryJarWhereTheCarouselWantsIt) {
             EXPECT_EQ(hook, nullptr) << "the chart leaves a hook for an empty jar blank: " << path;
             continue;
         }
-        EXPECT_EQ(label(path), it->second) << path;
-        if (label("zoom_container/zoom20/b" + std::to_string(cell)) != it->second)
+        EXPECT_EQ(jar_look(path), it->second) << path;
+        if (jar_look("zoom_container/zoom20/b" + std::to_string(cell)) != it->second)
             ++scrambled;
     }
     EXPECT_GE(scrambled, 8) << "the carousel starts far from the chart";
