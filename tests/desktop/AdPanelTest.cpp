@@ -6,43 +6,24 @@
 #include "backends/desktop/AdPanel.hpp"
 
 #include "backends/desktop/FrameCapture.hpp"
-#include "backends/desktop/Texts.hpp"
-#include "engine/Log.hpp"
+#include "desktop/SoftwareWindow.hpp"
 #include "platform/SimulatedAdScreen.hpp"
 
 #include <optional>
 
-#include <SDL.h>
-#include <gtest/gtest.h>
-
 namespace desktop {
 namespace {
 
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
-
-class AdPanelTest : public ::testing::Test {
+class AdPanelTest : public SoftwareWindow {
   protected:
     void SetUp() override {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        window_ = SDL_CreateWindow("test", 0, 0, kWidth, kHeight, 0);
-        ASSERT_NE(window_, nullptr) << SDL_GetError();
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        ASSERT_NE(renderer_, nullptr) << SDL_GetError();
-        SDL_RenderSetLogicalSize(renderer_, kWidth, kHeight);
-        texts_ = std::make_unique<Texts>(renderer_,
-                                         "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", log_);
+        SoftwareWindow::SetUp();
+        start_drawing(std::filesystem::path(FW_FIXTURES) / "desktop");
         panel_ = std::make_unique<AdPanel>(renderer_, *texts_);
     }
     void TearDown() override {
         panel_.reset();
-        texts_.reset();
-        if (renderer_)
-            SDL_DestroyRenderer(renderer_);
-        if (window_)
-            SDL_DestroyWindow(window_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SoftwareWindow::TearDown();
     }
     // The colour at a point of a freshly drawn black frame with the panel over it.
     SDL_Color drawn_at(int x, int y) {
@@ -65,11 +46,7 @@ class AdPanelTest : public ::testing::Test {
                      [this](bool watched) { watched_ = watched; });
     }
 
-    engine::Log log_;
     platform::SimulatedAdScreen screen_{/*closes_itself=*/false};
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    std::unique_ptr<Texts> texts_;
     std::unique_ptr<AdPanel> panel_;
     std::optional<bool> watched_;
 };
