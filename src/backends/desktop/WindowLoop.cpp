@@ -303,14 +303,17 @@ void WindowLoop::present() {
     float sx = 1, sy = 1;
     SDL_RenderGetViewport(renderer, &viewport);
     SDL_RenderGetScale(renderer, &sx, &sy);
-    const auto pixel = [](int logical, float scale) {
-        return static_cast<int>(static_cast<float>(logical) * scale);
+    // Canvas pixels to window pixels, rounded outwards.
+    const auto from = [](int logical, float scale) {
+        return static_cast<int>(std::floor(static_cast<float>(logical) * scale));
+    };
+    const auto to = [](int logical, float scale) {
+        return static_cast<int>(std::ceil(static_cast<float>(logical) * scale));
     };
     updated_.clear();
     for (const engine::PixelRect& r : renderer_.redrawn()) {
-        const int x0 = pixel(viewport.x + r.x, sx), y0 = pixel(viewport.y + r.y, sy);
-        const int x1 = static_cast<int>(std::ceil(static_cast<float>(viewport.x + r.x + r.w) * sx));
-        const int y1 = static_cast<int>(std::ceil(static_cast<float>(viewport.y + r.y + r.h) * sy));
+        const int x0 = from(viewport.x + r.x, sx), y0 = from(viewport.y + r.y, sy);
+        const int x1 = to(viewport.x + r.x + r.w, sx), y1 = to(viewport.y + r.y + r.h, sy);
         updated_.push_back({x0, y0, x1 - x0, y1 - y0});
     }
     SDL_UpdateWindowSurfaceRects(window_->window(), updated_.data(),
