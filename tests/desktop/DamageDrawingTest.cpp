@@ -203,6 +203,14 @@ TEST_P(DamageDrawing, AnUnchangedFrameRedrawsNothingAndShowsTheKeptFrame) {
     EXPECT_TRUE(pixels() == first);
 }
 
+// The canvas keeps its size in pixels in a wider window, but lies elsewhere in it.
+TEST_P(DamageDrawing, AResizedWindowIsDrawnWhole) {
+    draw();
+    SDL_SetWindowSize(window_, kWidth + 120, kHeight);
+    draw();
+    EXPECT_EQ(scene_->redrawn(), (std::vector<engine::PixelRect>{{0, 0, kWidth, kHeight}}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Keeping, DamageDrawing,
                          ::testing::Values(FrameKeeping::Texture, FrameKeeping::Window),
                          [](const auto& info) {

@@ -70,31 +70,37 @@ bool SceneRenderer::redrew_parts() const {
     return keeping_ == FrameKeeping::Window && !damage_.whole() && !redrawn_.empty();
 }
 
-// The canvas area's size in window pixels; a new size loses the kept frame.
+// Where the canvas lies in the window; anywhere else, the kept frame is lost (a resized
+// window has new pixels, of a texture's size or not).
 bool SceneRenderer::output_changed() {
     SDL_Rect viewport;
     float sx = 1, sy = 1;
     int lw = 0, lh = 0;
+    Output now;
     SDL_RenderGetViewport(renderer_, &viewport);
     SDL_RenderGetScale(renderer_, &sx, &sy);
     SDL_RenderGetLogicalSize(renderer_, &lw, &lh);
+    SDL_GetRendererOutputSize(renderer_, &now.window_width, &now.window_height);
     logical_ = {static_cast<float>(lw), static_cast<float>(lh)};
-    const int width = static_cast<int>(std::lround(static_cast<float>(viewport.w) * sx));
-    const int height = static_cast<int>(std::lround(static_cast<float>(viewport.h) * sy));
-    if (width == frame_width_ && height == frame_height_)
+    now.width = static_cast<int>(std::lround(static_cast<float>(viewport.w) * sx));
+    now.height = static_cast<int>(std::lround(static_cast<float>(viewport.h) * sy));
+    now.x = viewport.x;
+    now.y = viewport.y;
+    if (now == output_)
         return false;
-    frame_width_ = width;
-    frame_height_ = height;
-    if (frame_)
-        SDL_DestroyTexture(frame_);
-    frame_ = nullptr;
+    if (now.width != output_.width || now.height != output_.height) {
+        if (frame_)
+            SDL_DestroyTexture(frame_);
+        frame_ = nullptr;
+    }
+    output_ = now;
     return true;
 }
 
 bool SceneRenderer::keep_texture() {
-    if (!frame_ && frame_width_ > 0 && frame_height_ > 0) {
+    if (!frame_ && output_.width > 0 && output_.height > 0) {
         frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                   frame_width_, frame_height_);
+                                   output_.width, output_.height);
         damage_.forget();
     }
     return frame_ != nullptr;
@@ -104,15 +110,13 @@ bool SceneRenderer::keep_texture() {
 // the letterbox bars are cleared when there are any.
 void SceneRenderer::show_frame() {
     SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_Rect viewport;
-    SDL_RenderGetViewport(renderer_, &viewport);
-    int output_width = 0, output_height = 0;
-    SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);
-    if (viewport.x != 0 || viewport.y != 0 || output_width != frame_width_ ||
-        output_height != frame_height_) {
+    if (output_.x != 0 || output_.y != 0 || output_.window_width != output_.width ||
+        output_.window_height != output_.height) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
     }
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(renderer_, &viewport);
     const SDL_Rect whole{0, 0, viewport.w, viewport.h};
     SDL_RenderCopy(renderer_, frame_, nullptr, &whole);
 }

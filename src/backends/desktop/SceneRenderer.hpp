@@ -68,7 +68,7 @@ class SceneRenderer {
     using Item = engine::DrawItem;
     using Corner = engine::MeshCorner;
 
-    // Whether the window's canvas area changed its size in pixels since the last draw.
+    // Whether the canvas moved in the window, or changed its size, since the last draw.
     bool output_changed();
     // The texture kept at that size; false when the renderer cannot draw into a texture.
     bool keep_texture();
@@ -100,9 +100,16 @@ class SceneRenderer {
     engine::DrawDamage damage_;
     std::vector<engine::PixelRect> redrawn_;
     engine::PixelRect area_; // the part of the frame being redrawn
+    struct Output {
+        int width = 0, height = 0; // the canvas area in window pixels
+        int x = 0, y = 0;          // where it begins (the viewport)
+        int window_width = 0, window_height = 0;
+        friend bool operator==(const Output&, const Output&) = default;
+    };
+
     FrameKeeping keeping_;
     SDL_Texture* frame_ = nullptr;
-    int frame_width_ = 0, frame_height_ = 0; // the canvas area in window pixels
+    Output output_;
     engine::Vec2 logical_; // the window's logical size, that of the kept frame too
     // Reused for every polygon and line, so drawing a frame allocates nothing once warm.
     std::vector<Corner> corners_;
