@@ -143,8 +143,8 @@ bool ReplayRun::focus(const ReplayStep& step, engine::Game& game, headless::Play
     const bool went_round = focused && std::find(focus_passed_.begin(), focus_passed_.end(),
                                                  focused) != focus_passed_.end();
     if (went_round || (!focused && focus_presses_ > 0)) {
-        why = "Tab never reaches \"" + step.path + "\" (" + std::to_string(focus_passed_.size()) +
-              " places passed)";
+        why = "Tab never reaches \"" + step.path +
+              "\" (places the ring went round: " + std::to_string(focus_passed_.size()) + ")";
         focus_passed_.clear();
         focus_presses_ = 0;
         return false;

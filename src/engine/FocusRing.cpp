@@ -13,6 +13,8 @@ constexpr float kRingWidth = 4;
 constexpr Color kRingColor{1, 0.85f, 0.2f, 1};
 constexpr float kRevealWidth = 2;
 constexpr Color kRevealColor{1, 1, 1, 0.8f};
+constexpr float kHintWidth = 5;
+constexpr Color kHintColor{0.3f, 1, 0.5f, 1};
 
 bool reads_before(Vec2 a, Vec2 b) {
     if (a.y != b.y)
@@ -133,6 +135,22 @@ void FocusRing::point(Input::EventType type, Vec2 screen) {
     game_.handle_pointer({type, screen});
 }
 
+void FocusRing::point_out(const std::vector<Node*>& nodes, float seconds) {
+    pointed_.assign(nodes.begin(), nodes.end());
+    pointed_until_ = game_.time() + seconds;
+    while (hint_.size() < pointed_.size())
+        hint_.push_back(outline_node(game_, "hint", kHintWidth, kHintColor));
+}
+
+std::vector<Node*> FocusRing::pointed_out() const {
+    std::vector<Node*> out;
+    if (game_.time() < pointed_until_)
+        for (const Handle<Node>& node : pointed_)
+            if (Node* n = node.get())
+                out.push_back(n);
+    return out;
+}
+
 void FocusRing::place() {
     LineStrip& line = *ring_->line();
     Node* node = focused_.get();
@@ -140,6 +158,7 @@ void FocusRing::place() {
     if (node && can_tap(*node))
         outline(line, *node);
     place_reveal();
+    place_hint();
 }
 
 void FocusRing::place_reveal() {
@@ -152,6 +171,15 @@ void FocusRing::place_reveal() {
         reveal_[i]->line()->enabled = false;
         if (i < nodes.size())
             outline(*reveal_[i]->line(), *nodes[i]);
+    }
+}
+
+void FocusRing::place_hint() {
+    const std::vector<Node*> nodes = pointed_out();
+    for (std::size_t i = 0; i < hint_.size(); ++i) {
+        hint_[i]->line()->enabled = false;
+        if (i < nodes.size() && nodes[i]->active_in_hierarchy() && nodes[i]->collider())
+            outline(*hint_[i]->line(), *nodes[i]);
     }
 }
 

@@ -6,7 +6,8 @@
 // goes down, after that frame's other input, and the release in the next frame, through the
 // same routing as a real pointer's, so every rule that holds back a tap holds back this one.
 //
-// While H is held, every place a tap could reach is outlined.
+// While H is held, every place a tap could reach is outlined. A hint outlines the places it
+// points out for a few seconds.
 //
 // The arrows are left alone in a frame after a component claimed them (Input::
 // claim_arrow_keys), so a puzzle steered by them keeps them.
@@ -51,6 +52,15 @@ class FocusRing {
     // those not in use have their strip disabled. Drawn above everything but the ring.
     [[nodiscard]] const std::vector<std::unique_ptr<Node>>& reveal() const { return reveal_; }
 
+    // Outlines the nodes for `seconds` of game time, in place of any pointed out before. Each
+    // is drawn around its collider while it is shown, whether a tap could reach it or not.
+    void point_out(const std::vector<Node*>& nodes, float seconds);
+    // The nodes pointed out whose time is not up, without those freed since.
+    [[nodiscard]] std::vector<Node*> pointed_out() const;
+    // Nodes outside the scene whose line strips outline what is pointed out; those not in
+    // use have their strip disabled. Drawn above everything but the ring.
+    [[nodiscard]] const std::vector<std::unique_ptr<Node>>& hint() const { return hint_; }
+
     // Where a tap on the node lands: its collider's centre in world units.
     [[nodiscard]] static Vec2 centre_of(const Node& node);
 
@@ -59,6 +69,7 @@ class FocusRing {
     void tap_focused();
     void point(Input::EventType type, Vec2 screen);
     void place_reveal();
+    void place_hint();
     [[nodiscard]] bool can_tap(Node& node) const;
 
     Game& game_;
@@ -66,6 +77,9 @@ class FocusRing {
     std::unique_ptr<Node> ring_;
     std::vector<std::unique_ptr<Node>> reveal_; // grows to the most ever outlined at once
     std::optional<Vec2> release_at_;            // screen point of the release still to come
+    std::vector<Handle<Node>> pointed_;
+    float pointed_until_ = 0;                 // game time
+    std::vector<std::unique_ptr<Node>> hint_; // one outline per node pointed out
 };
 
 } // namespace engine

@@ -191,8 +191,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FailingStep{"expect Nowhere active\n", "line 1: no node at \"Nowhere\""},
                       FailingStep{"wait 0.1\nfocus Nowhere\n", "line 2: no node at \"Nowhere\""},
                       FailingStep{"wait 0.1\nfocus Menu/setting_btn/close\n",
-                                  "line 2: Tab never reaches \"Menu/setting_btn/close\" (2 "
-                                  "places passed)"}));
+                                  "line 2: Tab never reaches \"Menu/setting_btn/close\" "
+                                  "(places the ring went round: 1)"}));
 
 TEST_F(ReplayPlay, FocusPressesTabUntilTheNamedNodeHoldsTheRing) {
     std::string error;
