@@ -1,5 +1,6 @@
 #include "FocusRing.hpp"
 
+#include "Component.hpp"
 #include "Game.hpp"
 
 #include <algorithm>
@@ -85,10 +86,8 @@ std::vector<Node*> FocusRing::tappable() const {
 
 void FocusRing::update() {
     Input& input = game_.input();
-    if (release_at_) {
-        point(Input::EventType::PointerUp, *release_at_);
-        release_at_.reset();
-    }
+    if (release_at_)
+        end_press();
     const bool arrows = !input.arrows_claimed_;
     input.arrows_claimed_ = false;
     const bool backwards = input.key_held(Key::Shift);
@@ -120,6 +119,10 @@ void FocusRing::move_focus(int step) {
 
 void FocusRing::tap_focused() {
     Node* node = focused_.get();
+    if (carrying_) {
+        drop_on(node);
+        return;
+    }
     // A pointer already held owns the press; a second press would steal it.
     if (!node || release_at_ || game_.input().pointer_held() || !can_tap(*node))
         return;
@@ -127,6 +130,39 @@ void FocusRing::tap_focused() {
     const Vec2 screen = game_.canvas().world_to_screen({centre.x, centre.y, 0});
     point(Input::EventType::PointerDown, screen);
     release_at_ = screen;
+    pressed_ = node;
+}
+
+// The frame after a press: a node the press carries stays held, anything else is released.
+void FocusRing::end_press() {
+    Node* node = pressed_.get();
+    if (node && carried(*node))
+        carrying_ = release_at_;
+    else
+        point(Input::EventType::PointerUp, *release_at_);
+    release_at_.reset();
+    pressed_ = nullptr;
+}
+
+// The held pointer moves onto the node in one drag, and lets go there in the next frame, so
+// the carried node meets what lies there first. Back where it was picked up when nothing
+// shown is ringed.
+void FocusRing::drop_on(Node* node) {
+    Vec2 screen = *carrying_;
+    if (node && node->active_in_hierarchy() && node->collider()) {
+        const Vec2 centre = centre_of(*node);
+        screen = game_.canvas().world_to_screen({centre.x, centre.y, 0});
+    }
+    carrying_.reset();
+    game_.handle_pointer({Input::EventType::PointerMove, screen});
+    release_at_ = screen;
+}
+
+bool FocusRing::carried(const Node& node) {
+    for (const auto& component : node.components())
+        if (component->carried_by_press())
+            return true;
+    return false;
 }
 
 // The pointer moves onto the point first, as a real one would before pressing or releasing.
