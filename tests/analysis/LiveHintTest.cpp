@@ -8,6 +8,8 @@
 #include "support/FixtureGame.hpp"
 
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -82,12 +84,28 @@ TEST(AnalysisLiveHint, FollowsWhatThePlayerDidAndWhereTheyAre) {
     EXPECT_EQ(h.pointed_out(), std::vector<engine::Node*>{h.at("Bg2/zoom2")});
 }
 
-TEST(AnalysisLiveHint, AndroidKeepsTheAdvertisedWalkthrough) {
-    HintGame h(PlatformKind::Android);
-    h.press_walkthrough();
-    EXPECT_TRUE(h.pointed_out().empty());
-    EXPECT_FALSE(h.g.log().contains(engine::LogLevel::Info, "hint:"));
-    EXPECT_TRUE(h.g.log().contains("ShowRewardedAds"));
+TEST(AnalysisLiveHint, OnlyWhereNoWalkthroughVideoIsOfferedAPressGivesAHint) {
+    struct Case {
+        PlatformKind platform;
+        bool hint;
+        std::string_view hand_off; // what the press logs instead, on the platforms with a video
+    };
+    const Case cases[] = {
+        {PlatformKind::Desktop, true, ""},
+        {PlatformKind::IPhone, true, ""},
+        {PlatformKind::Android, false, "ShowRewardedAds"},
+        {PlatformKind::WebPlayer, false, "play_web_ad"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(platform::to_string(c.platform)));
+        HintGame h(c.platform);
+        h.press_walkthrough();
+        EXPECT_EQ(h.pointed_out().empty(), !c.hint);
+        EXPECT_EQ(h.g.log().contains(engine::LogLevel::Info, "hint: Bg1: look at zoom1"), c.hint);
+        if (!c.hint) {
+            EXPECT_TRUE(h.g.log().contains(c.hand_off));
+        }
+    }
 }
 
 TEST(AnalysisLiveHint, ASceneFileThatCannotBeStudiedGivesAWarningAndNoOutline) {
