@@ -92,13 +92,17 @@ void LiveHint::give(engine::Game& game) {
     if (!study(game))
         return;
     const SceneSolver& solver = scene_->solver();
-    const PlayState now = solver.from_save(core::Global::registry(game).progress());
-    const bool again = game.time() < shown_until_ && hinted_ == now && shown_ + 1 < order_.size();
+    const core::Registry& r = core::Global::registry(game);
+    const PlayState now = solver.from_save(r.progress());
+    const View view{r.current_bg, r.zoom ? r.current_zoom : 0, r.inner_open};
+    const bool again = game.time() < shown_until_ && hinted_ == now && hinted_view_ == view &&
+                       shown_ + 1 < order_.size();
     if (again) {
         ++shown_;
     } else {
-        const SolveResult result = solver.solve(now);
+        const SolveResult result = solver.solve_preferring(now, here_first(game));
         hinted_ = now;
+        hinted_view_ = view;
         order_ = result.order;
         shown_ = 0;
         if (!result.finishable) {
@@ -114,6 +118,16 @@ void LiveHint::give(engine::Game& game) {
     game.log().info("hint: " + solver.describe(step));
     game.focus_ring().point_out(places_of(step, game), kSeconds);
     shown_until_ = game.time() + kSeconds;
+}
+
+SceneSolver::Preference LiveHint::here_first(engine::Game& game) const {
+    const std::string here = "Bg" + std::to_string(core::Global::registry(game).current_bg);
+    const SceneSolver& solver = scene_->solver();
+    return [&solver, here](const Step& step) {
+        const engine::Node* subject = solver.subject(step);
+        const std::string room = subject ? solver.facts().room_of(*subject) : std::string();
+        return room.empty() || room == here ? 0 : 1;
+    };
 }
 
 std::vector<engine::Node*> LiveHint::places_of(const Step& step, engine::Game& game) const {

@@ -2,13 +2,15 @@
 
 // The stuck player's hint, from the same study of the scene file as `fernwick solve --save`,
 // on the game as it stands (the registry's flags and the bar): the next step of an order to
-// the ending is pointed out for a few seconds. A step in another room points at the button
+// the ending, one that begins in the room shown where it can, is pointed out for a few
+// seconds. A step in another room points at the button
 // that leads there, one inside a close-up not open at the spot that opens it, and one in a
 // room while a close-up is open at the close button. An item's use points at the item in
 // the bar and at its target. A second press while the hint still shows points at the step
-// after it, as long as nothing was done in between.
+// after it, as long as nothing was done in between and the same room or close-up is shown.
 
 #include "analysis/PlayState.hpp"
+#include "analysis/SceneSolver.hpp"
 #include "core/StuckHint.hpp"
 
 #include <cstddef>
@@ -27,7 +29,6 @@ class Node;
 namespace analysis {
 
 class StudiedScene;
-struct Step;
 
 class LiveHint : public core::StuckHint {
   public:
@@ -46,6 +47,8 @@ class LiveHint : public core::StuckHint {
 
   private:
     [[nodiscard]] bool study(engine::Game& game);
+    // Steps in the room shown now (or in no room) before those elsewhere.
+    [[nodiscard]] SceneSolver::Preference here_first(engine::Game& game) const;
     [[nodiscard]] std::vector<engine::Node*> places_of(const Step& step, engine::Game& game) const;
     // Where to tap to come nearer to the node of the studied scene.
     [[nodiscard]] engine::Node* way_to(const engine::Node& studied, engine::Game& game) const;
@@ -56,7 +59,16 @@ class LiveHint : public core::StuckHint {
     std::unique_ptr<StudiedScene> scene_;
     bool unstudied_ = false; // the file was refused: not tried again
 
+    // What is on the screen: the room, the close-up open (0: none), an inner view open.
+    struct View {
+        int room = 0;
+        int close_up = 0;
+        bool inner = false;
+        friend bool operator==(const View&, const View&) = default;
+    };
+
     std::optional<PlayState> hinted_; // the play the order below starts from
+    View hinted_view_;                // and what was shown then
     std::vector<Step> order_;
     std::size_t shown_ = 0;  // the step of order_ pointed out last
     float shown_until_ = -1; // game time

@@ -52,10 +52,10 @@ TEST(AnalysisLiveHint, APressPointsAtTheNextStepAndASecondOneAtTheStepAfter) {
     const auto& outline = *h.g.game().focus_ring().hint().front()->line();
     EXPECT_TRUE(outline.enabled);
 
-    // The lock is in the study: the hint points at the arrow that leads there.
+    // The lock's cupboard is in the study: the hint points at the arrow that leads there.
     h.press_walkthrough();
     EXPECT_EQ(h.pointed_out(), std::vector<engine::Node*>{h.at("inventory/right_arw")});
-    EXPECT_TRUE(h.g.log().contains(engine::LogLevel::Info, "hint: Bg2: solve zoom2"));
+    EXPECT_TRUE(h.g.log().contains(engine::LogLevel::Info, "hint: Bg2: open door1"));
 
     h.g.harness().run(analysis::LiveHint::kSeconds);
     EXPECT_TRUE(h.pointed_out().empty()) << "the hint is gone after a few seconds";
@@ -70,10 +70,10 @@ TEST(AnalysisLiveHint, FollowsWhatThePlayerDidAndWhereTheyAre) {
     ASSERT_TRUE(h.g.harness().tap("Bg1/zoom1"));
     h.g.harness().run(kGate);
     ASSERT_TRUE(h.g.registry().seen_arr[2]) << "the drawer showed the lock's clue";
-    // In the drawer's close-up, the way to the lock begins with the close button.
+    // In the drawer's close-up, the way to the cupboard begins with the close button.
     h.press_walkthrough();
     EXPECT_EQ(h.pointed_out(), std::vector<engine::Node*>{h.at("zoom_container/zoom_close")});
-    EXPECT_TRUE(h.g.log().contains(engine::LogLevel::Info, "hint: Bg2: solve zoom2"));
+    EXPECT_TRUE(h.g.log().contains(engine::LogLevel::Info, "hint: Bg2: open door1"));
 
     ASSERT_TRUE(h.g.harness().tap("zoom_container/zoom_close"));
     h.g.harness().run(kGate);
@@ -81,7 +81,26 @@ TEST(AnalysisLiveHint, FollowsWhatThePlayerDidAndWhereTheyAre) {
     h.g.harness().run(1);
     ASSERT_EQ(h.g.registry().current_bg, 2);
     h.press_walkthrough();
-    EXPECT_EQ(h.pointed_out(), std::vector<engine::Node*>{h.at("Bg2/zoom2")});
+    EXPECT_EQ(h.pointed_out(), std::vector<engine::Node*>{h.at("Bg2/door1")});
+    ASSERT_TRUE(h.g.harness().tap("Bg2/door1"));
+    h.g.harness().run(1);
+    h.press_walkthrough();
+    EXPECT_EQ(h.pointed_out(), std::vector<engine::Node*>{h.at("Bg2/door1/object/zoom2")});
+}
+
+// Where the order is free, the hint starts in the room shown: in the study first, the
+// cupboard comes before the hall's drawer.
+TEST(AnalysisLiveHint, StartsWithWhatLiesInTheRoomShown) {
+    HintGame h;
+    ASSERT_TRUE(h.g.harness().tap("inventory/right_arw"));
+    h.g.harness().run(1);
+    ASSERT_EQ(h.g.registry().current_bg, 2);
+    h.press_walkthrough();
+    EXPECT_EQ(h.pointed_out(), std::vector<engine::Node*>{h.at("Bg2/door1")});
+    h.press_walkthrough();
+    EXPECT_EQ(h.pointed_out(), std::vector<engine::Node*>{h.at("inventory/left_arw")})
+        << "then back to the hall for the clue";
+    EXPECT_TRUE(h.g.log().contains(engine::LogLevel::Info, "hint: Bg1: look at zoom1"));
 }
 
 TEST(AnalysisLiveHint, OnlyWhereNoWalkthroughVideoIsOfferedAPressGivesAHint) {
