@@ -1,6 +1,9 @@
 #include "ads/Banner_Script.hpp"
 
 #include "core/Global.hpp"
+#include "engine/Describe.hpp"
+#include "engine/Game.hpp"
+#include "platform/PlatformKind.hpp"
 
 namespace ads {
 

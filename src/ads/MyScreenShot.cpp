@@ -1,6 +1,9 @@
 #include "ads/MyScreenShot.hpp"
 
 #include "core/Global.hpp"
+#include "engine/Describe.hpp"
+#include "engine/Game.hpp"
+#include "engine/Log.hpp"
 #include "platform/ScreenCapture.hpp"
 
 namespace ads {

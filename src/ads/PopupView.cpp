@@ -1,6 +1,8 @@
 #include "ads/PopupView.hpp"
 
+#include "engine/Describe.hpp"
 #include "engine/Game.hpp"
+#include "engine/Log.hpp"
 #include "platform/Dialogs.hpp"
 
 namespace ads {

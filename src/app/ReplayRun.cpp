@@ -4,6 +4,7 @@
 #include "backends/headless/Player.hpp"
 #include "core/Global.hpp"
 #include "engine/Game.hpp"
+#include "engine/Node.hpp"
 #include "platform/SimulatedAdNetworks.hpp"
 #include "platform/SimulatedAdScreen.hpp"
 

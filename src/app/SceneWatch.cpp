@@ -2,6 +2,8 @@
 
 #include "app/RunningGame.hpp"
 #include "core/Global.hpp"
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
 
 #include <unordered_map>
 #include <unordered_set>

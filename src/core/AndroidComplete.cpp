@@ -1,6 +1,8 @@
 #include "core/AndroidComplete.hpp"
 
 #include "core/Global.hpp"
+#include "engine/Describe.hpp"
+#include "engine/Game.hpp"
 #include "engine/Log.hpp"
 
 namespace core {

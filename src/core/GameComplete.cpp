@@ -3,6 +3,8 @@
 #include "core/Global.hpp"
 #include "core/JsonHelper.hpp"
 #include "engine/Button.hpp"
+#include "engine/Describe.hpp"
+#include "engine/Game.hpp"
 #include "engine/Log.hpp"
 
 namespace core {

@@ -1,7 +1,10 @@
 #include "core/Menu_Script.hpp"
 
 #include "core/Global.hpp"
+#include "engine/Describe.hpp"
+#include "engine/Game.hpp"
 #include "engine/Log.hpp"
+#include "platform/PlatformKind.hpp"
 
 namespace core {
 

@@ -1,5 +1,6 @@
 #include "core/Sound.hpp"
 
+#include "engine/Describe.hpp"
 #include "engine/Log.hpp"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ClassInfo.hpp"
-#include "Describe.hpp"
+#include "Fwd.hpp"
 
 #include <map>
 #include <memory>

@@ -1,6 +1,7 @@
 #include "FocusRing.hpp"
 
 #include "Game.hpp"
+#include "engine/Node.hpp"
 
 #include <algorithm>
 #include <climits>

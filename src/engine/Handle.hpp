@@ -10,8 +10,7 @@
 // `->` and `*` on a null handle are a fault, as on a null pointer. A handle is used only while
 // its game exists (the game owns every callback that might hold one).
 
-#include "Component.hpp"
-#include "Node.hpp"
+#include "Fwd.hpp"
 #include "ObjectTable.hpp"
 
 #include <cstddef>
@@ -19,7 +18,8 @@
 
 namespace engine {
 
-// T may be incomplete where a handle is only declared (a member of a forward-declared class).
+// T may be incomplete where a handle is only declared, copied or tested against nullptr (a
+// member of a component's header); taking a T* and reaching the target need T complete.
 template <class T> class Handle {
   public:
     Handle() = default;
@@ -57,7 +57,5 @@ template <class T> class Handle {
     const ObjectTable* table_ = nullptr;
     ObjectId id_;
 };
-
-using NodeHandle = Handle<Node>;
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include "ads/AdsClasses.hpp"
 #include "core/CoreClasses.hpp"
 #include "engine/Button.hpp"
+#include "engine/Describe.hpp"
 #include "engine/ScrollView.hpp"
 #include "interaction/InteractionClasses.hpp"
 #include "navigation/NavigationClasses.hpp"

@@ -2,6 +2,7 @@
 
 #include "core/ButtonParent.hpp"
 #include "core/Global.hpp"
+#include "engine/Describe.hpp"
 #include "engine/Game.hpp"
 #include "engine/Log.hpp"
 

@@ -1,6 +1,7 @@
 #include "interaction/HitScript.hpp"
 
 #include "core/Global.hpp"
+#include "engine/Describe.hpp"
 #include "engine/Game.hpp"
 #include "engine/Log.hpp"
 #include "interaction/NodeNumber.hpp"

@@ -2,6 +2,7 @@
 
 #include "core/Custom_Script.hpp"
 #include "core/Global.hpp"
+#include "engine/Describe.hpp"
 #include "engine/Game.hpp"
 #include "engine/Log.hpp"
 #include "interaction/HitScript.hpp"

@@ -2,6 +2,7 @@
 
 #include "core/Global.hpp"
 #include "core/RemovalRule.hpp"
+#include "engine/Describe.hpp"
 #include "engine/Game.hpp"
 #include "engine/Log.hpp"
 #include "interaction/NodeNumber.hpp"

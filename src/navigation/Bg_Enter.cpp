@@ -1,6 +1,7 @@
 #include "navigation/Bg_Enter.hpp"
 
 #include "core/Global.hpp"
+#include "engine/Describe.hpp"
 #include "engine/Game.hpp"
 #include "engine/Log.hpp"
 #include "navigation/SeenClues.hpp"

@@ -1,5 +1,6 @@
 #include "navigation/NavigationClasses.hpp"
 
+#include "engine/Describe.hpp"
 #include "navigation/Auto_Align.hpp"
 #include "navigation/Bg_Enter.hpp"
 #include "navigation/Bgmove.hpp"

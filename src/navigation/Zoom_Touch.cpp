@@ -3,6 +3,7 @@
 #include "core/Custom_Script.hpp"
 #include "core/DesignerText.hpp"
 #include "core/Global.hpp"
+#include "engine/Describe.hpp"
 #include "engine/Game.hpp"
 #include "engine/Log.hpp"
 #include "navigation/OpenLook.hpp"

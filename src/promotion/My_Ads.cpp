@@ -1,7 +1,9 @@
 #include "promotion/My_Ads.hpp"
 
 #include "core/Global.hpp"
+#include "engine/Describe.hpp"
 #include "engine/Game.hpp"
+#include "engine/Log.hpp"
 #include "promotion/AccountChoice.hpp"
 #include "promotion/FeedAddress.hpp"
 #include "promotion/Random_Bta.hpp"

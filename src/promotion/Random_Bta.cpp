@@ -1,6 +1,7 @@
 #include "promotion/Random_Bta.hpp"
 
 #include "core/Global.hpp"
+#include "engine/Describe.hpp"
 #include "engine/Game.hpp"
 #include "promotion/My_Ads.hpp"
 

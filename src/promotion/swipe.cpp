@@ -1,6 +1,7 @@
 #include "promotion/swipe.hpp"
 
 #include "core/Global.hpp"
+#include "engine/Describe.hpp"
 #include "engine/Game.hpp"
 #include "engine/ScrollView.hpp"
 

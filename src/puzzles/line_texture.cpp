@@ -1,6 +1,8 @@
 #include "puzzles/line_texture.hpp"
 
+#include "engine/Describe.hpp"
 #include "engine/Game.hpp"
+#include "engine/Log.hpp"
 
 namespace puzzles {
 

@@ -6,7 +6,7 @@
 // animation without the log.
 
 #include "engine/Component.hpp"
-#include "engine/Describe.hpp"
+#include "engine/Fwd.hpp"
 
 #include <string>
 #include <vector>

@@ -2,6 +2,7 @@
 // A program of its own, because it replaces the global operator new.
 
 #include "backends/headless/Harness.hpp"
+#include "engine/ClassRegistry.hpp"
 #include "engine/Describe.hpp"
 #include "platform/SimulatedPrimaryAds.hpp"
 

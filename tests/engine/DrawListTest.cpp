@@ -3,7 +3,9 @@
 
 #include "engine/DrawList.hpp"
 
+#include "engine/ClassRegistry.hpp"
 #include "engine/Game.hpp"
+#include "engine/Log.hpp"
 #include "support/TestGame.hpp"
 
 #include <functional>

@@ -1,6 +1,7 @@
 #include "engine/FocusRing.hpp"
 
 #include "backends/headless/Harness.hpp"
+#include "engine/ClassRegistry.hpp"
 #include "engine/Describe.hpp"
 #include "engine/DrawList.hpp"
 

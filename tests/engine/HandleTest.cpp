@@ -1,6 +1,8 @@
 #include "engine/Handle.hpp"
 
+#include "engine/ClassRegistry.hpp"
 #include "engine/Describe.hpp"
+#include "engine/Log.hpp"
 #include "support/TestGame.hpp"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #include "backends/headless/Harness.hpp"
+#include "engine/ClassRegistry.hpp"
 #include "engine/Describe.hpp"
 
 #include <functional>

@@ -1,5 +1,6 @@
 #include "engine/WebFetch.hpp"
 
+#include "engine/ClassRegistry.hpp"
 #include "engine/Describe.hpp"
 #include "engine/Game.hpp"
 #include "platform/SimulatedAppServices.hpp"

@@ -1,6 +1,8 @@
 #include "backends/desktop/SdlAudio.hpp"
 
 #include "engine/Game.hpp"
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
 
 #include <algorithm>
 

@@ -7,6 +7,7 @@
 
 #include "backends/headless/Player.hpp"
 #include "engine/Game.hpp"
+#include "engine/Node.hpp"
 #include "platform/AdSimulation.hpp"
 #include "platform/SimulatedAppServices.hpp"
 
