@@ -5,6 +5,7 @@
 #include "backends/headless/Harness.hpp"
 #include "engine/ClassRegistry.hpp"
 #include "engine/Describe.hpp"
+#include "engine/Node.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -3,6 +3,7 @@
 #include "core/Global.hpp"
 #include "engine/Describe.hpp"
 #include "engine/Game.hpp"
+#include "engine/Node.hpp"
 #include "platform/PlatformKind.hpp"
 
 namespace ads {

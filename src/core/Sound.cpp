@@ -2,6 +2,7 @@
 
 #include "engine/Describe.hpp"
 #include "engine/Log.hpp"
+#include "engine/Node.hpp"
 
 #include <algorithm>
 

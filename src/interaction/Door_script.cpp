@@ -5,6 +5,7 @@
 #include "engine/Describe.hpp"
 #include "engine/Game.hpp"
 #include "engine/Log.hpp"
+#include "engine/Node.hpp"
 #include "navigation/OpenLook.hpp"
 
 namespace interaction {

@@ -5,6 +5,7 @@
 #include "engine/Describe.hpp"
 #include "engine/Game.hpp"
 #include "engine/Log.hpp"
+#include "engine/Node.hpp"
 #include "interaction/NodeNumber.hpp"
 #include "interaction/box_add.hpp"
 

@@ -4,6 +4,7 @@
 #include "backends/headless/Harness.hpp"
 #include "engine/ClassRegistry.hpp"
 #include "engine/Describe.hpp"
+#include "engine/Node.hpp"
 #include "platform/SimulatedPrimaryAds.hpp"
 
 #include <atomic>

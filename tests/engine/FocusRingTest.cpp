@@ -4,6 +4,7 @@
 #include "engine/ClassRegistry.hpp"
 #include "engine/Describe.hpp"
 #include "engine/DrawList.hpp"
+#include "engine/Node.hpp"
 
 #include <string>
 #include <vector>

@@ -3,6 +3,7 @@
 #include "engine/ClassRegistry.hpp"
 #include "engine/Describe.hpp"
 #include "engine/Log.hpp"
+#include "engine/Node.hpp"
 #include "support/TestGame.hpp"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 #include "engine/ClassRegistry.hpp"
 #include "engine/Describe.hpp"
 #include "engine/Game.hpp"
+#include "engine/Node.hpp"
 #include "platform/SimulatedAppServices.hpp"
 #include "platform/SimulatedWebRequests.hpp"
 

@@ -9,6 +9,7 @@
 #include "core/Global.hpp"
 #include "engine/ClassInfo.hpp"
 #include "engine/Log.hpp"
+#include "engine/Node.hpp"
 #include "game/GameClasses.hpp"
 #include "support/TestFolder.hpp"
 
