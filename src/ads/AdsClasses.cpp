@@ -5,7 +5,6 @@
 #include "ads/MyOne.hpp"
 #include "ads/MyScreenShot.hpp"
 #include "ads/PopupView.hpp"
-#include "engine/Describe.hpp"
 
 namespace ads {
 

@@ -8,7 +8,6 @@
 #include "core/Menu_Script.hpp"
 #include "core/Sound.hpp"
 #include "core/Title.hpp"
-#include "engine/Describe.hpp"
 
 namespace core {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ClassInfo.hpp"
-#include "Fwd.hpp"
+#include "Describe.hpp"
 
 #include <map>
 #include <memory>

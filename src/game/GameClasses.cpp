@@ -3,7 +3,6 @@
 #include "ads/AdsClasses.hpp"
 #include "core/CoreClasses.hpp"
 #include "engine/Button.hpp"
-#include "engine/Describe.hpp"
 #include "engine/ScrollView.hpp"
 #include "interaction/InteractionClasses.hpp"
 #include "navigation/NavigationClasses.hpp"

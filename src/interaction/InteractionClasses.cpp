@@ -1,7 +1,6 @@
 #include "interaction/InteractionClasses.hpp"
 
 #include "core/InventoryOperations.hpp"
-#include "engine/Describe.hpp"
 #include "interaction/Click_fun.hpp"
 #include "interaction/Door_script.hpp"
 #include "interaction/HitScript.hpp"

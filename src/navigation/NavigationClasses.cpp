@@ -1,6 +1,5 @@
 #include "navigation/NavigationClasses.hpp"
 
-#include "engine/Describe.hpp"
 #include "navigation/Auto_Align.hpp"
 #include "navigation/Bg_Enter.hpp"
 #include "navigation/Bgmove.hpp"

@@ -1,6 +1,5 @@
 #include "promotion/PromotionClasses.hpp"
 
-#include "engine/Describe.hpp"
 #include "promotion/Android_Game_Popup.hpp"
 #include "promotion/My_Ads.hpp"
 #include "promotion/Random_Bta.hpp"

@@ -1,6 +1,5 @@
 #include "puzzles/Count_Equal_Swap.hpp"
 
-#include "engine/Describe.hpp"
 #include "puzzles/frame/Pieces.hpp"
 #include "puzzles/frame/Property.hpp"
 

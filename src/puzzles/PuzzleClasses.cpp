@@ -1,6 +1,5 @@
 #include "puzzles/PuzzleClasses.hpp"
 
-#include "engine/Describe.hpp"
 #include "puzzles/Count_Equal_Swap.hpp"
 #include "puzzles/FindSame.hpp"
 #include "puzzles/Find_The_Difference.hpp"

@@ -1,7 +1,5 @@
 #include "puzzles/backup_Swap_Puzzle1.hpp"
 
-#include "engine/Describe.hpp"
-
 namespace puzzles {
 
 const NeighbourTable& backup_Swap_Puzzle1::main_arr() {

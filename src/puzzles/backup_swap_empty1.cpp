@@ -1,6 +1,5 @@
 #include "puzzles/backup_swap_empty1.hpp"
 
-#include "engine/Describe.hpp"
 #include "puzzles/frame/Pieces.hpp"
 #include "puzzles/frame/Property.hpp"
 

@@ -6,7 +6,7 @@
 // animation without the log.
 
 #include "engine/Component.hpp"
-#include "engine/Fwd.hpp"
+#include "engine/Describe.hpp"
 
 #include <string>
 #include <vector>

@@ -1,5 +1,4 @@
 #include "PromotionGame.hpp"
-#include "engine/Describe.hpp"
 #include "engine/Node.hpp"
 #include "engine/ScrollView.hpp"
 #include "promotion/Android_Game_Popup.hpp"

@@ -1,7 +1,6 @@
 #include "PromotionGame.hpp"
 #include "core/GameComplete.hpp"
 #include "engine/Button.hpp"
-#include "engine/Describe.hpp"
 #include "engine/Node.hpp"
 
 #include <gtest/gtest.h>

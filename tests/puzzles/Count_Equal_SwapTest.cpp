@@ -1,7 +1,6 @@
 #include "puzzles/Count_Equal_Swap.hpp"
 
 #include "PuzzleGame.hpp"
-#include "engine/Describe.hpp"
 #include "engine/Log.hpp"
 #include "engine/Node.hpp"
 #include "support/BoardPlayer.hpp"

@@ -1,5 +1,4 @@
 #include "PuzzleGame.hpp"
-#include "engine/Describe.hpp"
 #include "engine/Log.hpp"
 #include "engine/Node.hpp"
 #include "puzzles/Photo_5_3.hpp"

@@ -1,7 +1,6 @@
 #include "puzzles/backup_Swap_Puzzle1.hpp"
 
 #include "PuzzleGame.hpp"
-#include "engine/Describe.hpp"
 #include "engine/Log.hpp"
 #include "engine/Node.hpp"
 #include "support/BoardPlayer.hpp"

@@ -3,7 +3,6 @@
 #include "core/Global.hpp"
 #include "core/RemovalRule.hpp"
 #include "engine/ClassInfo.hpp"
-#include "engine/Describe.hpp"
 #include "engine/Game.hpp"
 #include "engine/Log.hpp"
 #include "engine/Node.hpp"

@@ -48,7 +48,7 @@
 // frame's operations, which are invoked by name.
 
 #include "engine/Component.hpp"
-#include "engine/Fwd.hpp"
+#include "engine/Describe.hpp"
 #include "engine/Handle.hpp"
 #include "puzzles/frame/FrameRules.hpp"
 #include "puzzles/frame/PuzzleReport.hpp"
