@@ -18,8 +18,9 @@
 
 namespace engine {
 
-// T may be incomplete where a handle is only declared, copied or tested against nullptr (a
-// member of a component's header); taking a T* and reaching the target need T complete.
+// T may be incomplete where a handle is only declared or copied (a member of a component's
+// header); a Handle<Node> may also be tested and read with Node only declared. Making a handle
+// from a T*, and testing or reading a component's handle, need T complete.
 template <class T> class Handle {
   public:
     Handle() = default;
