@@ -1,7 +1,6 @@
 #include "engine/Button.hpp"
 
 #include "engine/Describe.hpp"
-#include "engine/Game.hpp"
 #include "engine/Log.hpp"
 #include "engine/Node.hpp"
 

@@ -1,8 +1,6 @@
 #include "puzzles/Swap_Move.hpp"
 
-#include "core/Global.hpp"
 #include "engine/Describe.hpp"
-#include "engine/Game.hpp"
 #include "engine/Log.hpp"
 #include "engine/Node.hpp"
 #include "puzzles/frame/Pieces.hpp"

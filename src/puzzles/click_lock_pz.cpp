@@ -1,7 +1,6 @@
 #include "puzzles/click_lock_pz.hpp"
 
 #include "engine/Describe.hpp"
-#include "engine/Game.hpp"
 #include "engine/Log.hpp"
 #include "engine/Node.hpp"
 #include "puzzles/frame/Pieces.hpp"
