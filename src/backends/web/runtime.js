@@ -263,13 +263,17 @@ Module['fw'] = (function () {
     c.scale(1 / scale, 1 / scale);
     c.font = size + 'px "Fernwick Sans", "DejaVu Sans", sans-serif';
     c.textAlign = 'center';
-    c.textBaseline = 'middle';
+    c.textBaseline = 'alphabetic';
     c.globalAlpha = Math.min(1, Math.max(0, a));
     c.fillStyle = rgb(r, g, b);
+    // Lines stack at the font's own height, each baseline its ascent below the line's top, and
+    // the block is centred on the part: as the desktop renders its labels.
     const lines = wrapText(c, text, wrap);
-    const lineHeight = size * 1.17;
-    const top = -lineHeight * (lines.length - 1) / 2;
-    lines.forEach((line, n) => c.fillText(line, 0, top + n * lineHeight));
+    const metrics = c.measureText(text);
+    const ascent = metrics.fontBoundingBoxAscent || size * 0.93;
+    const lineHeight = ascent + (metrics.fontBoundingBoxDescent || size * 0.24);
+    const top = -lineHeight * lines.length / 2;
+    lines.forEach((line, n) => c.fillText(line, 0, top + n * lineHeight + ascent));
     c.restore();
   };
 
@@ -433,6 +437,7 @@ Module['fw'] = (function () {
     FS.mount(IDBFS, {}, folder);
     FS.syncfs(true, (error) => {
       if (error) console.warn('the saved games could not be read from the browser: ' + error);
+      fw.savesMounted = true;
       ready();
     });
   };
