@@ -30,6 +30,7 @@ Module['fw'] = (function () {
     sounds: new Map(),
     voices: new Map(),
     cursor: '',
+    speed: 1,           // display time runs this many times faster for the game (tests)
     framesDrawn: 0,
     incomplete: false,   // the frame being drawn left out a picture still on its way
     firstComplete: 0,    // page time of the first frame drawn with all its pictures
