@@ -4,6 +4,8 @@
 // kind of change a scene makes, its frame must show exactly the pixels of a full redraw.
 
 #include "desktop/SoftwareWindow.hpp"
+#include "engine/Game.hpp"
+#include "engine/Node.hpp"
 
 #include <functional>
 #include <string>

@@ -3,6 +3,7 @@
 #include "backends/desktop/FrameCapture.hpp"
 
 #include "desktop/SoftwareWindow.hpp"
+#include "engine/Node.hpp"
 
 namespace desktop {
 namespace {

@@ -7,6 +7,7 @@
 #include "app/GameRun.hpp"
 #include "core/Registry.hpp"
 #include "desktop/SoftwareWindow.hpp"
+#include "engine/Node.hpp"
 
 namespace desktop {
 namespace {

@@ -3,7 +3,9 @@
 
 #include "engine/DrawDamage.hpp"
 
+#include "engine/ClassRegistry.hpp"
 #include "engine/Game.hpp"
+#include "engine/Node.hpp"
 #include "support/TestGame.hpp"
 
 #include <limits>

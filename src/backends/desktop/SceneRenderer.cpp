@@ -2,6 +2,7 @@
 
 #include "backends/desktop/Pictures.hpp"
 #include "engine/Game.hpp"
+#include "engine/Node.hpp"
 
 #include <algorithm>
 #include <cmath>
