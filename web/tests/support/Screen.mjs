@@ -1,5 +1,6 @@
-// Where the title screen can be recognised: places of its art (in the game's 1280 x 720 frame,
-// y downwards) and the colour the desktop window shows there. Each is inside a flat area of one
+// What the game's canvas shows at places of its 1280 x 720 frame (y downwards), read from a
+// screenshot, and the places where the title screen can be recognised with the colour the
+// desktop window shows there. Each is inside a flat area of one
 // picture, away from text and the promotion banners, so any correct drawing gives that colour;
 // the plaque is the background seen through a half-transparent picture.
 export const titlePlaces = [
@@ -33,12 +34,10 @@ export function placeMatches(place, colour) {
     return place.colour.every((channel, index) => Math.abs(channel - colour[index]) <= tolerance);
 }
 
-// The places a screenshot of the page's canvas does not show as the title does, described;
-// empty when the title is drawn. Chromium itself decodes the screenshot.
-export async function titleMismatches(page) {
-    const canvas = page.locator('canvas').first();
-    const png = (await canvas.screenshot()).toString('base64');
-    const colours = await page.evaluate(
+// The colours a screenshot of the page's canvas shows at `places`; Chromium itself decodes it.
+export async function screenColours(page, places) {
+    const png = (await page.locator('canvas').first().screenshot()).toString('base64');
+    return page.evaluate(
         async ({ png, places, sampler }) => {
             const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
             const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
@@ -48,9 +47,14 @@ export async function titleMismatches(page) {
             const sample = new Function(`return (${sampler})`)();
             return sample(places, data, bitmap.width, bitmap.height);
         },
-        { png, places: titlePlaces, sampler: samplePlaces.toString() },
+        { png, places, sampler: samplePlaces.toString() },
     );
-    return titlePlaces
+}
+
+// The places of `places` the canvas does not show in their colour, described; empty when all do.
+export async function mismatches(page, places) {
+    const colours = await screenColours(page, places);
+    return places
         .map((place, index) => ({ place, colour: colours[index] }))
         .filter(({ place, colour }) => !placeMatches(place, colour))
         .map(({ place, colour }) => `${place.what} at ${place.x},${place.y} is ${colour}, not ${place.colour}`);

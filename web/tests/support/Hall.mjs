@@ -1,0 +1,20 @@
+// Places of the title and of the hall, the first room, in the game's 1280 x 720 frame (y
+// downwards), and a first step of progress there: the rug slid aside shows the red candle.
+export const buttons = {
+    play: [640, 350],
+    resume: [640, 460],
+    start: [640, 510],
+    rug: [790, 582],
+};
+
+export const resumeShown = { what: 'the Resume button', x: 530, y: 485, colour: [107, 62, 34] };
+export const candleShown = { what: 'the red candle under the rug', x: 840, y: 585, colour: [184, 52, 45] };
+
+// From the title of a run with no save: a new game, and the rug slid aside.
+export async function startAndMoveTheRug(game) {
+    await game.tap(...buttons.play);
+    await game.tap(...buttons.start);
+    await game.waitForLine(/Data reset complete!/);
+    await game.tap(...buttons.rug);
+    await game.waitForScreen([candleShown], 10);
+}
