@@ -58,6 +58,7 @@ test('a new game calls the page function of the portal\'s provider', { concurren
                     await game.waitForTitle();
                     await game.waitForLine(/json_loaded/);
                     await game.tap(...buttons.play);
+                    await game.tap(...buttons.start);
                     await game.waitForLine(new RegExp(`\\] ${said}$`));
                     assert.deepEqual(await waitForAdCalls(game, 30), [called]);
                 }),
