@@ -38,7 +38,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             root, relative = self.games, relative[len("games"):].lstrip("/")
         target = (root / relative).resolve()
         if target != root and root not in target.parents:
-            return str(root / "\0refused")  # outside the folder: a 404
+            return None  # outside the folders: answered with a 404 by send_head
         if not target.exists() and "/feeds/" in "/" + path.lstrip("/"):
             with_json = target.with_name(target.name + ".json")
             if with_json.is_file():
@@ -46,7 +46,11 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         return str(target)
 
     def send_head(self):
-        path = pathlib.Path(self.translate_path(self.path))
+        translated = self.translate_path(self.path)
+        if translated is None:
+            self.send_error(404, "File not found")
+            return None
+        path = pathlib.Path(translated)
         in_feeds = "/feeds/" in urllib.parse.urlsplit(self.path).path
         if not (in_feeds and path.suffix == ".json" and path.is_file()):
             return super().send_head()
