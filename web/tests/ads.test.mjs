@@ -1,28 +1,11 @@
 // The web advertising as the page sees it: which of its functions the game calls, for a puzzle
 // skip and for a new game on the portals of each provider's list in the sample routing feed.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { Browser, newProfileFolder } from './support/Browser.mjs';
-import { Game, GameSite } from './support/GameSite.mjs';
+import { test } from 'node:test';
+import { GameSite, playGame } from './support/GameSite.mjs';
 import { buttons } from './support/Hall.mjs';
 
-let site;
-before(async () => {
-    site = await GameSite.start();
-});
-after(() => site.stop());
-
-// Plays `query` in a browser of its own; `play(game)` returns once the game made its calls.
-async function withGame(query, play) {
-    const browser = await Browser.launch(newProfileFolder());
-    try {
-        const game = await Game.open(browser, site, query);
-        await play(game);
-        assert.deepEqual(browser.problems, []);
-    } finally {
-        await browser.close();
-    }
-}
+const site = GameSite.forTheseTests();
 
 async function waitForAdCalls(game, seconds) {
     const until = Date.now() + seconds * 1000;
@@ -32,13 +15,12 @@ async function waitForAdCalls(game, seconds) {
     return game.adCalls();
 }
 
-test('a puzzle skip calls gd_ad_fun', async () => {
+test('a puzzle skip calls gd_ad_fun', () =>
     // A portal of the second provider, so that the new game's own advertisement is not gd's.
-    await withGame({ domain: 'playhall.example', replay: 'browser-tests/skip.replay' }, async (game) => {
+    playGame(site, { domain: 'playhall.example', replay: 'browser-tests/skip.replay' }, async (game) => {
         assert.match(await game.replayOutcome(60), /every step passed/);
         assert.deepEqual(await game.adCalls(), ['a4g_ad_fun', 'gd_ad_fun']);
-    });
-});
+    }));
 
 // The sample feed's lists, a domain of each, and a domain in none (its others_ad names the
 // first provider's list, which waits 20 s).
@@ -50,11 +32,11 @@ const routes = [
     { domain: 'elsewhere.example', said: 'other_gd_ad', called: 'gd_ad_fun' },
 ];
 
-test('a new game calls the page function of the portal\'s provider', { concurrency: true }, async (t) => {
-    await Promise.all(
+test("a new game calls the page function of the portal's provider", { concurrency: true }, (t) =>
+    Promise.all(
         routes.map(({ domain, said, called }) =>
             t.test(`on ${domain}: ${called}`, () =>
-                withGame({ domain }, async (game) => {
+                playGame(site, { domain }, async (game) => {
                     await game.waitForTitle();
                     await game.waitForLine(/json_loaded/);
                     await game.tap(...buttons.play);
@@ -64,5 +46,4 @@ test('a new game calls the page function of the portal\'s provider', { concurren
                 }),
             ),
         ),
-    );
-});
+    ));

@@ -2,6 +2,7 @@
 // so that a test can close the browser and start it again over the same IndexedDB. Everything
 // that would show up red in the developer console is kept as a problem: console errors,
 // uncaught exceptions and unhandled rejections, failed requests and error responses.
+import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -76,6 +77,19 @@ export class Browser {
 
     async close() {
         await this.context.close();
+    }
+}
+
+// Runs `use(browser)` in a browser over `profile`, checks that the browser showed no problem
+// meanwhile, and closes it whatever happened.
+export async function inBrowser(use, profile = newProfileFolder()) {
+    const browser = await Browser.launch(profile);
+    try {
+        const result = await use(browser);
+        assert.deepEqual(browser.problems, [], 'the browser showed problems');
+        return result;
+    } finally {
+        await browser.close();
     }
 }
 

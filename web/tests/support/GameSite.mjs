@@ -4,6 +4,8 @@
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
+import { after, before } from 'node:test';
+import { inBrowser, newProfileFolder } from './Browser.mjs';
 import { mismatches, titlePlaces } from './Screen.mjs';
 
 const repository = path.resolve(import.meta.dirname, '..', '..', '..');
@@ -45,30 +47,38 @@ async function serveFixtureReplays(browser, address) {
 }
 
 export class GameSite {
+    // A site served for the tests of the calling file: started before the first, stopped after
+    // the last.
+    static forTheseTests(folder = buildFolder) {
+        const site = new GameSite(folder);
+        before(() => site.start());
+        after(() => site.stop());
+        return site;
+    }
+
+    // Serves `folder` as the build; the game folder is always the source tree's.
+    constructor(folder = buildFolder) {
+        this.folder = folder;
+    }
+
     // Starts the server; resolves once it has printed its address.
-    static async start() {
-        const server = spawn(
+    async start() {
+        this.server = spawn(
             'python3',
-            [path.join(repository, 'web', 'serve.py'), buildFolder, path.join(repository, 'games'), '0'],
+            [path.join(repository, 'web', 'serve.py'), this.folder, path.join(repository, 'games'), '0'],
             { stdio: ['ignore', 'pipe', 'inherit'] },
         );
-        const address = await new Promise((resolve, reject) => {
+        this.address = await new Promise((resolve, reject) => {
             let printed = '';
-            server.stdout.on('data', (data) => {
+            this.server.stdout.on('data', (data) => {
                 printed += data;
                 const found = /http:\/\/127\.0\.0\.1:\d+\//.exec(printed);
                 if (found) {
                     resolve(found[0]);
                 }
             });
-            server.once('exit', (status) => reject(new Error(`the web server ended (${status}): ${printed}`)));
+            this.server.once('exit', (status) => reject(new Error(`the web server ended (${status}): ${printed}`)));
         });
-        return new GameSite(server, address);
-    }
-
-    constructor(server, address) {
-        this.server = server;
-        this.address = address;
     }
 
     // The game's address with the given query (every log line is asked for).
@@ -77,8 +87,14 @@ export class GameSite {
     }
 
     stop() {
-        this.server.kill();
+        this.server?.kill();
     }
+}
+
+// Opens the game with `query` (as for GameSite.url) in a browser over `profile`, runs
+// `play(game)`, and checks that the browser showed no problem meanwhile.
+export function playGame(site, query, play, profile = newProfileFolder()) {
+    return inBrowser(async (browser) => play(await Game.open(browser, site, query)), profile);
 }
 
 // The browsers whose pages count the advertising calls and are served the fixture replays.

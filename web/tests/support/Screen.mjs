@@ -13,8 +13,6 @@ export const titlePlaces = [
     { what: 'the mountains through the plaque', x: 460, y: 450, colour: [29, 31, 42] },
 ];
 
-// How far a channel may stray: the browser and the desktop round blending differently.
-const tolerance = 4;
 
 // Reads the places out of RGBA pixels `width` x `height` on which the game's frame is
 // letterboxed, as the game does it: scaled to fit and centred.
@@ -30,8 +28,10 @@ export function samplePlaces(places, rgba, width, height) {
     });
 }
 
+// Whether `colour` is the place's. Each channel may stray by 4: the browser and the desktop round
+// blending differently. (Self-contained: the load-time probe runs it inside the page.)
 export function placeMatches(place, colour) {
-    return place.colour.every((channel, index) => Math.abs(channel - colour[index]) <= tolerance);
+    return place.colour.every((channel, index) => Math.abs(channel - colour[index]) <= 4);
 }
 
 // The colours a screenshot of the page's canvas shows at `places`; Chromium itself decodes it.
