@@ -6,8 +6,18 @@ import { GameSite, playGame } from './support/GameSite.mjs';
 
 const site = GameSite.forTheseTests();
 
+// Flat areas of the completion screen's picture: the lodge at dawn.
+const completionShown = [
+    { what: 'the rising sun', x: 640, y: 470, colour: [255, 240, 192] },
+    { what: 'a lit window of the lodge', x: 175, y: 455, colour: [242, 194, 106] },
+    { what: 'the lodge wall', x: 300, y: 500, colour: [91, 53, 25] },
+    { what: 'a fir', x: 1010, y: 500, colour: [47, 90, 53] },
+    { what: 'the snow', x: 1200, y: 600, colour: [244, 246, 250] },
+];
+
 test('the walkthrough replay plays to the completion screen', () =>
     playGame(site, { replay: 'games/fernwick/walkthrough.replay' }, async (game) => {
         // The replay waits about 195 s of game time; the browser plays it in real time.
         assert.match(await game.replayOutcome(480), /every step passed/);
+        await game.waitForScreen(completionShown, 5);
     }));
