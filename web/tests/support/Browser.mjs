@@ -10,7 +10,7 @@ import path from 'node:path';
 import { chromium } from 'playwright-core';
 
 // FW_CHROMIUM names another browser; otherwise the chromium found on PATH.
-export function chromiumPath() {
+function chromiumPath() {
     if (process.env.FW_CHROMIUM) {
         return process.env.FW_CHROMIUM;
     }
@@ -31,8 +31,13 @@ const quietArguments = [
     '--disable-sync',
 ];
 
+// A new, empty profile folder, removed when the test process ends.
+const profiles = [];
+process.on('exit', () => profiles.forEach((folder) => fs.rmSync(folder, { recursive: true, force: true })));
+
 export function newProfileFolder() {
-    return fs.mkdtempSync(path.join(os.tmpdir(), 'fernwick-browser-'));
+    profiles.push(fs.mkdtempSync(path.join(os.tmpdir(), 'fernwick-browser-')));
+    return profiles.at(-1);
 }
 
 export class Browser {
@@ -94,7 +99,7 @@ export async function inBrowser(use, profile = newProfileFolder()) {
 }
 
 // A page whose console lines are kept in order, so a test can wait for the lines the game logs.
-export class WatchedPage {
+class WatchedPage {
     constructor(page) {
         this.page = page;
         this.lines = [];
@@ -132,10 +137,5 @@ export class WatchedPage {
             };
             this.waiters.push(waiter);
         });
-    }
-
-    // The console lines logged after the `index`th that match `pattern`.
-    linesSince(index, pattern) {
-        return this.lines.slice(index).filter((line) => pattern.test(line));
     }
 }

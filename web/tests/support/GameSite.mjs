@@ -12,7 +12,7 @@ const repository = path.resolve(import.meta.dirname, '..', '..', '..');
 // FW_WEB_BUILD names another build folder than the one `./run web` builds.
 const buildFolder = process.env.FW_WEB_BUILD ?? path.join(repository, 'build', 'web');
 
-export const pageFunctions = ['gd_ad_fun', 'a4g_ad_fun', 'adinplay_ad_fun', 'cpm_ad_fun'];
+const pageFunctions = ['gd_ad_fun', 'a4g_ad_fun', 'adinplay_ad_fun', 'cpm_ad_fun'];
 
 // Runs in every page before the page's own script: each advertising function the page defines
 // is wrapped, so that its calls are counted in window.fwAdCalls, in order.

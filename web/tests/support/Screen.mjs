@@ -16,7 +16,7 @@ export const titlePlaces = [
 
 // Reads the places out of RGBA pixels `width` x `height` on which the game's frame is
 // letterboxed, as the game does it: scaled to fit and centred.
-export function samplePlaces(places, rgba, width, height) {
+function samplePlaces(places, rgba, width, height) {
     const scale = Math.min(width / 1280, height / 720);
     const left = (width - 1280 * scale) / 2;
     const top = (height - 720 * scale) / 2;
@@ -35,7 +35,7 @@ export function placeMatches(place, colour) {
 }
 
 // The colours a screenshot of the page's canvas shows at `places`; Chromium itself decodes it.
-export async function screenColours(page, places) {
+async function screenColours(page, places) {
     const png = (await page.locator('canvas').first().screenshot()).toString('base64');
     return page.evaluate(
         async ({ png, places, sampler }) => {
