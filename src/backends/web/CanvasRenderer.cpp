@@ -35,21 +35,13 @@ namespace web {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-constexpr int kFanSteps = 72;
-
 // How many canvas units one local unit covers (the square root of the area scale).
 float pixel_scale(const engine::Affine& m, float canvas_factor) {
     return std::sqrt(std::fabs(m.a * m.d - m.b * m.c)) * canvas_factor;
 }
 
-// Where a ray from the centre in direction (dx, dy) leaves a rectangle of half size h.
-engine::Vec2 on_rect_edge(float dx, float dy, engine::Vec2 h) {
-    const float sx = std::fabs(dx) > 1e-6f ? h.x / std::fabs(dx) : 1e9f;
-    const float sy = std::fabs(dy) > 1e-6f ? h.y / std::fabs(dy) : 1e9f;
-    const float s = std::min(sx, sy);
-    return {dx * s, dy * s};
-}
+// The page reads corners as pairs of floats: position, then texture coordinate.
+static_assert(sizeof(engine::MeshCorner) == 4 * sizeof(float));
 
 } // namespace
 
@@ -117,7 +109,8 @@ void CanvasRenderer::draw_rect(const std::string& picture, const Frame& frame, e
                                engine::Color color) {
     show_fetched(picture);
     fw_draw_picture(picture.c_str(), frame.data(), size.x, size.y, color.r, color.g, color.b,
-                    color.a, corners_.data(), static_cast<int>(corners_.size() / 2));
+                    color.a, reinterpret_cast<const float*>(corners_.data()),
+                    static_cast<int>(corners_.size()));
     corners_.clear();
 }
 
@@ -139,80 +132,30 @@ void CanvasRenderer::draw_text(const Item& item) {
 
 void CanvasRenderer::draw_image(const Item& item) {
     const engine::UiImage& i = *item.node->image();
-    const float fill = std::clamp(i.fill_amount, 0.0f, 1.0f);
-    if (fill <= 0)
+    if (i.fill_amount <= 0)
         return;
-    const float hw = i.size.x / 2, hh = i.size.y / 2;
-    if (fill < 1 && i.fill_method == engine::FillMethod::Radial360) {
-        // A clockwise wipe starting at the bottom.
-        corners_ = {0, 0};
-        const int steps = std::max(1, static_cast<int>(std::ceil(kFanSteps * fill)));
-        for (int n = 0; n <= steps; ++n) {
-            const float a = 2 * kPi * fill * static_cast<float>(n) / static_cast<float>(steps);
-            const engine::Vec2 p = on_rect_edge(-std::sin(a), -std::cos(a), {hw, hh});
-            corners_.insert(corners_.end(), {p.x, p.y});
-        }
-    } else if (fill < 1) {
-        // Horizontal fills from the left edge, vertical from the bottom.
-        const bool horizontal = i.fill_method == engine::FillMethod::Horizontal;
-        const float right = horizontal ? -hw + i.size.x * fill : hw;
-        const float top = horizontal ? hh : -hh + i.size.y * fill;
-        corners_ = {-hw, top, right, top, right, -hh, -hw, -hh};
-    }
+    engine::partial_fill(i, corners_);
     draw_rect(i.picture, frame_of(item.world), i.size, i.color);
 }
 
 void CanvasRenderer::draw_line(const Item& item) {
     const engine::LineStrip& l = *item.node->line();
-    const std::size_t count = l.points.size();
-    if (count < 2)
-        return;
-    vertices_.clear();
-    indices_.clear();
-    for (std::size_t i = 0; i < count; ++i) {
-        const engine::Vec3 p = l.points[i];
-        const engine::Vec3 prev = l.points[i == 0 ? 0 : i - 1];
-        const engine::Vec3 next = l.points[i + 1 < count ? i + 1 : i];
-        float dx = next.x - prev.x, dy = next.y - prev.y;
-        const float len = std::sqrt(dx * dx + dy * dy);
-        if (len > 1e-6f) {
-            dx /= len;
-            dy /= len;
-        }
-        const float t = static_cast<float>(i) / static_cast<float>(count - 1);
-        const float half = engine::lerp(l.start_width, l.end_width, t) / 2;
-        for (float side : {1.0f, -1.0f}) {
-            const engine::Vec3 local{p.x - dy * half * side, p.y + dx * half * side, p.z};
-            const engine::Vec2 s = game_->canvas().world_to_screen(item.world.apply(local));
-            vertices_.insert(vertices_.end(), {s.x, s.y, t, side > 0 ? 0.0f : 1.0f});
-        }
-        if (i + 1 < count) {
-            const int a = static_cast<int>(i * 2);
-            indices_.insert(indices_.end(), {a, a + 1, a + 2, a + 1, a + 3, a + 2});
-        }
+    engine::line_strip_mesh(l, item.world, game_->canvas(), corners_, indices_);
+    if (!indices_.empty()) {
+        show_fetched(l.texture);
+        fw_draw_triangles(l.texture.c_str(), reinterpret_cast<const float*>(corners_.data()),
+                          indices_.data(), static_cast<int>(indices_.size()), l.color.r, l.color.g,
+                          l.color.b, l.color.a);
     }
-    show_fetched(l.texture);
-    fw_draw_triangles(l.texture.c_str(), vertices_.data(), indices_.data(),
-                      static_cast<int>(indices_.size()), l.color.r, l.color.g, l.color.b,
-                      l.color.a);
+    corners_.clear();
 }
 
-// A burst: every particle flies out from the node along its own direction and fades.
 void CanvasRenderer::draw_particles(const Item& item) {
     const engine::ParticleEmitter& p = *item.node->particles();
-    const float t = p.lifetime > 0 ? std::clamp(p.elapsed / p.lifetime, 0.0f, 1.0f) : 1.0f;
-    const int count = std::max(0, p.burst_count);
-    for (int i = 0; i < count; ++i) {
-        const float angle = 2 * kPi * static_cast<float>(i) / static_cast<float>(count);
-        const float distance = t * p.start_size * 6;
-        engine::Affine at = item.world;
-        const engine::Vec3 offset =
-            item.world.apply({std::cos(angle) * distance, std::sin(angle) * distance, 0});
-        at.tx = offset.x;
-        at.ty = offset.y;
-        const float size = p.start_size * (1 - 0.5f * t);
-        draw_rect(p.picture, frame_of(at), {size, size}, {1, 1, 1, 1 - t});
-    }
+    engine::particle_burst(p, item.world, particles_);
+    for (const engine::Particle& particle : particles_)
+        draw_rect(p.picture, frame_of(particle.world), {particle.size, particle.size},
+                  {1, 1, 1, particle.alpha});
 }
 
 } // namespace web

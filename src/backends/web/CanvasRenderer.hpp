@@ -8,6 +8,7 @@
 // arrives. As on the desktop, `collect` builds the frame's list and returns its signature,
 // `draw` draws what was gathered.
 
+#include "engine/DrawGeometry.hpp"
 #include "engine/DrawList.hpp"
 #include "engine/Math.hpp"
 
@@ -51,9 +52,10 @@ class CanvasRenderer {
 
     engine::Game* game_ = nullptr;
     engine::DrawList list_;
-    std::vector<float> corners_;  // a clip polygon in local units, x and y in turn
-    std::vector<float> vertices_; // x, y, u, v per vertex, in canvas units
+    // Reused for every shape, so drawing a frame allocates nothing once warm.
+    std::vector<engine::MeshCorner> corners_; // a clip polygon or a line's triangles
     std::vector<int> indices_;
+    std::vector<engine::Particle> particles_;
 };
 
 } // namespace web

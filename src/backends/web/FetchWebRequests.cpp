@@ -2,8 +2,6 @@
 
 #include "platform/FilePictureSizes.hpp"
 
-#include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <emscripten/fetch.h>
 #include <memory>
@@ -11,16 +9,6 @@
 namespace web {
 
 namespace {
-
-bool http_or_https(const std::string& url) {
-    const auto colon = url.find("://");
-    if (colon == std::string::npos)
-        return false;
-    std::string scheme = url.substr(0, colon);
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return scheme == "http" || scheme == "https";
-}
 
 // The owners of the transfers still open. A transfer can outlive its owner (the browser's
 // request cannot be freed while it runs): its end then finds no owner and only frees it.
@@ -40,15 +28,9 @@ FetchWebRequests::~FetchWebRequests() {
 
 platform::WebRequests::Id FetchWebRequests::get(const std::string& url, platform::WebKind kind,
                                                 Answer answer) {
-    const Id id = next_id_++;
-    answers_[id] = std::move(answer);
-    if (!http_or_https(url)) {
-        platform::WebAnswer refused;
-        refused.network_error = true;
-        refused.error = "only http and https addresses are fetched";
-        finished_.push_back({id, std::move(refused)});
+    const Id id = answers_.add(std::move(answer));
+    if (answers_.refuse_unless_http(id, url))
         return id;
-    }
     emscripten_fetch_attr_t attr;
     emscripten_fetch_attr_init(&attr);
     std::strcpy(attr.requestMethod, "GET");
@@ -63,21 +45,11 @@ platform::WebRequests::Id FetchWebRequests::get(const std::string& url, platform
 }
 
 void FetchWebRequests::cancel(Id id) {
-    answers_.erase(id);
+    answers_.cancel(id);
 }
 
 void FetchWebRequests::poll() {
-    std::vector<Finished> done = std::move(finished_);
-    finished_.clear();
-    // An answer may start requests, or cancel one whose answer is still to run in this poll.
-    for (auto& f : done) {
-        const auto found = answers_.find(f.id);
-        if (found == answers_.end())
-            continue;
-        Answer answer = std::move(found->second);
-        answers_.erase(found);
-        answer(f.answer);
-    }
+    answers_.run();
 }
 
 void FetchWebRequests::on_done(emscripten_fetch_t* fetch) {
@@ -93,8 +65,8 @@ void FetchWebRequests::on_done(emscripten_fetch_t* fetch) {
 }
 
 void FetchWebRequests::finish(emscripten_fetch_t* fetch, const Transfer& transfer) {
-    if (answers_.count(transfer.id) != 0)
-        finished_.push_back({transfer.id, answer_of(fetch, transfer.kind)});
+    if (answers_.owed(transfer.id))
+        answers_.finish(transfer.id, answer_of(fetch, transfer.kind));
 }
 
 // Every failure without an answer from the server (refused, unreachable, timed out, not

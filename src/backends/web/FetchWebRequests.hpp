@@ -7,11 +7,11 @@
 // on to its end in the browser (its answer is dropped), since the browser's request cannot
 // be freed while it is open. Pictures are measured from their PNG or SVG header.
 
+#include "platform/PendingAnswers.hpp"
 #include "platform/WebRequests.hpp"
 
 #include <cstddef>
 #include <map>
-#include <vector>
 
 struct emscripten_fetch_t;
 
@@ -40,10 +40,6 @@ class FetchWebRequests : public platform::WebRequests {
         Id id;
         platform::WebKind kind;
     };
-    struct Finished {
-        Id id;
-        platform::WebAnswer answer;
-    };
 
     static void on_done(emscripten_fetch_t* fetch);
     void finish(emscripten_fetch_t* fetch, const Transfer& transfer);
@@ -51,10 +47,8 @@ class FetchWebRequests : public platform::WebRequests {
                                                 platform::WebKind kind) const;
 
     FetchLimits limits_;
-    std::map<Id, Answer> answers_;
+    platform::PendingAnswers answers_;
     std::map<emscripten_fetch_t*, Transfer> transfers_;
-    std::vector<Finished> finished_;
-    Id next_id_ = 1;
 };
 
 } // namespace web

@@ -230,7 +230,8 @@ Module['fw'] = (function () {
 
   // Draws a picture (or a plain colour without one) over the local rectangle of size w x h
   // centred on the part, in colour r, g, b with alpha a, clipped to the polygon of `count`
-  // corners at `corners` (local units, pairs of floats) when there is one.
+  // corners at `corners` (four floats each: x and y in local units, then the texture
+  // coordinate, not needed here) when there is one.
   fw.drawPicture = function (name, m, w, h, r, g, b, a, corners, count) {
     const image = source(name, r, g, b);
     if (image === undefined) return;
@@ -241,7 +242,7 @@ Module['fw'] = (function () {
       c.beginPath();
       const f = HEAPF32, i = corners >> 2;
       c.moveTo(f[i], -f[i + 1]);
-      for (let n = 1; n < count; ++n) c.lineTo(f[i + 2 * n], -f[i + 2 * n + 1]);
+      for (let n = 1; n < count; ++n) c.lineTo(f[i + 4 * n], -f[i + 4 * n + 1]);
       c.closePath();
       c.clip();
     }
@@ -361,6 +362,7 @@ Module['fw'] = (function () {
     if (!Context) return;
     if (!fw.audio) {
       fw.audio = new Context();
+      if (fw.audioPaused) fw.audio.suspend();
       fw.voices.forEach((voice) => { if (voice.loop) startVoice(voice); });
     }
     if (fw.audio.state === 'suspended' && !fw.audioPaused) fw.audio.resume();
