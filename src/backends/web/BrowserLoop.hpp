@@ -8,6 +8,7 @@
 
 #include "backends/web/CanvasRenderer.hpp"
 #include "backends/web/WebAudio.hpp"
+#include "backends/web/WebScreenCapture.hpp"
 #include "engine/Log.hpp"
 #include "platform/Services.hpp"
 
@@ -32,10 +33,10 @@ class BrowserLoop {
 
     // The log the page's drawing and sound write to; the game is to write to it too.
     [[nodiscard]] engine::Log& log() { return log_; }
-    // The browser's services for one game: the page's application services, notifications
-    // for the Android flows to schedule into, and picture sizes read from the game folder as
-    // the page put it in the file system. No native dialogs, no screen captures and no ad
-    // networks of the game's own: the page provides the advertising.
+    // The browser's services for one game: the page's application services, captures of the
+    // canvas into `data_folder`, notifications for the Android flows to schedule into, and
+    // picture sizes read from the game folder as the page put it in the file system. No
+    // native dialogs and no ad networks of the game's own: the page provides the advertising.
     [[nodiscard]] platform::Services make_services(const std::filesystem::path& data_folder);
 
     // Runs the game from the browser's frames and returns at once; when the game stops
@@ -53,11 +54,13 @@ class BrowserLoop {
     void frame();
     void pump_events(engine::Game& game);
     void update_cursor(engine::Game& game);
-    void draw_if_changed(engine::Game& game);
+    // Draws when the picture changed; whether the scene itself looks different.
+    bool draw_if_changed(engine::Game& game);
 
     engine::Log log_;
     CanvasRenderer renderer_;
     WebAudio audio_;
+    WebScreenCapture* capture_ = nullptr; // owned by the game's services
     engine::RunnableGame* running_ = nullptr;
     std::function<void()> ended_;
     double last_ = 0;
