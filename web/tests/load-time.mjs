@@ -2,7 +2,7 @@
 // shows the title's art at its places, in headless Chromium over loopback, each time in a new
 // profile (nothing cached). Prints every run and the median; it asserts nothing.
 //   node web/tests/load-time.mjs [RUNS]     (after ./run web; RUNS defaults to 5)
-import { Browser, newProfileFolder } from './support/Browser.mjs';
+import { inBrowser } from './support/Browser.mjs';
 import { Game, GameSite } from './support/GameSite.mjs';
 import { placeMatches, titlePlaces } from './support/Screen.mjs';
 
@@ -32,9 +32,8 @@ function watchForTitle({ places, source }) {
     requestAnimationFrame(probe);
 }
 
-async function measureOnce(site) {
-    const browser = await Browser.launch(newProfileFolder());
-    try {
+function measureOnce(site) {
+    return inBrowser(async (browser) => {
         await browser.context.addInitScript(watchForTitle, {
             places: titlePlaces,
             source: placeMatches.toString(),
@@ -46,15 +45,14 @@ async function measureOnce(site) {
             title: await game.page.evaluate(() => window.fwTitleDrawnAt),
             own: Number(/after (\d+)/.exec(own)[1]),
         };
-    } finally {
-        await browser.close();
-    }
+    });
 }
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 const runs = Number(process.argv[2] ?? 5);
-const site = await GameSite.start();
+const site = new GameSite();
+await site.start();
 try {
     const figures = [];
     for (let run = 1; run <= runs; run++) {
