@@ -34,8 +34,8 @@ test('a save survives a reload and a browser restart, and Resume restores it', a
                 await resumeRestoresTheRug(game);
             });
         },
-        profile,
+        { profile },
     );
     await t.test('after the browser was closed and started again', () =>
-        playGame(site, {}, resumeRestoresTheRug, profile));
+        playGame(site, {}, resumeRestoresTheRug, { profile }));
 });

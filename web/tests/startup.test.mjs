@@ -36,12 +36,12 @@ for (const { broken, files, said, resumable } of brokenSaves) {
                 // The new game's save and the rug's: there is a previous save.
                 await waitForSaveAfter(game.page, moved);
             },
-            profile,
+            { profile },
         );
         await inBrowser(async (browser) => {
             const page = await openBesideTheGame(browser, site.address);
             assert.ok((await breakSavedFiles(page, files)).length > 0, 'no saved file to break');
-        }, profile);
+        }, { profile });
         await playGame(
             site,
             {},
@@ -51,7 +51,7 @@ for (const { broken, files, said, resumable } of brokenSaves) {
                 await game.waitForLine(said);
                 assert.equal((await mismatches(game.page, [resumeShown])).length === 0, resumable);
             },
-            profile,
+            { profile },
         );
     });
 }

@@ -85,10 +85,11 @@ export class Browser {
     }
 }
 
-// Runs `use(browser)` in a browser over `profile`, checks that the browser showed no problem
-// meanwhile, and closes it whatever happened.
-export async function inBrowser(use, profile = newProfileFolder()) {
-    const browser = await Browser.launch(profile);
+// Runs `use(browser)` in a browser over `profile` (a new one by default), with a touch screen
+// when `hasTouch`; checks that the browser showed no problem meanwhile, and closes it whatever
+// happened.
+export async function inBrowser(use, { profile = newProfileFolder(), hasTouch = false } = {}) {
+    const browser = await Browser.launch(profile, { hasTouch });
     try {
         const result = await use(browser);
         assert.deepEqual(browser.problems, [], 'the browser showed problems');

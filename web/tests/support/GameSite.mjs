@@ -5,7 +5,7 @@ import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before } from 'node:test';
-import { inBrowser, newProfileFolder } from './Browser.mjs';
+import { inBrowser } from './Browser.mjs';
 import { mismatches, titlePlaces } from './Screen.mjs';
 
 const repository = path.resolve(import.meta.dirname, '..', '..', '..');
@@ -91,10 +91,10 @@ export class GameSite {
     }
 }
 
-// Opens the game with `query` (as for GameSite.url) in a browser over `profile`, runs
-// `play(game)`, and checks that the browser showed no problem meanwhile.
-export function playGame(site, query, play, profile = newProfileFolder()) {
-    return inBrowser(async (browser) => play(await Game.open(browser, site, query)), profile);
+// Opens the game with `query` (as for GameSite.url) in a browser (`options` as for inBrowser),
+// runs `play(game)`, and checks that the browser showed no problem meanwhile.
+export function playGame(site, query, play, options = {}) {
+    return inBrowser(async (browser) => play(await Game.open(browser, site, query)), options);
 }
 
 // The browsers whose pages count the advertising calls and are served the fixture replays.
@@ -138,12 +138,18 @@ export class Game {
     // A click at a place of the game's 1280 x 720 frame (y downwards), wherever the page has
     // letterboxed the canvas.
     async tap(x, y) {
+        await this.page.mouse.click(...(await this.pagePoint(x, y)));
+    }
+
+    // The same with a finger (the browser needs a touch screen).
+    async touch(x, y) {
+        await this.page.touchscreen.tap(...(await this.pagePoint(x, y)));
+    }
+
+    async pagePoint(x, y) {
         const box = await this.page.locator('canvas').first().boundingBox();
         const scale = Math.min(box.width / 1280, box.height / 720);
-        await this.page.mouse.click(
-            box.x + (box.width - 1280 * scale) / 2 + x * scale,
-            box.y + (box.height - 720 * scale) / 2 + y * scale,
-        );
+        return [box.x + (box.width - 1280 * scale) / 2 + x * scale, box.y + (box.height - 720 * scale) / 2 + y * scale];
     }
 
     // The advertising functions the page called so far, in order.

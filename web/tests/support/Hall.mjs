@@ -5,6 +5,9 @@ export const buttons = {
     resume: [640, 460],
     start: [640, 510],
     rug: [790, 582],
+    // The menu's settings button, and once the menu is open its sound effects switch.
+    settings: [1219, 130],
+    soundEffects: [1086, 320],
 };
 
 export const resumeShown = { what: 'the Resume button', x: 530, y: 485, colour: [107, 62, 34] };
