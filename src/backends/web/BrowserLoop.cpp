@@ -12,6 +12,7 @@
 // clang-format off
 EM_JS(int, fw_next_event, (float* values), { return Module.fw.nextEvent(values); });
 EM_JS(int, fw_take_changed, (), { return Module.fw.takeChanged() ? 1 : 0; });
+EM_JS(double, fw_speed, (), { return Module.fw.speed; });
 EM_JS(void, fw_set_resolution, (int width, int height), {
     Module.fw.setResolution(width, height);
 });
@@ -88,7 +89,7 @@ void BrowserLoop::frame() {
         return;
     }
     const double now = emscripten_get_now() / 1000.0;
-    running.advance(now - last_);
+    running.advance((now - last_) * fw_speed());
     last_ = now;
     engine::Game& game = running.game();
     const engine::Vec2 reference = game.canvas().reference_resolution;

@@ -2,9 +2,11 @@
 
 // The game in a browser page: it makes the game's web services before the game exists, then
 // runs a thin loop on the browser's animation frames. Each frame the game is told how much
-// display time passed, then the loop takes the player's pointer and key events from the
-// page, brings the sound in line, sets the cursor and draws when the picture changed (an idle
-// screen is not redrawn). The page's side lives in runtime.js.
+// display time passed (times the page's speed, 1 unless a test asks for a faster run; the
+// game's clock still steps it in fixed steps, at most a few a frame), then the loop takes the
+// player's pointer and key events from the page, brings the sound in line, sets the cursor and
+// draws when the picture changed (an idle screen is not redrawn). The page's side lives in
+// runtime.js.
 
 #include "backends/web/CanvasRenderer.hpp"
 #include "backends/web/WebAudio.hpp"

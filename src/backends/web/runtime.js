@@ -30,9 +30,11 @@ Module['fw'] = (function () {
     sounds: new Map(),
     voices: new Map(),
     cursor: '',
+    speed: 1,           // display time runs this many times faster for the game (tests)
     framesDrawn: 0,
-    incomplete: false,   // the frame being drawn left out a picture still on its way
+    incomplete: false,   // the frame being drawn lacks a picture or the font, still on its way
     firstComplete: 0,    // page time of the first frame drawn with all its pictures
+    fontReady: false,
   };
 
   fw.attach = function (canvas) {
@@ -49,7 +51,10 @@ Module['fw'] = (function () {
     window.addEventListener('keydown', (e) => fw.key(e, EVENT_KEY_DOWN));
     window.addEventListener('keyup', (e) => fw.key(e, EVENT_KEY_UP));
     window.addEventListener('resize', fw.fit);
-    if (document.fonts) document.fonts.ready.then(() => { fw.changed = true; });
+    // The game's font arrives with the first frames: they show a fallback until it is there.
+    const ready = () => { fw.fontReady = true; fw.changed = true; };
+    if (document.fonts) document.fonts.load('16px "Fernwick Sans"').then(ready, ready);
+    else ready();
     fw.fit();
   };
 
@@ -259,6 +264,7 @@ Module['fw'] = (function () {
   // Text in colour, centred on the part and wrapped at `wrap` pixels, drawn at `size` pixels;
   // `scale` is how many canvas units one local unit covers.
   fw.drawText = function (text, m, size, wrap, scale, r, g, b, a) {
+    if (!fw.fontReady) fw.incomplete = true;
     const c = fw.ctx;
     enter(m);
     c.scale(1 / scale, 1 / scale);
