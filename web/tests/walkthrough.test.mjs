@@ -16,8 +16,8 @@ const completionShown = [
 ];
 
 test('the walkthrough replay plays to the completion screen', () =>
-    playGame(site, { replay: 'games/fernwick/walkthrough.replay' }, async (game) => {
-        // The replay waits about 195 s of game time; the browser plays it in real time.
+    // The replay waits about 195 s of game time, played four times faster on the same clock.
+    playGame(site, { replay: 'games/fernwick/walkthrough.replay', speed: 4 }, async (game) => {
         assert.match(await game.replayOutcome(480), /every step passed/);
         await game.waitForScreen(completionShown, 5);
     }));
