@@ -63,11 +63,20 @@ export class GameSite {
 
     // Starts the server; resolves once it has printed its address.
     async start() {
+        if (this.folder === buildFolder && !fs.existsSync(path.join(buildFolder, 'index.html'))) {
+            throw new Error(`no web build in ${buildFolder}: ./run web builds it`);
+        }
         this.server = spawn(
             'python3',
             [path.join(repository, 'web', 'serve.py'), this.folder, path.join(repository, 'games'), '0'],
-            { stdio: ['ignore', 'pipe', 'inherit'] },
+            { stdio: ['ignore', 'pipe', 'pipe'] },
         );
+        // Kept rather than shown: a browser closed mid-download leaves the server a broken pipe
+        // to report, which is no fault of the game.
+        let reported = '';
+        this.server.stderr.on('data', (data) => {
+            reported += data;
+        });
         this.address = await new Promise((resolve, reject) => {
             let printed = '';
             this.server.stdout.on('data', (data) => {
@@ -77,7 +86,9 @@ export class GameSite {
                     resolve(found[0]);
                 }
             });
-            this.server.once('exit', (status) => reject(new Error(`the web server ended (${status}): ${printed}`)));
+            this.server.once('exit', (status) =>
+                reject(new Error(`the web server ended (${status}): ${printed}${reported}`)),
+            );
         });
     }
 
