@@ -26,9 +26,7 @@ test('a save survives a reload and a browser restart, and Resume restores it', a
             await game.waitForTitle();
             assert.equal((await mismatches(game.page, [resumeShown, candleShown])).length, 2,
                 'a first run offers no Resume');
-            const moved = Date.now();
-            await startAndMoveTheRug(game);
-            await waitForSaveAfter(game.page, moved);
+            await waitForSaveAfter(game.page, await startAndMoveTheRug(game));
             await t.test('after a reload', async () => {
                 await game.page.reload();
                 await resumeRestoresTheRug(game);

@@ -31,10 +31,8 @@ for (const { broken, files, said, resumable } of brokenSaves) {
             {},
             async (game) => {
                 await game.waitForTitle();
-                const moved = Date.now();
-                await startAndMoveTheRug(game);
-                // The new game's save and the rug's: there is a previous save.
-                await waitForSaveAfter(game.page, moved);
+                // The new game's save and then the rug's: there is a previous save.
+                await waitForSaveAfter(game.page, await startAndMoveTheRug(game));
             },
             { profile },
         );

@@ -13,11 +13,14 @@ export const buttons = {
 export const resumeShown = { what: 'the Resume button', x: 530, y: 485, colour: [107, 62, 34] };
 export const candleShown = { what: 'the red candle under the rug', x: 840, y: 585, colour: [184, 52, 45] };
 
-// From the title of a run with no save: a new game, and the rug slid aside.
+// From the title of a run with no save: a new game, and the rug slid aside. Resolves to the
+// time (ms since the epoch) just before the rug was tapped: its save comes after it.
 export async function startAndMoveTheRug(game) {
     await game.tap(...buttons.play);
     await game.tap(...buttons.start);
     await game.waitForLine(/Data reset complete!/);
+    const tapped = Date.now();
     await game.tap(...buttons.rug);
     await game.waitForScreen([candleShown], 10);
+    return tapped;
 }
