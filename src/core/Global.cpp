@@ -3,10 +3,15 @@
 #include "core/AudioManager.hpp"
 #include "core/Custom_Script.hpp"
 #include "core/InventoryOperations.hpp"
+#include "core/StuckHint.hpp"
 #include "core/WebAdLink.hpp"
 #include "core/save/SaveError.hpp"
 #include "engine/ClassInfo.hpp"
+#include "engine/ClassRegistry.hpp"
+#include "engine/Describe.hpp"
+#include "engine/Game.hpp"
 #include "engine/Log.hpp"
+#include "engine/Node.hpp"
 
 #include <cstdio>
 #include <system_error>
@@ -67,6 +72,14 @@ Global* Global::find(engine::Game& game) {
     if (!global)
         game.log().error("the scene root carries no Global");
     return global;
+}
+
+Registry& Global::registry(engine::Game& game) {
+    return game.shared<Registry>();
+}
+
+Registry& Global::registry() const {
+    return game().shared<Registry>();
 }
 
 engine::Node* Global::canvas_find(std::string_view path) const {
@@ -710,6 +723,13 @@ bool Global::screen_active(std::string_view path) const {
 
 void Global::ShowRewardedAds() {
     call_ad_controller("ShowRewardedAds");
+}
+
+void Global::give_hint() {
+    if (StuckHint* hint = shared<StuckHintSlot>().hint.get())
+        hint->give(game());
+    else
+        log().info("Walkthrough: this game has no hint to give");
 }
 
 void Global::call_ad_controller(std::string_view operation) {

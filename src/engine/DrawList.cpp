@@ -1,5 +1,6 @@
 #include "DrawList.hpp"
 
+#include "DrawOrder.hpp"
 #include "FocusRing.hpp"
 #include "Game.hpp"
 
@@ -54,6 +55,8 @@ std::uint64_t DrawList::build(Game& game) {
             items_.push_back({DrawKind::Line, &node, Affine{}, {INT_MAX, 0, items_.size()}});
     };
     for (const auto& outline : game.focus_ring().reveal())
+        add_outline(*outline);
+    for (const auto& outline : game.focus_ring().hint())
         add_outline(*outline);
     add_outline(game.focus_ring().ring());
     for (const DrawItem& item : items_)

@@ -10,6 +10,7 @@
 #include "backends/headless/Harness.hpp"
 #include "backends/headless/SimulatedServices.hpp"
 #include "core/Global.hpp"
+#include "engine/Node.hpp"
 #include "game/GameClasses.hpp"
 #include "support/TestFolder.hpp"
 
@@ -66,6 +67,18 @@ TEST(DemoSampleFeeds, ThePopupButtonShowsOnceARoomIsEnteredAndTheKeyIsNeverLogge
     EXPECT_NE(r.popup_json_url.find("key=REDACTED"), std::string::npos);
     for (const auto& line : run.game().log().lines())
         EXPECT_EQ(line.text.find(key), std::string::npos) << line.text;
+}
+
+// The popup button joins the focus ring once its feed arrives, in the middle of the hall:
+// the keyboard replay names what it focuses, so the newcomer changes nothing.
+TEST(DemoSampleFeeds, TheKeyboardReplayPassesWhileThePopupButtonJoinsTheRing) {
+    SampleRun run((kGameFolder / "keyboard.replay").string());
+    headless::run_fixed_frames(*run.run, app::FixedStepClock::kStep);
+    ASSERT_TRUE(run.run->replay());
+    EXPECT_EQ(run.run->replay()->state(), app::ReplayRun::State::Passed)
+        << run.run->replay()->error();
+    EXPECT_TRUE(run.game().find("inventory/pop_up_btn")->active_in_hierarchy());
+    EXPECT_TRUE(core::Global::registry(run.game()).code_arr[9]);
 }
 
 TEST(DemoSampleFeeds, TheCompletionScreenShowsFourSampleGames) {
