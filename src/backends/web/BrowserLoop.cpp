@@ -50,8 +50,6 @@ std::function<void(const std::string&)>& domain_handler() {
 
 } // namespace
 
-BrowserLoop::BrowserLoop() = default;
-
 void BrowserLoop::on_domain(std::function<void(const std::string&)> handler) {
     domain_handler() = std::move(handler);
 }

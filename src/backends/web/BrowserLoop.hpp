@@ -28,8 +28,8 @@ namespace web {
 
 class BrowserLoop {
   public:
-    // The canvas is the page element the host page names `canvas` on its Module.
-    BrowserLoop();
+    // Draws on the canvas the host page attached (Module.fw.attach, runtime.js).
+    BrowserLoop() = default;
     BrowserLoop(const BrowserLoop&) = delete;
     BrowserLoop& operator=(const BrowserLoop&) = delete;
 
