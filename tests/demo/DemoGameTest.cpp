@@ -169,6 +169,30 @@ TEST_F(DemoWalkthrough, TheNextStartOffersNoResume) {
     EXPECT_FALSE(next.find("Title/Play_Page/Resume")->active_self());
 }
 
+// The lodge's way out runs through its puzzles: a player who solves only the prints and the
+// safe and goes straight for every item, door and target finds the items still locked away,
+// and the front door stays shut. Steps on what is not shown yet are refused and the route
+// goes on, as a tap on an empty place would.
+TEST(DemoShortcut, ARouteThatSkipsThePuzzlesDoesNotReachTheCompletionScreen) {
+    std::string error;
+    const auto steps = app::load_replay(
+        std::filesystem::path(FW_FIXTURES) / "demo" / "skip_puzzles.replay", error);
+    ASSERT_TRUE(steps) << error;
+    headless::Harness h(game::game_classes(),
+                        headless::Harness::Options{fresh_data_folder("shortcut")});
+    ASSERT_TRUE(h.load(app::default_scene())) << errors_of(h.log());
+    for (const app::ReplayStep& step : *steps)
+        if (!app::play_replay(h, {step}, error))
+            EXPECT_NE(error.find("is not shown"), std::string::npos) << error;
+    const core::Registry& registry = h.game().shared<core::Registry>();
+    ASSERT_TRUE(registry.code_arr[9]) << "the route played: the prints are solved";
+    for (const int item : {3, 4, 5, 6})
+        EXPECT_FALSE(registry.obj_arr[item]) << "item " << item << " lies behind a puzzle";
+    EXPECT_FALSE(registry.hit_arr[8]) << "the front door took no key";
+    EXPECT_FALSE(h.find("GameComplete")->active_in_hierarchy());
+    EXPECT_EQ(errors_of(h.log()), "");
+}
+
 // A game killed during the 5 s ending kept the delivered key and Resume; started again, it
 // plays the ending once more and reaches the completion screen.
 TEST(DemoEnding, AGameKilledDuringTheEndingReachesTheCompletionScreenOnResume) {
@@ -210,12 +234,12 @@ TEST(DemoTitle, WarnsOnceBeforeANewGameReplacesTheOneInProgress) {
         first.frames(2);
         first.tap("Title/Play_Page/Play");
         first.tap("Title/inst/Start");
-        first.run(4);
-        first.tap("Bg1/obj5"); // some progress to lose
+        first.run(0.5f);
+        first.tap("Bg1/door3"); // some progress to lose
         first.run(1.5f);
     }
     ASSERT_TRUE(
-        core::SaveFile::in_folder(folder, core::Registry::kDefaultGameName).read().obj_arr[5]);
+        core::SaveFile::in_folder(folder, core::Registry::kDefaultGameName).read().door_arr[3]);
 
     headless::Harness h(game::game_classes(), headless::Harness::Options{folder});
     ASSERT_TRUE(h.load(app::default_scene()));
@@ -232,7 +256,7 @@ TEST(DemoTitle, WarnsOnceBeforeANewGameReplacesTheOneInProgress) {
     h.tap("Title/inst/Start");
     h.run(0.5f);
     EXPECT_TRUE(shown("Bg1"));
-    EXPECT_FALSE(saved(h, folder).obj_arr[5]);
+    EXPECT_FALSE(saved(h, folder).door_arr[3]);
 }
 
 // The ending from the last close-up: solving its lock closes the view, the figure grows and
