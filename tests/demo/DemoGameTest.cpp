@@ -12,6 +12,7 @@
 #include "core/save/SaveFile.hpp"
 #include "engine/scene/SceneLoader.hpp"
 #include "game/GameClasses.hpp"
+#include "navigation/Zoom_Touch.hpp"
 #include "support/FixtureGame.hpp"
 #include "support/LogErrors.hpp"
 #include "support/TestFolder.hpp"
@@ -158,6 +159,22 @@ TEST_F(DemoWalkthrough, LeavesAFinishedSaveWithEveryCloseUpSolved) {
     EXPECT_EQ(count(data.obj_arr), 8);  // every item of the lodge taken
     EXPECT_EQ(count(data.hit_arr), 7);  // padlock, two candles, three books, front door
     EXPECT_EQ(count(data.door_arr), 3); // the loop curtain is never recorded
+}
+
+// A solved spot looks solved: its `object` child is shown in place of its `panel`.
+TEST_F(DemoWalkthrough, EverySolvedSpotShowsItsSolvedLook) {
+    ASSERT_TRUE(passed_) << error_;
+    std::vector<const engine::Node*> spots;
+    for_each_node(*harness_->game().root(), [&](const engine::Node& n) {
+        if (n.get_component<navigation::Zoom_Touch>() && n.child("object"))
+            spots.push_back(&n);
+    });
+    ASSERT_FALSE(spots.empty());
+    for (const engine::Node* spot : spots) {
+        EXPECT_TRUE(spot->child("object")->active_self()) << spot->path();
+        if (const engine::Node* panel = spot->child("panel"))
+            EXPECT_FALSE(panel->active_self()) << spot->path();
+    }
 }
 
 TEST_F(DemoWalkthrough, TheNextStartOffersNoResume) {
