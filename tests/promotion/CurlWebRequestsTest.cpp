@@ -53,7 +53,9 @@ class CurlWebRequestsTest : public ::testing::Test {
         base = loopback.start();
     }
 
-    // Polls, as the game does every frame, until the answer came or 5 s passed.
+    // Polls, as the game does every frame, until the answer came or 30 s passed: every request
+    // here ends within about a second by its limits, and the margin is for a machine loaded with
+    // sanitized builds, where decoding a picture has taken over 5 s.
     std::optional<WebAnswer> fetch(const std::string& path, WebKind kind = WebKind::Text) {
         std::optional<WebAnswer> got;
         web.get(base + path, kind, [&got](const WebAnswer& a) { got = a; });
@@ -62,7 +64,7 @@ class CurlWebRequestsTest : public ::testing::Test {
         return got;
     }
     template <class Done> void poll_until(Done done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!done() && std::chrono::steady_clock::now() < deadline) {
             web.poll();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
