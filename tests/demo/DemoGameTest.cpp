@@ -155,10 +155,10 @@ TEST_F(DemoWalkthrough, LeavesAFinishedSaveWithEveryCloseUpSolved) {
     ASSERT_TRUE(passed_) << error_;
     const core::SaveData data = save();
     EXPECT_FALSE(data.resume);
-    EXPECT_GE(count(data.code_arr), 12);
-    EXPECT_EQ(count(data.obj_arr), 8);  // every item of the lodge taken
-    EXPECT_EQ(count(data.hit_arr), 7);  // padlock, two candles, three books, front door
-    EXPECT_EQ(count(data.door_arr), 3); // the loop curtain is never recorded
+    EXPECT_EQ(count(data.code_arr), 22); // every close-up but the fridge note, which has no puzzle
+    EXPECT_EQ(count(data.obj_arr), 8);   // every item of the lodge taken
+    EXPECT_EQ(count(data.hit_arr), 7);   // padlock, two candles, three books, front door
+    EXPECT_EQ(count(data.door_arr), 3);  // the loop curtain is never recorded
 }
 
 // A solved spot looks solved: its `object` child is shown in place of its `panel`.
