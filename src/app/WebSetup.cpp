@@ -1,9 +1,15 @@
 #include "app/WebSetup.hpp"
 
 #include "app/GameRun.hpp"
+#include "core/Global.hpp"
+
+#ifdef __EMSCRIPTEN__
+#include "backends/web/FetchWebRequests.hpp"
+#include "backends/web/PageAddress.hpp"
+#else
 #include "backends/curl/CurlWebRequests.hpp"
 #include "backends/pictures/SdlPictureDecoder.hpp"
-#include "core/Global.hpp"
+#endif
 
 namespace app {
 
@@ -29,18 +35,39 @@ WebSetup::WebSetup(const RunOptions& options) {
 void WebSetup::start_samples(const std::filesystem::path& settings_folder) {
     if (settings_.sample_feeds.empty())
         return;
-    samples_ = std::make_unique<SampleFeeds>(settings_folder / settings_.sample_feeds);
-    if (samples_->base().empty())
+    const std::string base = serve_samples(settings_folder / settings_.sample_feeds);
+    if (base.empty())
         problems_.push_back("the sample feeds could not be served on a loopback port");
     for (std::string* address : {&settings_.spreadsheet_host, &settings_.distributor_files,
                                  &settings_.maker_files, &settings_.completion_list})
-        *address = core::Settings::resolve(*address, samples_->base());
+        *address = core::Settings::resolve(*address, base);
+}
+
+#ifdef __EMSCRIPTEN__
+
+// The page's server serves the game's folder beside the page (./run web serve), at the path
+// the folder has in the browser's file system.
+std::string WebSetup::serve_samples(const std::filesystem::path& folder) {
+    return web::page_address(folder.relative_path().generic_string());
+}
+
+std::unique_ptr<platform::WebRequests> WebSetup::make_web_requests() const {
+    return std::make_unique<web::FetchWebRequests>();
+}
+
+#else
+
+std::string WebSetup::serve_samples(const std::filesystem::path& folder) {
+    samples_ = std::make_shared<SampleFeeds>(folder);
+    return samples_->base();
 }
 
 std::unique_ptr<platform::WebRequests> WebSetup::make_web_requests() const {
     return std::make_unique<curl_backend::CurlWebRequests>(
         std::make_unique<pictures::SdlPictureDecoder>());
 }
+
+#endif
 
 void WebSetup::apply(engine::Game& game) const {
     for (const std::string& problem : problems_)

@@ -1,8 +1,9 @@
 #pragma once
 
 // A run's settings file and what follows from it: the sample feeds it serves, the web
-// requests of the run (libcurl; pictures measured with SDL_image) and the settings the game
-// reads from its registry. Lives as long as the run.
+// requests of the run (libcurl, pictures measured with SDL_image; in the browser the page's
+// fetch) and the settings the game reads from its registry. Lives as long as the run. In the
+// browser the sample feeds are served beside the page, from the game's folder.
 
 #include "app/CommandLine.hpp"
 #include "app/SampleFeeds.hpp"
@@ -33,10 +34,12 @@ class WebSetup {
 
   private:
     void start_samples(const std::filesystem::path& settings_folder);
+    // Serves the sample feeds' folder; their base address, empty when they cannot be served.
+    [[nodiscard]] std::string serve_samples(const std::filesystem::path& folder);
 
     core::Settings settings_;
     std::vector<std::string> problems_;
-    std::unique_ptr<SampleFeeds> samples_;
+    std::shared_ptr<SampleFeeds> samples_; // shared: a browser build has none to destroy
 };
 
 } // namespace app

@@ -59,6 +59,12 @@ std::optional<PixelSize> svg_size(std::istream& in) {
     return std::nullopt;
 }
 
+std::optional<PixelSize> positive(std::optional<PixelSize> size) {
+    if (size && (size->width <= 0 || size->height <= 0))
+        return std::nullopt;
+    return size;
+}
+
 } // namespace
 
 std::optional<PixelSize> FilePictureSizes::pixel_size(const std::string& picture) {
@@ -69,12 +75,15 @@ std::optional<PixelSize> FilePictureSizes::pixel_size(const std::string& picture
     if (!in)
         return std::nullopt;
     const std::string extension = file.extension().string();
-    std::optional<PixelSize> size = extension == ".png"   ? png_size(in)
-                                    : extension == ".svg" ? svg_size(in)
-                                                          : std::nullopt;
-    if (size && (size->width <= 0 || size->height <= 0))
-        return std::nullopt;
-    return size;
+    return positive(extension == ".png"   ? png_size(in)
+                    : extension == ".svg" ? svg_size(in)
+                                          : std::nullopt);
+}
+
+std::optional<PixelSize> FilePictureSizes::size_of_encoded(std::string_view bytes) {
+    std::istringstream in{std::string(bytes)};
+    const bool png = bytes.size() >= 4 && bytes.substr(1, 3) == "PNG";
+    return positive(png ? png_size(in) : svg_size(in));
 }
 
 } // namespace platform

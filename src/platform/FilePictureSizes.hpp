@@ -6,6 +6,7 @@
 #include "PictureSizes.hpp"
 
 #include <filesystem>
+#include <string_view>
 
 namespace platform {
 
@@ -15,6 +16,10 @@ class FilePictureSizes : public PictureSizes {
     void set_folder(std::filesystem::path folder) { folder_ = std::move(folder); }
 
     [[nodiscard]] std::optional<PixelSize> pixel_size(const std::string& picture) override;
+
+    // The size held by an encoded PNG or SVG picture (told apart by the PNG signature);
+    // nothing when the bytes hold neither, or a size of zero.
+    [[nodiscard]] static std::optional<PixelSize> size_of_encoded(std::string_view bytes);
 
   private:
     std::filesystem::path folder_;

@@ -6,7 +6,6 @@
 #include "backends/headless/Harness.hpp"
 #include "core/Registry.hpp"
 #include "game/GameClasses.hpp"
-#include "interaction/HitScript.hpp"
 #include "support/TestFolder.hpp"
 
 #include <algorithm>
@@ -52,19 +51,15 @@ bool inside(const engine::Node& node, std::string_view ancestor_path) {
     return path.rfind(std::string("Canvas/") + std::string(ancestor_path), 0) == 0;
 }
 
-// Places items are dropped on (the slots of a shelf or a candelabra): the dragged item's own
-// target is the fingertip there.
-bool drop_place(const engine::Node& node) {
-    const engine::Node* panel = node.parent();
-    return node.components().empty() && panel && panel->name() == "panel" && panel->parent() &&
-           panel->parent()->get_component<interaction::HitScript>();
+// The arrows of the sliding box's chosen block lie over its neighbours' cells, which is where
+// the next tap is meant to go.
+bool sliding_box_arrow(const engine::Node& node) {
+    return inside(node, "zoom_container/zoom21/arrow_mc/");
 }
 
-// The sliding box's seven by seven tray leaves 72 pixels a cell: its blocks cannot reach a
-// fingertip's size without a larger tray, and the arrows of the chosen block lie over its
-// neighbours' cells, which is where the next tap is meant to go.
-bool sliding_box(const engine::Node& node) {
-    return inside(node, "zoom_container/zoom21/");
+bool arrow_over_neighbour(const engine::Node& a, const engine::Node& b) {
+    return (sliding_box_arrow(a) && inside(b, "zoom_container/zoom21/")) ||
+           (sliding_box_arrow(b) && inside(a, "zoom_container/zoom21/"));
 }
 
 constexpr float kFingertip = 88; // 44 points at phone size (640 by 360): half the canvas
@@ -107,13 +102,12 @@ TEST(DemoTouchTargets, AtEveryRestingPointTargetsAreFingerSizedAndNoneCoversAnot
         const std::vector<Target> targets = tappable(h);
         for (std::size_t i = 0; i < targets.size(); ++i) {
             const Target& a = targets[i];
-            const bool exempt = drop_place(*a.node) || sliding_box(*a.node);
-            if (!exempt && (a.box.max_x - a.box.min_x < kFingertip - 0.01f ||
-                            a.box.max_y - a.box.min_y < kFingertip - 0.01f))
+            if (a.box.max_x - a.box.min_x < kFingertip - 0.01f ||
+                a.box.max_y - a.box.min_y < kFingertip - 0.01f)
                 small.insert(describe(a));
             for (std::size_t j = i + 1; j < targets.size(); ++j) {
                 const Target& b = targets[j];
-                if (overlap(a.box, b.box) && !(sliding_box(*a.node) && sliding_box(*b.node)))
+                if (overlap(a.box, b.box) && !arrow_over_neighbour(*a.node, *b.node))
                     covered.insert(describe(a) + " and " + describe(b) + ", walkthrough line " +
                                    std::to_string(step.line));
             }

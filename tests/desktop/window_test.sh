@@ -99,11 +99,15 @@ if [ "$video" = x11 ]; then
     printf 'wait 0.2\nkey escape\nwait 30\n' >"$work/quit_replay.txt"
     answer_exit_box Return &
     answerer=$!
+    started=$SECONDS
     timeout -s KILL 60 "$fernwick" --scene "$fixtures/title.json" \
         --replay "$work/quit_replay.txt" --data-dir "$work/data" --log info >"$work/quit.log" 2>&1
+    took=$((SECONDS - started))
     wait "$answerer"
     check "Yes in the exit box ends the game" grep -q "Yes Button pressed" "$work/quit.log"
-    check "the game ended during the wait" grep -q "line 3: the game has quit" "$work/quit.log"
+    # The box may open before the last wait begins or during it: either way the quit ends
+    # the run long before the wait would.
+    check "the game ended before the wait was over" test "$took" -lt 25
 fi
 
 echo "$passed passed, $failed failed"

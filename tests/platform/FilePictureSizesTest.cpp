@@ -56,4 +56,26 @@ TEST(PlatformPictureSizes, ReadTheFilesOwnSizeOrNothing) {
     EXPECT_FALSE(sizes.pixel_size("missing.svg"));
 }
 
+// Fetched pictures have no file name: the PNG signature tells the formats apart.
+TEST(PlatformPictureSizes, EncodedBytesTellTheirOwnSize) {
+    const SizeCase cases[] = {
+        {"png", png_head(300, 2), 300, 2},
+        {"svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="32"/>)", 64, 32},
+        {"svg by its view box", R"(<svg viewBox="0 0 90 45"></svg>)", 90, 45},
+        {"png of no width", png_head(0, 5), 0, 0},
+        {"cut-off png", png_head(300, 2).substr(0, 12), 0, 0},
+        {"neither", "not a picture at all", 0, 0},
+        {"nothing", "", 0, 0},
+    };
+    for (const SizeCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto size = platform::FilePictureSizes::size_of_encoded(c.bytes);
+        ASSERT_EQ(size.has_value(), c.width != 0);
+        if (size) {
+            EXPECT_EQ(size->width, c.width);
+            EXPECT_EQ(size->height, c.height);
+        }
+    }
+}
+
 } // namespace

@@ -1,6 +1,5 @@
 #include "backends/curl/CurlWebRequests.hpp"
 
-#include <algorithm>
 #include <cstdint>
 #include <curl/curl.h>
 
@@ -25,16 +24,6 @@ std::size_t keep_body(char* data, std::size_t size, std::size_t count, void* use
     }
     t.body.append(data, n);
     return n;
-}
-
-bool http_or_https(const std::string& url) {
-    const auto colon = url.find("://");
-    if (colon == std::string::npos)
-        return false;
-    std::string scheme = url.substr(0, colon);
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return scheme == "http" || scheme == "https";
 }
 
 CURLM* as_multi(void* m) {
@@ -72,15 +61,9 @@ void CurlWebRequests::wake_worker() {
 
 platform::WebRequests::Id CurlWebRequests::get(const std::string& url, platform::WebKind kind,
                                                Answer answer) {
-    const Id id = next_id_++;
-    answers_[id] = std::move(answer);
-    if (!http_or_https(url)) {
-        platform::WebAnswer refused;
-        refused.network_error = true;
-        refused.error = "only http and https addresses are fetched";
-        refused_.push_back({id, std::move(refused)});
+    const Id id = answers_.add(std::move(answer));
+    if (answers_.refuse_unless_http(id, url))
         return id;
-    }
     {
         std::lock_guard lock(mutex_);
         to_start_.push_back({id, url, kind});
@@ -90,7 +73,7 @@ platform::WebRequests::Id CurlWebRequests::get(const std::string& url, platform:
 }
 
 void CurlWebRequests::cancel(Id id) {
-    if (answers_.erase(id) == 0)
+    if (!answers_.cancel(id))
         return;
     {
         std::lock_guard lock(mutex_);
@@ -100,23 +83,14 @@ void CurlWebRequests::cancel(Id id) {
 }
 
 void CurlWebRequests::poll() {
-    std::vector<Finished> done = std::move(refused_);
-    refused_.clear();
+    std::vector<platform::PendingAnswers::Finished> done;
     {
         std::lock_guard lock(mutex_);
         for (auto& f : finished_)
-            done.push_back(std::move(f));
+            done.emplace_back(f.id, std::move(f.answer));
         finished_.clear();
     }
-    // An answer may start requests, or cancel one whose answer is still to run in this poll.
-    for (auto& f : done) {
-        const auto found = answers_.find(f.id);
-        if (found == answers_.end())
-            continue;
-        Answer answer = std::move(found->second);
-        answers_.erase(found);
-        answer(f.answer);
-    }
+    answers_.run(std::move(done));
 }
 
 // --- the worker ---------------------------------------------------------------------------

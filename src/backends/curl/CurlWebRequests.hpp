@@ -7,6 +7,7 @@
 // transfer is bounded in time and size, and one that oversteps ends as a network error of its
 // own, leaving the others alone. Pictures are measured on the worker.
 
+#include "platform/PendingAnswers.hpp"
 #include "platform/WebRequests.hpp"
 
 #include <cstddef>
@@ -64,9 +65,7 @@ class CurlWebRequests : public platform::WebRequests {
     CurlLimits limits_;
 
     // Main thread only.
-    std::map<Id, Answer> answers_;
-    std::vector<Finished> refused_; // addresses refused by get, answered at the next poll
-    Id next_id_ = 1;
+    platform::PendingAnswers answers_;
 
     // Shared with the worker, under mutex_.
     std::mutex mutex_;

@@ -13,9 +13,6 @@ namespace desktop {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-constexpr int kFanSteps = 72;
-
 SDL_Color to_sdl(engine::Color c) {
     const auto channel = [](float v) {
         return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
@@ -26,14 +23,6 @@ SDL_Color to_sdl(engine::Color c) {
 // How many canvas pixels one local unit covers (the square root of the area scale).
 float pixel_scale(const engine::Affine& m, float canvas_factor) {
     return std::sqrt(std::fabs(m.a * m.d - m.b * m.c)) * canvas_factor;
-}
-
-// Where a ray from the centre in direction (dx, dy) leaves a rectangle of half size h.
-engine::Vec2 on_rect_edge(float dx, float dy, engine::Vec2 h) {
-    const float sx = std::fabs(dx) > 1e-6f ? h.x / std::fabs(dx) : 1e9f;
-    const float sy = std::fabs(dy) > 1e-6f ? h.y / std::fabs(dy) : 1e9f;
-    const float s = std::min(sx, sy);
-    return {dx * s, dy * s};
 }
 
 } // namespace
@@ -128,19 +117,7 @@ void SceneRenderer::draw_image(const Item& item) {
         draw_rect(texture, item.world, i.size, i.color);
         return;
     }
-    if (i.fill_method == engine::FillMethod::Radial360) {
-        draw_fan(texture, item.world, i.size, i.color, fill);
-        return;
-    }
-    // Horizontal fills from the left edge, vertical from the bottom.
-    const bool horizontal = i.fill_method == engine::FillMethod::Horizontal;
-    const float hw = i.size.x / 2, hh = i.size.y / 2;
-    const float right = horizontal ? -hw + i.size.x * fill : hw;
-    const float top = horizontal ? hh : -hh + i.size.y * fill;
-    const float u = horizontal ? fill : 1;
-    const float v = horizontal ? 0 : 1 - fill;
-    corners_ = {
-        {{-hw, top}, {0, v}}, {{right, top}, {u, v}}, {{right, -hh}, {u, 1}}, {{-hw, -hh}, {0, 1}}};
+    engine::partial_fill(i, corners_);
     draw_polygon(texture, item.world, corners_, i.color);
 }
 
@@ -151,80 +128,31 @@ void SceneRenderer::draw_raw(const Item& item) {
 
 void SceneRenderer::draw_line(const Item& item) {
     const engine::LineStrip& l = *item.node->line();
-    SDL_Texture* texture = picture_or_white(l.texture);
-    const std::size_t count = l.points.size();
+    engine::line_strip_mesh(l, item.world, game_->canvas(), corners_, indices_);
+    if (indices_.empty())
+        return;
     const SDL_Color color = to_sdl(l.color);
-    std::vector<SDL_Vertex>& vertices = vertices_;
-    std::vector<int>& indices = indices_;
-    vertices.clear();
-    indices.clear();
-    for (std::size_t i = 0; i < count; ++i) {
-        const engine::Vec3 p = l.points[i];
-        const engine::Vec3 prev = l.points[i == 0 ? 0 : i - 1];
-        const engine::Vec3 next = l.points[i + 1 < count ? i + 1 : i];
-        float dx = next.x - prev.x, dy = next.y - prev.y;
-        const float len = std::sqrt(dx * dx + dy * dy);
-        if (len > 1e-6f) {
-            dx /= len;
-            dy /= len;
-        }
-        const float t = static_cast<float>(i) / static_cast<float>(count - 1);
-        const float half = engine::lerp(l.start_width, l.end_width, t) / 2;
-        for (float side : {1.0f, -1.0f}) {
-            const engine::Vec3 local{p.x - dy * half * side, p.y + dx * half * side, p.z};
-            const engine::Vec2 s = game_->canvas().world_to_screen(item.world.apply(local));
-            vertices.push_back({{s.x, s.y}, color, {t, side > 0 ? 0.0f : 1.0f}});
-        }
-        if (i + 1 < count) {
-            const int a = static_cast<int>(i * 2);
-            indices.insert(indices.end(), {a, a + 1, a + 2, a + 1, a + 3, a + 2});
-        }
-    }
-    SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()),
-                       indices.data(), static_cast<int>(indices.size()));
+    vertices_.clear();
+    for (const Corner& k : corners_)
+        vertices_.push_back({{k.at.x, k.at.y}, color, {k.uv.x, k.uv.y}});
+    SDL_RenderGeometry(renderer_, picture_or_white(l.texture), vertices_.data(),
+                       static_cast<int>(vertices_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
 }
 
-// A burst: every particle flies out from the node along its own direction and fades.
 void SceneRenderer::draw_particles(const Item& item) {
     const engine::ParticleEmitter& p = *item.node->particles();
     SDL_Texture* texture = picture_or_white(p.picture);
-    const float t = p.lifetime > 0 ? std::clamp(p.elapsed / p.lifetime, 0.0f, 1.0f) : 1.0f;
-    const int count = std::max(0, p.burst_count);
-    for (int i = 0; i < count; ++i) {
-        const float angle = 2 * kPi * static_cast<float>(i) / static_cast<float>(count);
-        const float distance = t * p.start_size * 6;
-        engine::Affine at = item.world;
-        const engine::Vec3 offset =
-            item.world.apply({std::cos(angle) * distance, std::sin(angle) * distance, 0});
-        at.tx = offset.x;
-        at.ty = offset.y;
-        const float size = p.start_size * (1 - 0.5f * t);
-        draw_rect(texture, at, {size, size}, {1, 1, 1, 1 - t});
-    }
+    engine::particle_burst(p, item.world, particles_);
+    for (const engine::Particle& particle : particles_)
+        draw_rect(texture, particle.world, {particle.size, particle.size},
+                  {1, 1, 1, particle.alpha});
 }
 
 void SceneRenderer::draw_rect(SDL_Texture* texture, const engine::Affine& world, engine::Vec2 size,
                               engine::Color color) {
     const float hw = size.x / 2, hh = size.y / 2;
     corners_ = {{{-hw, hh}, {0, 0}}, {{hw, hh}, {1, 0}}, {{hw, -hh}, {1, 1}}, {{-hw, -hh}, {0, 1}}};
-    draw_polygon(texture, world, corners_, color);
-}
-
-// The found-marks fill as a clockwise wipe starting at the bottom.
-void SceneRenderer::draw_fan(SDL_Texture* texture, const engine::Affine& world, engine::Vec2 size,
-                             engine::Color color, float fill) {
-    const engine::Vec2 half{size.x / 2, size.y / 2};
-    corners_.clear();
-    corners_.push_back({{0, 0}, {0.5f, 0.5f}});
-    const int steps = std::max(1, static_cast<int>(std::ceil(kFanSteps * fill)));
-    for (int i = 0; i <= steps; ++i) {
-        const float a = 2 * kPi * fill * static_cast<float>(i) / static_cast<float>(steps);
-        const engine::Vec2 p = on_rect_edge(-std::sin(a), -std::cos(a), half);
-        // SDL refuses a texture coordinate even a rounding error outside 0..1.
-        corners_.push_back({p,
-                            {std::clamp(0.5f + p.x / size.x, 0.0f, 1.0f),
-                             std::clamp(0.5f - p.y / size.y, 0.0f, 1.0f)}});
-    }
     draw_polygon(texture, world, corners_, color);
 }
 
@@ -239,8 +167,7 @@ void SceneRenderer::draw_polygon(SDL_Texture* texture, const engine::Affine& wor
     vertices.clear();
     indices.clear();
     for (const Corner& k : corners) {
-        const engine::Vec2 s =
-            game_->canvas().world_to_screen(world.apply({k.local.x, k.local.y, 0}));
+        const engine::Vec2 s = game_->canvas().world_to_screen(world.apply({k.at.x, k.at.y, 0}));
         vertices.push_back({{s.x, s.y}, c, {k.uv.x, k.uv.y}});
     }
     for (int i = 1; i + 1 < static_cast<int>(corners.size()); ++i)

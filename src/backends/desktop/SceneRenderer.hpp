@@ -5,6 +5,7 @@
 // Drawing is split in two so the window can skip frames that would look the same: `collect`
 // builds this frame's draw list and returns its signature, `draw` draws what was gathered.
 
+#include "engine/DrawGeometry.hpp"
 #include "engine/DrawList.hpp"
 #include "engine/Math.hpp"
 
@@ -40,10 +41,7 @@ class SceneRenderer {
 
   private:
     using Item = engine::DrawItem;
-    struct Corner {
-        engine::Vec2 local;
-        engine::Vec2 uv;
-    };
+    using Corner = engine::MeshCorner;
 
     void draw_item(const Item& item);
     void draw_sprite(const Item& item);
@@ -54,8 +52,6 @@ class SceneRenderer {
     void draw_particles(const Item& item);
     void draw_rect(SDL_Texture* texture, const engine::Affine& world, engine::Vec2 size,
                    engine::Color color);
-    void draw_fan(SDL_Texture* texture, const engine::Affine& world, engine::Vec2 size,
-                  engine::Color color, float fill);
     void draw_polygon(SDL_Texture* texture, const engine::Affine& world,
                       const std::vector<Corner>& corners, engine::Color color);
     [[nodiscard]] SDL_Texture* picture_or_white(const std::string& picture);
@@ -70,6 +66,7 @@ class SceneRenderer {
     std::vector<Corner> corners_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    std::vector<engine::Particle> particles_;
 };
 
 } // namespace desktop

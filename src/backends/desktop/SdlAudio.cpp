@@ -1,6 +1,7 @@
 #include "backends/desktop/SdlAudio.hpp"
 
-#include "engine/Game.hpp"
+#include "engine/Log.hpp"
+#include "engine/RenderParts.hpp"
 
 #include <algorithm>
 
@@ -43,65 +44,31 @@ Mix_Chunk* SdlAudio::chunk(const std::string& clip) {
     return c;
 }
 
-void SdlAudio::sync(engine::Game& game) {
+int SdlAudio::start(const engine::AudioSource& source, bool paused) {
+    Mix_Chunk* c = open_ ? chunk(source.clip) : nullptr;
+    if (!c)
+        return -1;
+    const int channel = Mix_PlayChannel(-1, c, source.loop ? -1 : 0);
+    if (channel >= 0) {
+        Mix_Volume(channel,
+                   static_cast<int>(std::clamp(source.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+        if (paused)
+            Mix_Pause(channel);
+    }
+    return channel;
+}
+
+void SdlAudio::halt(int channel) {
+    Mix_HaltChannel(channel);
+}
+
+void SdlAudio::pause_all(bool paused) {
     if (!open_)
         return;
-    if (game.audio_paused() != paused_) {
-        paused_ = game.audio_paused();
-        if (paused_)
-            Mix_Pause(-1);
-        else
-            Mix_Resume(-1);
-    }
-    for (auto& [node, state] : sources_)
-        state.seen = false;
-    if (engine::Node* root = game.root())
-        visit(*root);
-    // A source whose node is gone or hidden stops with it.
-    for (auto it = sources_.begin(); it != sources_.end();) {
-        if (it->second.seen) {
-            ++it;
-            continue;
-        }
-        if (it->second.channel >= 0)
-            Mix_HaltChannel(it->second.channel);
-        it = sources_.erase(it);
-    }
-}
-
-void SdlAudio::visit(const engine::Node& node) {
-    if (!node.active_in_hierarchy() || node.is_destroying())
-        return;
-    if (const engine::AudioSource* source = node.audio()) {
-        Playing& state = sources_[&node];
-        state.seen = true;
-        if (source->playing && source->play_count != state.play_count)
-            start(node, state);
-        else if (!source->playing && state.channel >= 0) {
-            Mix_HaltChannel(state.channel);
-            state.channel = -1;
-        }
-        state.play_count = source->play_count;
-    }
-    for (const auto& child : node.children())
-        visit(*child);
-}
-
-void SdlAudio::start(const engine::Node& node, Playing& state) {
-    const engine::AudioSource& source = *node.audio();
-    if (state.channel >= 0)
-        Mix_HaltChannel(state.channel);
-    state.channel = -1;
-    Mix_Chunk* c = source.clip.empty() ? nullptr : chunk(source.clip);
-    if (!c)
-        return;
-    state.channel = Mix_PlayChannel(-1, c, source.loop ? -1 : 0);
-    if (state.channel >= 0) {
-        Mix_Volume(state.channel,
-                   static_cast<int>(std::clamp(source.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-        if (paused_)
-            Mix_Pause(state.channel);
-    }
+    if (paused)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
 }
 
 } // namespace desktop

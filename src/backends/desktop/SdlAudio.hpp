@@ -4,6 +4,8 @@
 // stops when the game stops it or its node goes away, and the game's audio pause holds all.
 // A missing sound is warned about once, naming the file, and stays silent.
 
+#include "engine/AudioMirror.hpp"
+
 #include <filesystem>
 #include <string>
 #include <unordered_map>
@@ -11,40 +13,30 @@
 struct Mix_Chunk;
 
 namespace engine {
-class Game;
 class Log;
-class Node;
 } // namespace engine
 
 namespace desktop {
 
-class SdlAudio {
+// `sync` (engine::AudioMirror) brings the mixer in line with the scene's sources after a
+// frame; without a sound device nothing plays.
+class SdlAudio : public engine::AudioMirror {
   public:
     SdlAudio(std::filesystem::path game_folder, engine::Log& log);
-    ~SdlAudio();
+    ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    // Brings the mixer in line with the scene's sources after a frame.
-    void sync(engine::Game& game);
-
   private:
-    struct Playing {
-        int channel = -1;
-        int play_count = 0;
-        bool seen = false;
-    };
-
-    void visit(const engine::Node& node);
-    void start(const engine::Node& node, Playing& state);
+    int start(const engine::AudioSource& source, bool paused) override;
+    void halt(int channel) override;
+    void pause_all(bool paused) override;
     [[nodiscard]] Mix_Chunk* chunk(const std::string& clip);
 
     std::filesystem::path game_folder_;
     engine::Log& log_;
     bool open_ = false;
-    bool paused_ = false;
     std::unordered_map<std::string, Mix_Chunk*> chunks_; // null when it cannot be loaded
-    std::unordered_map<const engine::Node*, Playing> sources_;
 };
 
 } // namespace desktop
