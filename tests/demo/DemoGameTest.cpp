@@ -210,6 +210,53 @@ TEST(DemoShortcut, ARouteThatSkipsThePuzzlesDoesNotReachTheCompletionScreen) {
     EXPECT_EQ(errors_of(h.log()), "");
 }
 
+// Halfway out (the hall, the conservatory and the kitchen done), a resumed game shows every
+// spot, clue and item holder its solved puzzles revealed, spots revealed by spots included.
+TEST(DemoResume, AGameResumedHalfwayShowsWhatItsSolvedPuzzlesRevealed) {
+    const auto folder = fresh_data_folder("halfway");
+    std::string error;
+    auto steps = app::load_replay(kGameFolder / "walkthrough.replay", error);
+    ASSERT_TRUE(steps) << error;
+    const auto study = std::find_if(steps->begin(), steps->end(), [](const auto& step) {
+        return step.kind == app::ReplayStep::Kind::Expect && step.path == "Bg2" && step.active;
+    });
+    ASSERT_NE(study, steps->end());
+    steps->erase(study + 1, steps->end());
+    {
+        headless::Harness first(game::game_classes(), headless::Harness::Options{folder});
+        ASSERT_TRUE(first.load(app::default_scene()));
+        ASSERT_TRUE(app::play_replay(first, *steps, error)) << error;
+    }
+    const auto resumed = app::parse_replay("wait 0.2\n"
+                                           "tap Title/Play_Page/Resume\n"
+                                           "wait 0.5\n"
+                                           "expect Bg1/sheet_music active\n"
+                                           "expect Bg1/zoom19/object active\n"
+                                           "tap Bg1/map/btn3\n"
+                                           "wait 0.4\n"
+                                           "expect Bg3/chalk active\n"
+                                           "expect Bg3/zoom16/object active\n"
+                                           "expect Bg3/zoom23/object active\n"
+                                           "expect Bg3/zoom11/object active\n"
+                                           "expect Bg3/zoom6 active\n"
+                                           "expect Bg3/zoom20/object active\n"
+                                           "tap inventory/right_arw\n"
+                                           "wait 0.4\n"
+                                           "expect Bg4/blossoms active\n"
+                                           "expect Bg4/zoom17/object active\n"
+                                           "expect Bg4/zoom8/object active\n"
+                                           "expect Bg4/zoom21/object active\n"
+                                           "expect Bg4/zoom22/object active\n"
+                                           "expect Bg4/zoom24/object active\n"
+                                           "expect Bg4/zoom13/object active\n",
+                                           error);
+    ASSERT_TRUE(resumed) << error;
+    headless::Harness h(game::game_classes(), headless::Harness::Options{folder});
+    ASSERT_TRUE(h.load(app::default_scene()));
+    EXPECT_TRUE(app::play_replay(h, *resumed, error)) << error;
+    EXPECT_EQ(errors_of(h.log()), "");
+}
+
 // A game killed during the 5 s ending kept the delivered key and Resume; started again, it
 // plays the ending once more and reaches the completion screen.
 TEST(DemoEnding, AGameKilledDuringTheEndingReachesTheCompletionScreenOnResume) {
