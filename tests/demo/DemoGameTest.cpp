@@ -79,6 +79,21 @@ std::set<std::string> named_files(engine::Game& game) {
     return files;
 }
 
+// The walkthrough's steps up to and including the first that `last` picks; empty when the
+// walkthrough cannot be read or has no such step.
+std::vector<app::ReplayStep>
+walkthrough_through(const std::function<bool(const app::ReplayStep&)>& last) {
+    std::string error;
+    auto steps = app::load_replay(kGameFolder / "walkthrough.replay", error);
+    if (!steps)
+        return {};
+    const auto found = std::find_if(steps->begin(), steps->end(), last);
+    if (found == steps->end())
+        return {};
+    steps->erase(found + 1, steps->end());
+    return *steps;
+}
+
 TEST(DemoScene, LintsWithoutAnyProblem) {
     const auto problems = engine::lint_scene(game::game_classes(), kGameFolder / "scene.json");
     std::string listed;
@@ -172,8 +187,9 @@ TEST_F(DemoWalkthrough, EverySolvedSpotShowsItsSolvedLook) {
     ASSERT_FALSE(spots.empty());
     for (const engine::Node* spot : spots) {
         EXPECT_TRUE(spot->child("object")->active_self()) << spot->path();
-        if (const engine::Node* panel = spot->child("panel"))
+        if (const engine::Node* panel = spot->child("panel")) {
             EXPECT_FALSE(panel->active_self()) << spot->path();
+        }
     }
 }
 
@@ -199,8 +215,9 @@ TEST(DemoShortcut, ARouteThatSkipsThePuzzlesDoesNotReachTheCompletionScreen) {
                         headless::Harness::Options{fresh_data_folder("shortcut")});
     ASSERT_TRUE(h.load(app::default_scene())) << errors_of(h.log());
     for (const app::ReplayStep& step : *steps)
-        if (!app::play_replay(h, {step}, error))
+        if (!app::play_replay(h, {step}, error)) {
             EXPECT_NE(error.find("is not shown"), std::string::npos) << error;
+        }
     const core::Registry& registry = h.game().shared<core::Registry>();
     ASSERT_TRUE(registry.code_arr[9]) << "the route played: the prints are solved";
     for (const int item : {3, 4, 5, 6})
@@ -214,18 +231,15 @@ TEST(DemoShortcut, ARouteThatSkipsThePuzzlesDoesNotReachTheCompletionScreen) {
 // spot, clue and item holder its solved puzzles revealed, spots revealed by spots included.
 TEST(DemoResume, AGameResumedHalfwayShowsWhatItsSolvedPuzzlesRevealed) {
     const auto folder = fresh_data_folder("halfway");
-    std::string error;
-    auto steps = app::load_replay(kGameFolder / "walkthrough.replay", error);
-    ASSERT_TRUE(steps) << error;
-    const auto study = std::find_if(steps->begin(), steps->end(), [](const auto& step) {
+    const auto steps = walkthrough_through([](const app::ReplayStep& step) {
         return step.kind == app::ReplayStep::Kind::Expect && step.path == "Bg2" && step.active;
     });
-    ASSERT_NE(study, steps->end());
-    steps->erase(study + 1, steps->end());
+    ASSERT_FALSE(steps.empty());
+    std::string error;
     {
         headless::Harness first(game::game_classes(), headless::Harness::Options{folder});
         ASSERT_TRUE(first.load(app::default_scene()));
-        ASSERT_TRUE(app::play_replay(first, *steps, error)) << error;
+        ASSERT_TRUE(app::play_replay(first, steps, error)) << error;
     }
     const auto resumed = app::parse_replay("wait 0.2\n"
                                            "tap Title/Play_Page/Resume\n"
@@ -261,18 +275,15 @@ TEST(DemoResume, AGameResumedHalfwayShowsWhatItsSolvedPuzzlesRevealed) {
 // plays the ending once more and reaches the completion screen.
 TEST(DemoEnding, AGameKilledDuringTheEndingReachesTheCompletionScreenOnResume) {
     const auto folder = fresh_data_folder("killed_ending");
-    std::string error;
-    auto steps = app::load_replay(kGameFolder / "walkthrough.replay", error);
-    ASSERT_TRUE(steps) << error;
-    const auto final_drag = std::find_if(steps->begin(), steps->end(), [](const auto& step) {
+    const auto steps = walkthrough_through([](const app::ReplayStep& step) {
         return step.kind == app::ReplayStep::Kind::Drag && step.target == "Bg1/board8";
     });
-    ASSERT_NE(final_drag, steps->end());
-    steps->erase(final_drag + 1, steps->end());
+    ASSERT_FALSE(steps.empty());
+    std::string error;
     {
         headless::Harness first(game::game_classes(), headless::Harness::Options{folder});
         ASSERT_TRUE(first.load(app::default_scene()));
-        ASSERT_TRUE(app::play_replay(first, *steps, error)) << error;
+        ASSERT_TRUE(app::play_replay(first, steps, error)) << error;
         first.run(4.9f);
         ASSERT_FALSE(first.find("GameComplete")->active_self());
     }
