@@ -64,6 +64,37 @@ void solve_file(benchmark::State& state, const std::filesystem::path& file) {
     }
 }
 
+// What a press of the in-game hint costs once the scene is studied (the first press also
+// studies it, as solve_file measures): a search from the play as it stands.
+void search_studied(benchmark::State& state, const std::filesystem::path& file) {
+    std::vector<engine::SceneProblem> problems;
+    const auto scene = analysis::StudiedScene::load(game::game_classes(), file, problems);
+    if (!scene) {
+        state.SkipWithError("the scene does not build");
+        return;
+    }
+    const analysis::PlayState start = scene->solver().fresh_start();
+    for (auto _ : state) {
+        const analysis::SolveResult result = scene->solver().solve(start);
+        if (!result.finishable) {
+            state.SkipWithError("the scene cannot be finished");
+            return;
+        }
+        benchmark::DoNotOptimize(result.order.data());
+    }
+}
+
+// A scratch file of the generated scene, removed with it.
+struct GeneratedScene {
+    explicit GeneratedScene(int links)
+        : file(std::filesystem::temp_directory_path() /
+               ("fernwick_solve_bench_" + std::to_string(::getpid()) + ".json")) {
+        std::ofstream(file) << chain_scene(links);
+    }
+    ~GeneratedScene() { std::filesystem::remove(file); }
+    std::filesystem::path file;
+};
+
 void BM_SolveDemo(benchmark::State& state) {
     solve_file(state, "games/fernwick/scene.json");
 }
@@ -71,13 +102,20 @@ BENCHMARK(BM_SolveDemo)->Unit(benchmark::kMillisecond);
 
 // 100 spots, doors, items and boards: ten times the demo's 41 things to do.
 void BM_SolveGeneratedTenTimesTheDemo(benchmark::State& state) {
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() /
-        ("fernwick_solve_bench_" + std::to_string(::getpid()) + ".json");
-    std::ofstream(file) << chain_scene(100);
-    solve_file(state, file);
-    std::filesystem::remove(file);
+    const GeneratedScene scene(100);
+    solve_file(state, scene.file);
 }
 BENCHMARK(BM_SolveGeneratedTenTimesTheDemo)->Unit(benchmark::kMillisecond);
+
+void BM_HintPressDemo(benchmark::State& state) {
+    search_studied(state, "games/fernwick/scene.json");
+}
+BENCHMARK(BM_HintPressDemo)->Unit(benchmark::kMillisecond);
+
+void BM_HintPressGeneratedTenTimesTheDemo(benchmark::State& state) {
+    const GeneratedScene scene(100);
+    search_studied(state, scene.file);
+}
+BENCHMARK(BM_HintPressGeneratedTenTimesTheDemo)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -526,6 +526,7 @@ PlayState SceneSolver::play_best_case(const PlayState& start, const Allowed& all
 struct Search {
     const SceneSolver& solver;
     const SceneSolver::Allowed& allowed;
+    const SceneSolver::Preference* prefer; // null: the steps in the order the scene gives them
     std::unordered_set<PlayState, PlayStateHash> visited;
     std::vector<Step> path;
     std::set<std::string> dead_ends;
@@ -556,6 +557,10 @@ struct Search {
                 Situation situation(solver, state);
                 steps = situation.available(allowed);
             }
+            if (prefer)
+                std::stable_sort(steps.begin(), steps.end(), [this](const Step& a, const Step& b) {
+                    return (*prefer)(a) < (*prefer)(b);
+                });
             for (const Step& step : steps) {
                 std::vector<int> lost;
                 PlayState next = play(solver.facts_, state, step, false, &lost);
@@ -595,8 +600,13 @@ SolveResult SceneSolver::solve(const PlayState& start) const {
     return solve(start, every_step);
 }
 
-SolveResult SceneSolver::solve(const PlayState& start, const Allowed& allowed) const {
-    Search search{*this, allowed, {}, {}, {}, 0, false};
+SolveResult SceneSolver::solve_preferring(const PlayState& start, const Preference& prefer) const {
+    return solve(start, every_step, &prefer);
+}
+
+SolveResult SceneSolver::solve(const PlayState& start, const Allowed& allowed,
+                               const Preference* prefer) const {
+    Search search{*this, allowed, prefer, {}, {}, {}, 0, false};
     SolveResult result;
     result.finishable = search.run(start);
     result.states = search.states;

@@ -58,6 +58,13 @@ class SceneSolver {
     [[nodiscard]] PlayState from_save(const core::SaveData& save) const;
 
     [[nodiscard]] SolveResult solve(const PlayState& start) const;
+    // Ranks a step: of the steps a search could take next, the lower ranks are tried first.
+    using Preference = std::function<int(const Step&)>;
+    // As solve, taking the steps that `prefer` ranks lowest first wherever the order is free
+    // (the hint starts with what lies where the player stands): the same search over the same
+    // states, in another order.
+    [[nodiscard]] SolveResult solve_preferring(const PlayState& start,
+                                               const Preference& prefer) const;
     // The spots, items and targets that every order from `start` to the ending passes
     // through, named as describe() names them.
     [[nodiscard]] std::vector<std::string> required(const PlayState& start) const;
@@ -79,7 +86,8 @@ class SceneSolver {
     [[nodiscard]] int index_of(const engine::Node* node) const;
     [[nodiscard]] bool lies_under(int node, const std::vector<bool>& marks) const;
 
-    [[nodiscard]] SolveResult solve(const PlayState& start, const Allowed& allowed) const;
+    [[nodiscard]] SolveResult solve(const PlayState& start, const Allowed& allowed,
+                                    const Preference* prefer = nullptr) const;
     // The state reached when every step is taken and nothing is ever lost: what the scene
     // gives at best. `ended` tells whether even that reaches the ending.
     [[nodiscard]] PlayState best_case(const PlayState& start, const Allowed& allowed) const;

@@ -111,6 +111,11 @@ bool read_step(const std::vector<std::string>& w, ReplayStep& step, std::string&
             return false;
         }
         step.key = *key;
+    } else if (verb == "focus") {
+        step.kind = ReplayStep::Kind::Focus;
+        if (!arity(1, "one node path"))
+            return false;
+        step.path = w[1];
     } else if (verb == "wait") {
         step.kind = ReplayStep::Kind::Wait;
         if (!arity(1, "a number of seconds"))
@@ -137,7 +142,8 @@ bool read_step(const std::vector<std::string>& w, ReplayStep& step, std::string&
         }
         step.active = w[2] == "active";
     } else {
-        why = std::string("unknown step ") + in_quotes(verb) + " (tap, drag, key, wait, expect)";
+        why = std::string("unknown step ") + in_quotes(verb) +
+              " (tap, drag, key, focus, wait, expect)";
         return false;
     }
     return true;

@@ -5,6 +5,8 @@
 //   drag PATH PATH         press on the first node, move to the second, release there
 //   drag PATH PATH PATH... the same through every node between, in order (a drawn path)
 //   key NAME               press and release a key: left right up down escape enter space
+//   focus PATH             press Tab until the focus ring is on the node; fails once the ring
+//                          has gone round every tappable node without meeting it
 //   wait SECONDS           let the game run
 //   expect PATH active|inactive
 // Blank lines are skipped; # starts a comment. Under a simulated advertisement that closes
@@ -26,10 +28,10 @@ class Harness;
 namespace app {
 
 struct ReplayStep {
-    enum class Kind { Tap, Drag, Key, Wait, Expect };
+    enum class Kind { Tap, Drag, Key, Focus, Wait, Expect };
     Kind kind = Kind::Tap;
     int line = 0;
-    std::string path;             // tap, drag (from), expect
+    std::string path;             // tap, drag (from), focus, expect
     std::string target;           // drag (to)
     std::vector<std::string> via; // drag: the nodes passed on the way, in order
     engine::Key key = engine::Key::Count;

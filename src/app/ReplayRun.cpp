@@ -3,10 +3,12 @@
 #include "app/Printable.hpp"
 #include "backends/headless/Player.hpp"
 #include "core/Global.hpp"
+#include "engine/FocusRing.hpp"
 #include "engine/Game.hpp"
 #include "platform/SimulatedAdNetworks.hpp"
 #include "platform/SimulatedAdScreen.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace app {
@@ -112,6 +114,8 @@ bool ReplayRun::begin(const ReplayStep& step, engine::Game& game, headless::Play
         else
             player.key(step.key);
         break;
+    case ReplayStep::Kind::Focus:
+        return focus(step, game, player, why);
     case ReplayStep::Kind::Wait:
         wait_frames_ = frames_for(step.seconds);
         waiting_ = true;
@@ -120,6 +124,37 @@ bool ReplayRun::begin(const ReplayStep& step, engine::Game& game, headless::Play
         return expect(game, step, why);
     }
     return why.empty();
+}
+
+bool ReplayRun::focus(const ReplayStep& step, engine::Game& game, headless::Player& player,
+                      std::string& why) {
+    const engine::Node* wanted = game.find(step.path);
+    if (!wanted) {
+        why = "no node at \"" + step.path + "\"";
+        return false;
+    }
+    const engine::Node* focused = game.focus_ring().focused();
+    if (focused == wanted) {
+        focus_passed_.clear();
+        focus_presses_ = 0;
+        return true;
+    }
+    // Back on a node already passed: the ring went all the way round.
+    const bool went_round = focused && std::find(focus_passed_.begin(), focus_passed_.end(),
+                                                 focused) != focus_passed_.end();
+    if (went_round || (!focused && focus_presses_ > 0)) {
+        why = "Tab never reaches \"" + step.path +
+              "\" (places the ring went round: " + std::to_string(focus_passed_.size()) + ")";
+        focus_passed_.clear();
+        focus_presses_ = 0;
+        return false;
+    }
+    if (focused)
+        focus_passed_.push_back(focused);
+    ++focus_presses_;
+    player.key(engine::Key::Tab);
+    --next_;
+    return true;
 }
 
 } // namespace app

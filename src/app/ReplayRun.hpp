@@ -13,7 +13,8 @@
 
 namespace engine {
 class Game;
-}
+class Node;
+} // namespace engine
 
 namespace headless {
 class Player;
@@ -44,13 +45,19 @@ class ReplayRun {
   private:
     bool begin(const ReplayStep& step, engine::Game& game, headless::Player& player,
                std::string& why);
+    // One round of a focus step: done (true) once the ring is on the node, else a Tab is
+    // queued and the step comes round again when it has been pressed.
+    bool focus(const ReplayStep& step, engine::Game& game, headless::Player& player,
+               std::string& why);
 
     std::vector<ReplayStep> steps_;
     std::size_t next_ = 0;
     int line_ = 0; // of the step being played
     int wait_frames_ = 0;
-    bool waiting_ = false;             // a wait step is being played
-    bool under_advertisement_ = false; // at the last progress
+    bool waiting_ = false;                          // a wait step is being played
+    bool under_advertisement_ = false;              // at the last progress
+    std::vector<const engine::Node*> focus_passed_; // nodes a focus step's Tabs passed over
+    int focus_presses_ = 0;
 
     State state_ = State::Playing;
     std::string error_;

@@ -1,6 +1,8 @@
 #include "app/RunningGame.hpp"
 
+#include "analysis/LiveHint.hpp"
 #include "backends/headless/SimulatedServices.hpp"
+#include "core/StuckHint.hpp"
 #include "engine/scene/SceneLoader.hpp"
 
 namespace app {
@@ -20,11 +22,15 @@ std::unique_ptr<engine::Game> make_game(const engine::ClassRegistry& classes,
 
 RunningGame::RunningGame(const engine::ClassRegistry& classes, platform::Services services,
                          Options options)
-    : game_(make_game(classes, std::move(services), options)), player_(*game_) {}
+    : classes_(classes), game_(make_game(classes, std::move(services), options)), player_(*game_) {}
 
 bool RunningGame::load(const std::filesystem::path& scene_file) {
     headless::read_pictures_beside(*game_, scene_file);
-    return engine::log_problems(*game_, engine::load_scene(*game_, scene_file));
+    if (!engine::log_problems(*game_, engine::load_scene(*game_, scene_file)))
+        return false;
+    game_->shared<core::StuckHintSlot>().hint =
+        std::make_unique<analysis::LiveHint>(classes_, scene_file);
+    return true;
 }
 
 bool RunningGame::load_text(std::string_view scene_json, std::string_view name) {

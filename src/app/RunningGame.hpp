@@ -35,7 +35,8 @@ class RunningGame : public engine::RunnableGame {
     RunningGame(const engine::ClassRegistry& classes, platform::Services services, Options options);
 
     // Loads a scene file into the game; false (and every problem in the log, as errors) when
-    // the scene is refused.
+    // the scene is refused. A loaded file also gives the game its stuck player's hint
+    // (analysis::LiveHint).
     bool load(const std::filesystem::path& scene_file);
     bool load_text(std::string_view scene_json, std::string_view name = "scene");
     // Live editing (SceneWatch.hpp): from the next frame on, `scene_file` is reloaded when it
@@ -64,6 +65,7 @@ class RunningGame : public engine::RunnableGame {
     [[nodiscard]] headless::Player& player() { return player_; }
 
   private:
+    const engine::ClassRegistry& classes_;
     std::unique_ptr<engine::Game> game_;
     headless::Player player_;
     FixedStepClock clock_;

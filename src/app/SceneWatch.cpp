@@ -2,6 +2,8 @@
 
 #include "app/RunningGame.hpp"
 #include "core/Global.hpp"
+#include "engine/Log.hpp"
+#include "engine/PictureStore.hpp"
 
 #include <unordered_map>
 #include <unordered_set>
@@ -17,11 +19,20 @@ template <class Visit> void each_node(engine::Node& node, const std::string& pat
         each_node(*child, path.empty() ? child->name() : path + "/" + child->name(), visit);
 }
 
+bool is_picture(const std::filesystem::path& file) {
+    std::string extension = file.extension().string();
+    for (char& c : extension)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return extension == ".svg" || extension == ".png" || extension == ".jpg" ||
+           extension == ".jpeg" || extension == ".bmp";
+}
+
 } // namespace
 
 SceneWatch::SceneWatch(std::filesystem::path scene_file, const engine::Game& game)
     : scene_file_(std::move(scene_file)), designer_flags_(active_flags(game)) {
-    seen_ = stamp();
+    seen_ = stamp(scene_file_);
+    pictures_seen_ = picture_stamps();
 }
 
 void SceneWatch::after_frame(RunningGame& run) {
@@ -29,32 +40,72 @@ void SceneWatch::after_frame(RunningGame& run) {
         restore(run.game(), *to_restore_);
         to_restore_.reset();
     }
-    if (changed())
-        reload(run);
+    if (!look_due())
+        return;
+    note_changed_pictures(run.game());
+    const auto now = stamp(scene_file_);
+    if (!now || now == seen_)
+        return;
+    seen_ = now;
+    reload(run);
 }
 
-bool SceneWatch::changed() {
+bool SceneWatch::look_due() {
     if (++frames_since_look_ < kFramesPerLook)
         return false;
     frames_since_look_ = 0;
-    const auto now = stamp();
-    if (!now || now == seen_)
-        return false;
-    seen_ = now;
     return true;
 }
 
-std::optional<SceneWatch::Stamp> SceneWatch::stamp() const {
+std::optional<SceneWatch::Stamp> SceneWatch::stamp(const std::filesystem::path& file) {
     std::error_code ec;
     Stamp s;
-    s.written = std::filesystem::last_write_time(scene_file_, ec);
+    s.written = std::filesystem::last_write_time(file, ec);
     if (ec)
         return std::nullopt;
-    s.size = std::filesystem::file_size(scene_file_, ec);
+    s.size = std::filesystem::file_size(file, ec);
     // An editor that saves in place empties the file first: the text is still to come.
     if (ec || s.size == 0)
         return std::nullopt;
     return s;
+}
+
+std::map<std::string, SceneWatch::Stamp> SceneWatch::picture_stamps() const {
+    std::map<std::string, Stamp> stamps;
+    const std::filesystem::path folder = scene_file_.parent_path();
+    std::error_code ec;
+    auto it = std::filesystem::recursive_directory_iterator(
+        folder, std::filesystem::directory_options::skip_permission_denied, ec);
+    for (; !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file(ec) || !is_picture(it->path()))
+            continue;
+        if (const auto s = stamp(it->path()))
+            stamps.emplace(it->path().lexically_relative(folder).generic_string(), *s);
+    }
+    return stamps;
+}
+
+void SceneWatch::note_changed_pictures(engine::Game& game) {
+    std::map<std::string, Stamp> now = picture_stamps();
+    const auto note = [&game](const std::string& name) {
+        game.pictures().file_changed(name);
+        game.log().info(name + ": the changed picture is drawn anew");
+    };
+    for (const auto& [name, s] : now)
+        if (const auto before = pictures_seen_.find(name);
+            before == pictures_seen_.end() || !(before->second == s))
+            note(name);
+    const std::filesystem::path folder = scene_file_.parent_path();
+    for (const auto& [name, s] : pictures_seen_) {
+        if (now.find(name) != now.end())
+            continue;
+        std::error_code ec;
+        if (std::filesystem::exists(folder / name, ec))
+            now.emplace(name, s); // emptied: an editor is still writing it
+        else
+            note(name);
+    }
+    pictures_seen_ = std::move(now);
 }
 
 void SceneWatch::reload(RunningGame& run) {

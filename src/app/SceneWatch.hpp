@@ -7,12 +7,17 @@
 // file takes the file's; every other node found at the same path takes the one it had in
 // play. A changed file that is refused is logged with its problems, as errors, and the
 // running scene goes on as it was.
+//
+// The pictures are watched with it: at the same look, a picture file below the scene's folder
+// (SVG, PNG, JPEG or BMP) that was written, replaced, resized, added or removed is named to
+// the game's PictureStore as changed, and the window draws it anew; nothing is reloaded.
 
 #include "core/save/SaveData.hpp"
 #include "engine/Game.hpp"
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -31,7 +36,8 @@ class SceneWatch {
     // active flags are the designer's, and the file as it is now counts as seen.
     SceneWatch(std::filesystem::path scene_file, const engine::Game& game);
 
-    // Called after every frame. Once a second, a file that was written, replaced or resized
+    // Called after every frame. Once a second, the pictures changed since the last look are
+    // named to the game's PictureStore, and a scene file that was written, replaced or resized
     // since it was last seen is loaded into `run`, once per change, loaded or refused. A
     // missing or empty file is no change: an editor is still writing it. After the first
     // frame of a reloaded scene, whose components have started by then, the play kept from
@@ -52,14 +58,19 @@ class SceneWatch {
         ActiveFlags designer_flags; // of the file this play was loaded from
     };
 
-    [[nodiscard]] bool changed();
-    [[nodiscard]] std::optional<Stamp> stamp() const;
+    // Once a second of play.
+    [[nodiscard]] bool look_due();
+    [[nodiscard]] static std::optional<Stamp> stamp(const std::filesystem::path& file);
     void reload(RunningGame& run);
+    // The picture files below the scene's folder, by the name render parts use.
+    [[nodiscard]] std::map<std::string, Stamp> picture_stamps() const;
+    void note_changed_pictures(engine::Game& game);
     void restore(engine::Game& game, const Play& play) const;
     [[nodiscard]] static ActiveFlags active_flags(const engine::Game& game);
 
     std::filesystem::path scene_file_;
     std::optional<Stamp> seen_;
+    std::map<std::string, Stamp> pictures_seen_;
     int frames_since_look_ = 0;
     ActiveFlags designer_flags_;
     std::optional<Play> to_restore_; // set by a reload, put back after the next frame

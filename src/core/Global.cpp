@@ -3,6 +3,7 @@
 #include "core/AudioManager.hpp"
 #include "core/Custom_Script.hpp"
 #include "core/InventoryOperations.hpp"
+#include "core/StuckHint.hpp"
 #include "core/WebAdLink.hpp"
 #include "core/save/SaveError.hpp"
 #include "engine/ClassInfo.hpp"
@@ -710,6 +711,13 @@ bool Global::screen_active(std::string_view path) const {
 
 void Global::ShowRewardedAds() {
     call_ad_controller("ShowRewardedAds");
+}
+
+void Global::give_hint() {
+    if (StuckHint* hint = shared<StuckHintSlot>().hint.get())
+        hint->give(game());
+    else
+        log().info("Walkthrough: this game has no hint to give");
 }
 
 void Global::call_ad_controller(std::string_view operation) {

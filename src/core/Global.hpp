@@ -158,6 +158,9 @@ class Global : public engine::Component {
     void gd_ads_calling();
     // The walkthrough on Android: answered by the ad controller on EMP_Script.
     void ShowRewardedAds();
+    // The walkthrough where no video is offered (neither Android nor the web): a hint from
+    // the game's StuckHintSlot; logged when the running game has none.
+    void give_hint();
     // Calls an operation of the ad controller by name; logged when Global has none.
     void call_ad_controller(std::string_view operation);
 

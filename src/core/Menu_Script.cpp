@@ -116,10 +116,13 @@ void Menu_Script::slide_menu(float to_x) {
 
 void Menu_Script::walkthrough() {
     Global& global = *state().Global;
-    if (game().app().platform() == PlatformKind::WebPlayer)
+    const PlatformKind platform = game().app().platform();
+    if (platform == PlatformKind::WebPlayer)
         global.open_in_new_window(global.walkthrough);
-    else
+    else if (platform == PlatformKind::Android)
         global.ShowRewardedAds();
+    else
+        global.give_hint();
     game().tweens().scale(node(), state().temp_scale, 0.1f);
 }
 

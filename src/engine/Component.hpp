@@ -88,6 +88,11 @@ class Component {
     virtual void on_trigger_enter(Node& /*other*/) {}
     virtual void on_trigger_exit(Node& /*other*/) {}
 
+    // True while the press on this node carries it along with the pointer (an item dragged
+    // from the bar). The focus ring then holds such a press until the next Enter or Space
+    // drops it on the place focused by then. The default carries nothing.
+    [[nodiscard]] virtual bool carried_by_press() const { return false; }
+
     // Problems of the designer data that the scene linter reports (node path, field,
     // message; the linter fills in the file). Called on a built scene in which no hook has
     // run. The default finds none.

@@ -55,6 +55,8 @@ std::uint64_t DrawList::build(Game& game) {
     };
     for (const auto& outline : game.focus_ring().reveal())
         add_outline(*outline);
+    for (const auto& outline : game.focus_ring().hint())
+        add_outline(*outline);
     add_outline(game.focus_ring().ring());
     for (const DrawItem& item : items_)
         hash_item(item);

@@ -1,5 +1,6 @@
 #include "FocusRing.hpp"
 
+#include "Component.hpp"
 #include "Game.hpp"
 
 #include <algorithm>
@@ -13,6 +14,8 @@ constexpr float kRingWidth = 4;
 constexpr Color kRingColor{1, 0.85f, 0.2f, 1};
 constexpr float kRevealWidth = 2;
 constexpr Color kRevealColor{1, 1, 1, 0.8f};
+constexpr float kHintWidth = 5;
+constexpr Color kHintColor{0.3f, 1, 0.5f, 1};
 
 bool reads_before(Vec2 a, Vec2 b) {
     if (a.y != b.y)
@@ -83,10 +86,8 @@ std::vector<Node*> FocusRing::tappable() const {
 
 void FocusRing::update() {
     Input& input = game_.input();
-    if (release_at_) {
-        point(Input::EventType::PointerUp, *release_at_);
-        release_at_.reset();
-    }
+    if (release_at_)
+        end_press();
     const bool arrows = !input.arrows_claimed_;
     input.arrows_claimed_ = false;
     const bool backwards = input.key_held(Key::Shift);
@@ -118,6 +119,10 @@ void FocusRing::move_focus(int step) {
 
 void FocusRing::tap_focused() {
     Node* node = focused_.get();
+    if (carrying_) {
+        drop_on(node);
+        return;
+    }
     // A pointer already held owns the press; a second press would steal it.
     if (!node || release_at_ || game_.input().pointer_held() || !can_tap(*node))
         return;
@@ -125,12 +130,61 @@ void FocusRing::tap_focused() {
     const Vec2 screen = game_.canvas().world_to_screen({centre.x, centre.y, 0});
     point(Input::EventType::PointerDown, screen);
     release_at_ = screen;
+    pressed_ = node;
+}
+
+// The frame after a press: a node the press carries stays held, anything else is released.
+void FocusRing::end_press() {
+    Node* node = pressed_.get();
+    if (node && carried(*node))
+        carrying_ = release_at_;
+    else
+        point(Input::EventType::PointerUp, *release_at_);
+    release_at_.reset();
+    pressed_ = nullptr;
+}
+
+// The held pointer moves onto the node in one drag, and lets go there in the next frame, so
+// the carried node meets what lies there first. Back where it was picked up when nothing
+// shown is ringed.
+void FocusRing::drop_on(Node* node) {
+    Vec2 screen = *carrying_;
+    if (node && node->active_in_hierarchy() && node->collider()) {
+        const Vec2 centre = centre_of(*node);
+        screen = game_.canvas().world_to_screen({centre.x, centre.y, 0});
+    }
+    carrying_.reset();
+    game_.handle_pointer({Input::EventType::PointerMove, screen});
+    release_at_ = screen;
+}
+
+bool FocusRing::carried(const Node& node) {
+    for (const auto& component : node.components())
+        if (component->carried_by_press())
+            return true;
+    return false;
 }
 
 // The pointer moves onto the point first, as a real one would before pressing or releasing.
 void FocusRing::point(Input::EventType type, Vec2 screen) {
     game_.handle_pointer({Input::EventType::PointerMove, screen});
     game_.handle_pointer({type, screen});
+}
+
+void FocusRing::point_out(const std::vector<Node*>& nodes, float seconds) {
+    pointed_.assign(nodes.begin(), nodes.end());
+    pointed_until_ = game_.time() + seconds;
+    while (hint_.size() < pointed_.size())
+        hint_.push_back(outline_node(game_, "hint", kHintWidth, kHintColor));
+}
+
+std::vector<Node*> FocusRing::pointed_out() const {
+    std::vector<Node*> out;
+    if (game_.time() < pointed_until_)
+        for (const Handle<Node>& node : pointed_)
+            if (Node* n = node.get())
+                out.push_back(n);
+    return out;
 }
 
 void FocusRing::place() {
@@ -140,6 +194,7 @@ void FocusRing::place() {
     if (node && can_tap(*node))
         outline(line, *node);
     place_reveal();
+    place_hint();
 }
 
 void FocusRing::place_reveal() {
@@ -152,6 +207,15 @@ void FocusRing::place_reveal() {
         reveal_[i]->line()->enabled = false;
         if (i < nodes.size())
             outline(*reveal_[i]->line(), *nodes[i]);
+    }
+}
+
+void FocusRing::place_hint() {
+    const std::vector<Node*> nodes = pointed_out();
+    for (std::size_t i = 0; i < hint_.size(); ++i) {
+        hint_[i]->line()->enabled = false;
+        if (i < nodes.size() && nodes[i]->active_in_hierarchy() && nodes[i]->collider())
+            outline(*hint_[i]->line(), *nodes[i]);
     }
 }
 

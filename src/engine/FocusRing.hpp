@@ -6,7 +6,13 @@
 // goes down, after that frame's other input, and the release in the next frame, through the
 // same routing as a real pointer's, so every rule that holds back a tap holds back this one.
 //
-// While H is held, every place a tap could reach is outlined.
+// A node that a press carries along (Component::carried_by_press: an item of the bar) is
+// picked up by Enter instead: the press is held while Tab moves the ring, and the next Enter
+// drags it onto the ringed node and releases it there, as a drag by the pointer would; Enter
+// with the carried node itself ringed puts it back.
+//
+// While H is held, every place a tap could reach is outlined. A hint outlines the places it
+// points out for a few seconds.
 //
 // The arrows are left alone in a frame after a component claimed them (Input::
 // claim_arrow_keys), so a puzzle steered by them keeps them.
@@ -44,6 +50,8 @@ class FocusRing {
     [[nodiscard]] std::vector<Node*> tappable() const;
     // Null until a key moves the ring, and once the node is freed.
     [[nodiscard]] Node* focused() const { return focused_.get(); }
+    // Whether a press picked up by Enter is held, waiting to be dropped.
+    [[nodiscard]] bool carrying() const { return carrying_.has_value(); }
     // A node outside the scene whose line strip (in world units) outlines the focused node;
     // the strip is disabled while nothing tappable is focused. Drawn above everything.
     [[nodiscard]] const Node& ring() const { return *ring_; }
@@ -51,14 +59,27 @@ class FocusRing {
     // those not in use have their strip disabled. Drawn above everything but the ring.
     [[nodiscard]] const std::vector<std::unique_ptr<Node>>& reveal() const { return reveal_; }
 
+    // Outlines the nodes for `seconds` of game time, in place of any pointed out before. Each
+    // is drawn around its collider while it is shown, whether a tap could reach it or not.
+    void point_out(const std::vector<Node*>& nodes, float seconds);
+    // The nodes pointed out whose time is not up, without those freed since.
+    [[nodiscard]] std::vector<Node*> pointed_out() const;
+    // Nodes outside the scene whose line strips outline what is pointed out; those not in
+    // use have their strip disabled. Drawn above everything but the ring.
+    [[nodiscard]] const std::vector<std::unique_ptr<Node>>& hint() const { return hint_; }
+
     // Where a tap on the node lands: its collider's centre in world units.
     [[nodiscard]] static Vec2 centre_of(const Node& node);
 
   private:
     void move_focus(int step);
     void tap_focused();
+    void drop_on(Node* node);
+    void end_press();
+    [[nodiscard]] static bool carried(const Node& node);
     void point(Input::EventType type, Vec2 screen);
     void place_reveal();
+    void place_hint();
     [[nodiscard]] bool can_tap(Node& node) const;
 
     Game& game_;
@@ -66,6 +87,11 @@ class FocusRing {
     std::unique_ptr<Node> ring_;
     std::vector<std::unique_ptr<Node>> reveal_; // grows to the most ever outlined at once
     std::optional<Vec2> release_at_;            // screen point of the release still to come
+    Handle<Node> pressed_;                      // the node of that release's press
+    std::optional<Vec2> carrying_;              // screen point of a held press carrying a node
+    std::vector<Handle<Node>> pointed_;
+    float pointed_until_ = 0;                 // game time
+    std::vector<std::unique_ptr<Node>> hint_; // one outline per node pointed out
 };
 
 } // namespace engine

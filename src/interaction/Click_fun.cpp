@@ -194,6 +194,7 @@ void Click_fun::open_walkthrough(core::Global& global) {
         global.ShowRewardedAds();
         break;
     default:
+        global.give_hint();
         break;
     }
 }

@@ -53,6 +53,7 @@ class Inventory_Script : public engine::Component {
     void on_pointer_up() override;
     void on_trigger_enter(engine::Node& other) override;
     void on_trigger_exit(engine::Node& other) override;
+    [[nodiscard]] bool carried_by_press() const override { return dragging; }
 
     void repeat_inv_fun();
 

@@ -29,11 +29,12 @@ class Bgmove : public engine::Component {
 
     void clk_enab_fun();
 
+    // The room this button leads to now, or nothing when it names none.
+    [[nodiscard]] std::optional<int> target_room() const;
+
   private:
     [[nodiscard]] bool is_arrow() const;
     [[nodiscard]] bool in_number_lock() const;
-    // The room this button leads to now, or nothing (logged) when it names none.
-    [[nodiscard]] std::optional<int> target_room() const;
     void change_room();
 
     // False when the name carries no room number: the button then does nothing.

@@ -7,6 +7,7 @@
 #include "app/Replay.hpp"
 #include "backends/headless/FixedFrames.hpp"
 #include "backends/headless/SimulatedServices.hpp"
+#include "core/StuckHint.hpp"
 #include "game/GameClasses.hpp"
 #include "support/TestFolder.hpp"
 
@@ -76,6 +77,19 @@ struct TitleRun {
 };
 
 class RunningGameTest : public ::testing::Test, protected TitleRun {};
+
+TEST(RunningGameHint, ALoadedSceneFileGivesTheHintStudiedFromThatFile) {
+    RunningGame run(game::game_classes(),
+                    headless::simulated_services(platform::PlatformKind::Desktop,
+                                                 testing_support::fresh_test_folder("fw_running")),
+                    RunningGame::Options{});
+    ASSERT_TRUE(run.load(std::filesystem::path(FW_FIXTURES) / "analysis" / "hint_rooms.json"));
+    run.frame();
+    core::StuckHint* hint = run.game().shared<core::StuckHintSlot>().hint.get();
+    ASSERT_NE(hint, nullptr);
+    hint->give(run.game());
+    EXPECT_TRUE(run.log().contains(engine::LogLevel::Info, "hint: Bg1: look at zoom1"));
+}
 
 TEST_F(RunningGameTest, TheGameRunsAtTheSameSpeedAtEveryDisplayRate) {
     for (const double hz : {30.0, 60.0, 120.0, 144.0}) {

@@ -1,6 +1,7 @@
 // Live editing: a changed scene file takes the running scene's place within a second of play,
 // with the player's progress and the room or close-up on screen kept; a changed file with
-// errors is refused with its problems in the log and the old scene goes on.
+// errors is refused with its problems in the log and the old scene goes on. A changed picture
+// is named for the window to draw anew.
 
 #include "app/RunningGame.hpp"
 #include "backends/headless/SimulatedServices.hpp"
@@ -197,6 +198,33 @@ TEST_F(SceneWatchTest, AnEmptiedFileIsAnEditStillBeingWritten) {
     frames(SceneWatch::kFramesPerLook);
     EXPECT_NE(run_->game().root(), running) << "the text written after it is loaded";
     EXPECT_TRUE(shown("Bg1"));
+}
+
+TEST_F(SceneWatchTest, AChangedPictureIsNamedForTheWindowWithinASecondAndNothingIsReloaded) {
+    engine::Node* running = run_->game().root();
+    const fs::path poster = scene_folder_ / "art" / "poster.svg";
+    const std::string picture = read_text(poster);
+    const auto& changed = run_->game().pictures().changed_files();
+    frames(SceneWatch::kFramesPerLook);
+    EXPECT_TRUE(changed.empty()) << "untouched pictures are no change";
+
+    edit(poster, picture + "\n");
+    std::ofstream(scene_folder_ / "notes.txt") << "not a picture";
+    frames(SceneWatch::kFramesPerLook);
+    EXPECT_EQ(changed, (std::vector<std::string>{"art/poster.svg"}));
+    EXPECT_EQ(run_->game().root(), running) << "the scene stays";
+    frames(SceneWatch::kFramesPerLook);
+    EXPECT_EQ(changed.size(), 1u) << "once per change";
+
+    // Emptied, the file is still being written; added and removed pictures are changes too.
+    edit(poster, "");
+    frames(SceneWatch::kFramesPerLook);
+    EXPECT_EQ(changed.size(), 1u);
+    std::ofstream(scene_folder_ / "art" / "new.PNG") << "png";
+    fs::remove(poster);
+    frames(SceneWatch::kFramesPerLook);
+    EXPECT_EQ(changed,
+              (std::vector<std::string>{"art/poster.svg", "art/new.PNG", "art/poster.svg"}));
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // The game played from the keyboard alone: the shipped keyboard replay (no tap, no drag) goes
-// from the title through the hall's first close-up, solving it.
+// from the title through the hall and into the study, solving two different puzzles.
 
 #include "app/GameRun.hpp"
 #include "app/Replay.hpp"
@@ -12,7 +12,7 @@
 
 namespace {
 
-TEST(KeyboardReplay, SolvesTheFirstCloseUpWithKeysAlone) {
+TEST(KeyboardReplay, SolvesTwoPuzzlesWithKeysAlone) {
     headless::Harness h(game::game_classes(),
                         {testing_support::fresh_test_folder("fw_demo_keyboard")});
     ASSERT_TRUE(h.load(app::default_scene()));
@@ -25,7 +25,10 @@ TEST(KeyboardReplay, SolvesTheFirstCloseUpWithKeysAlone) {
             << "line " << step.line << " plays the pointer";
 
     ASSERT_TRUE(app::play_replay(h, *steps, error)) << error;
-    EXPECT_TRUE(h.game().shared<core::Registry>().code_arr[12]) << "the fox picture is solved";
+    const core::Registry& r = h.game().shared<core::Registry>();
+    EXPECT_TRUE(r.code_arr[12]) << "the fox picture is solved";
+    EXPECT_TRUE(r.code_arr[9]) << "the prints are told apart";
+    EXPECT_TRUE(r.obj_arr[2]) << "the letter is taken";
     EXPECT_FALSE(h.log().contains(engine::LogLevel::Error, "")) << "no error line at all";
 }
 

@@ -68,6 +68,18 @@ TEST(DemoSampleFeeds, ThePopupButtonShowsOnceARoomIsEnteredAndTheKeyIsNeverLogge
         EXPECT_EQ(line.text.find(key), std::string::npos) << line.text;
 }
 
+// The popup button joins the focus ring once its feed arrives, in the middle of the hall:
+// the keyboard replay names what it focuses, so the newcomer changes nothing.
+TEST(DemoSampleFeeds, TheKeyboardReplayPassesWhileThePopupButtonJoinsTheRing) {
+    SampleRun run((kGameFolder / "keyboard.replay").string());
+    headless::run_fixed_frames(*run.run, app::FixedStepClock::kStep);
+    ASSERT_TRUE(run.run->replay());
+    EXPECT_EQ(run.run->replay()->state(), app::ReplayRun::State::Passed)
+        << run.run->replay()->error();
+    EXPECT_TRUE(run.game().find("inventory/pop_up_btn")->active_in_hierarchy());
+    EXPECT_TRUE(core::Global::registry(run.game()).code_arr[9]);
+}
+
 TEST(DemoSampleFeeds, TheCompletionScreenShowsFourSampleGames) {
     SampleRun run;
     run.run->frame();

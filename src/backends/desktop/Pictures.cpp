@@ -78,6 +78,23 @@ SDL_Texture* Pictures::get(const std::string& picture) {
     return texture;
 }
 
+bool Pictures::catch_up() {
+    if (!fetched_)
+        return false;
+    const std::vector<std::string>& changed = fetched_->changed_files();
+    const bool any = changes_seen_ < changed.size();
+    for (; changes_seen_ < changed.size(); ++changes_seen_) {
+        const std::string& name = changed[changes_seen_];
+        if (auto found = loaded_.find(name); found != loaded_.end()) {
+            if (found->second != placeholder_)
+                SDL_DestroyTexture(found->second);
+            loaded_.erase(found);
+        }
+        warned_.erase(name);
+    }
+    return any;
+}
+
 void Pictures::set_named(const std::string& name, SDL_Texture* texture) {
     named_[name] = texture;
 }

@@ -3,6 +3,7 @@
 // The pictures the scene names, loaded once as textures (PNG and SVG alike). A picture that
 // is missing or unreadable is warned about once, naming the file, and drawn as a magenta box.
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <unordered_map>
@@ -35,7 +36,12 @@ class Pictures {
     // Names a texture made elsewhere (a screen capture) so scene parts can show it.
     void set_named(const std::string& name, SDL_Texture* texture);
     // Where pictures fetched at run time ("fetched:N") are found; decoded at first draw.
+    // The store's changed files are loaded again at their next draw (see catch_up).
     void set_fetched(const engine::PictureStore* store) { fetched_ = store; }
+    // Drops the textures of the files the store named as changed since the last call, so the
+    // next draw loads them from disk (and warns again if one is now unreadable); true when
+    // there was any, and the screen is to be drawn anew.
+    bool catch_up();
 
   private:
     [[nodiscard]] SDL_Surface* fetched_surface(const std::string& picture);
@@ -50,6 +56,7 @@ class Pictures {
     std::unordered_map<std::string, SDL_Texture*> named_;  // not owned
     std::unordered_map<std::string, bool> warned_;
     const engine::PictureStore* fetched_ = nullptr;
+    std::size_t changes_seen_ = 0; // of fetched_->changed_files()
 };
 
 } // namespace desktop

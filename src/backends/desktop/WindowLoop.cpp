@@ -297,6 +297,8 @@ void WindowLoop::update_cursor(engine::Game& game) {
 }
 
 void WindowLoop::draw_if_changed(engine::Game& game, double now) {
+    if (pictures_.catch_up())
+        redraw_ = true;
     const std::uint64_t signature = renderer_.collect(game);
     if (signature != last_signature_) {
         last_signature_ = signature;
