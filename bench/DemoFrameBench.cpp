@@ -3,6 +3,7 @@
 
 #include "app/GameRun.hpp"
 #include "backends/headless/Harness.hpp"
+#include "engine/Node.hpp"
 #include "game/GameClasses.hpp"
 
 #include <filesystem>

@@ -3,7 +3,9 @@
 // from 1,000 to 50,000 nodes, to show how a frame's cost grows with the scene.
 
 #include "backends/headless/Harness.hpp"
+#include "engine/ClassRegistry.hpp"
 #include "engine/Describe.hpp"
+#include "engine/Node.hpp"
 
 #include <benchmark/benchmark.h>
 

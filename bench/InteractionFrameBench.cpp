@@ -4,6 +4,8 @@
 
 #include "backends/headless/Harness.hpp"
 #include "core/Global.hpp"
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
 #include "game/GameClasses.hpp"
 #include "interaction/Inventory_Script.hpp"
 

@@ -6,6 +6,7 @@
 //   heavy   every node such an item, turned and scaled (the worst case, 1.8 MB);
 //   repeats the heavy scene written with one repeat per room.
 
+#include "engine/ClassRegistry.hpp"
 #include "engine/Describe.hpp"
 #include "engine/Game.hpp"
 #include "engine/scene/SceneLoader.hpp"

@@ -2,6 +2,8 @@
 // moves, scales, rotations, fades, fills, shakes and looping pulse sequences.
 
 #include "backends/headless/Harness.hpp"
+#include "engine/ClassRegistry.hpp"
+#include "engine/Node.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -31,14 +31,21 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         ".replay": "text/plain",
     }
 
-    def translate_path(self, path):
+    def target(self, path):
+        """The file a request path names, or None when it lies outside both folders."""
         relative = urllib.parse.unquote(urllib.parse.urlsplit(path).path).lstrip("/")
         root = self.build
         if relative == "games" or relative.startswith("games/"):
             root, relative = self.games, relative[len("games"):].lstrip("/")
         target = (root / relative).resolve()
         if target != root and root not in target.parents:
-            return str(root / "\0refused")  # outside the folder: a 404
+            return None
+        return target
+
+    def translate_path(self, path):
+        target = self.target(path)
+        if target is None:
+            return str(self.build / "outside")  # never reached: send_head refuses first
         if not target.exists() and "/feeds/" in "/" + path.lstrip("/"):
             with_json = target.with_name(target.name + ".json")
             if with_json.is_file():
@@ -46,6 +53,9 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         return str(target)
 
     def send_head(self):
+        if self.target(self.path) is None:
+            self.send_error(404, "File not found")
+            return None
         path = pathlib.Path(self.translate_path(self.path))
         in_feeds = "/feeds/" in urllib.parse.urlsplit(self.path).path
         if not (in_feeds and path.suffix == ".json" and path.is_file()):

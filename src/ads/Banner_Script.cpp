@@ -1,6 +1,10 @@
 #include "ads/Banner_Script.hpp"
 
 #include "core/Global.hpp"
+#include "engine/Describe.hpp"
+#include "engine/Game.hpp"
+#include "engine/Node.hpp"
+#include "platform/PlatformKind.hpp"
 
 namespace ads {
 

@@ -3,7 +3,8 @@
 // The title screen's banner that advertises the Android version in the other builds.
 
 #include "engine/Component.hpp"
-#include "engine/Describe.hpp"
+#include "engine/Fwd.hpp"
+#include "engine/Handle.hpp"
 
 namespace core {
 class Global;

@@ -1,7 +1,10 @@
 #include "ads/EMP_Script.hpp"
 
 #include "core/Global.hpp"
+#include "engine/Describe.hpp"
 #include "engine/Game.hpp"
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
 #include "platform/Dialogs.hpp"
 
 namespace ads {

@@ -17,7 +17,7 @@
 
 #include "ads/RetryDelay.hpp"
 #include "engine/Component.hpp"
-#include "engine/Describe.hpp"
+#include "engine/Fwd.hpp"
 #include "engine/Handle.hpp"
 #include "platform/PrimaryAdNetwork.hpp"
 #include "platform/VideoAdNetwork.hpp"

@@ -1,6 +1,8 @@
 #include "ads/MyOne.hpp"
 
+#include "engine/Describe.hpp"
 #include "engine/Game.hpp"
+#include "engine/Log.hpp"
 #include "platform/PushNotifications.hpp"
 
 namespace ads {

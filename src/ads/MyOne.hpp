@@ -4,7 +4,7 @@
 // them until the player grants it.
 
 #include "engine/Component.hpp"
-#include "engine/Describe.hpp"
+#include "engine/Fwd.hpp"
 
 #include <string>
 

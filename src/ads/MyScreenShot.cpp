@@ -1,6 +1,10 @@
 #include "ads/MyScreenShot.hpp"
 
 #include "core/Global.hpp"
+#include "engine/Describe.hpp"
+#include "engine/Game.hpp"
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
 #include "platform/ScreenCapture.hpp"
 
 namespace ads {

@@ -4,7 +4,8 @@
 // and derives from it the screen-fit factor the close-up views use (`ss_scale`).
 
 #include "engine/Component.hpp"
-#include "engine/Describe.hpp"
+#include "engine/Fwd.hpp"
+#include "engine/Handle.hpp"
 
 namespace core {
 class Global;

@@ -1,6 +1,9 @@
 #include "ads/PopupView.hpp"
 
+#include "engine/Describe.hpp"
 #include "engine/Game.hpp"
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
 #include "platform/Dialogs.hpp"
 
 namespace ads {

@@ -4,7 +4,8 @@
 // written to the panel's text and to the log.
 
 #include "engine/Component.hpp"
-#include "engine/Describe.hpp"
+#include "engine/Fwd.hpp"
+#include "engine/Handle.hpp"
 #include "platform/Dialogs.hpp"
 
 #include <string>

@@ -3,7 +3,9 @@
 #include "analysis/StudiedScene.hpp"
 #include "core/Global.hpp"
 #include "engine/FocusRing.hpp"
+#include "engine/Game.hpp"
 #include "engine/Log.hpp"
+#include "engine/Node.hpp"
 #include "engine/scene/SceneProblem.hpp"
 #include "navigation/Bgmove.hpp"
 

@@ -3,6 +3,7 @@
 #include "core/DesignerText.hpp"
 #include "core/Global.hpp"
 #include "core/RemovalRule.hpp"
+#include "engine/ClassInfo.hpp"
 #include "engine/Node.hpp"
 #include "interaction/Door_script.hpp"
 #include "interaction/HitScript.hpp"

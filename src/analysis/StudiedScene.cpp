@@ -1,5 +1,6 @@
 #include "analysis/StudiedScene.hpp"
 
+#include "engine/Node.hpp"
 #include "engine/scene/SceneLoader.hpp"
 
 namespace analysis {

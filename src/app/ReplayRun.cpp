@@ -5,6 +5,7 @@
 #include "core/Global.hpp"
 #include "engine/FocusRing.hpp"
 #include "engine/Game.hpp"
+#include "engine/Node.hpp"
 #include "platform/SimulatedAdNetworks.hpp"
 #include "platform/SimulatedAdScreen.hpp"
 

@@ -3,6 +3,7 @@
 #include "app/RunningGame.hpp"
 #include "core/Global.hpp"
 #include "engine/Log.hpp"
+#include "engine/Node.hpp"
 #include "engine/PictureStore.hpp"
 
 #include <unordered_map>

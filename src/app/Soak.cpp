@@ -4,6 +4,7 @@
 #include "app/Replay.hpp"
 #include "backends/headless/Harness.hpp"
 #include "core/Global.hpp"
+#include "engine/Node.hpp"
 #include "game/GameClasses.hpp"
 #include "navigation/Zoom_Touch.hpp"
 #include "platform/ScriptedDialogs.hpp"

@@ -1,7 +1,10 @@
 #include "core/AndroidComplete.hpp"
 
 #include "core/Global.hpp"
+#include "engine/Describe.hpp"
+#include "engine/Game.hpp"
 #include "engine/Log.hpp"
+#include "engine/Node.hpp"
 
 namespace core {
 

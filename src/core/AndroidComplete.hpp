@@ -4,7 +4,8 @@
 // score, ends the game in progress and offers the rating dialog.
 
 #include "engine/Component.hpp"
-#include "engine/Describe.hpp"
+#include "engine/Fwd.hpp"
+#include "engine/Handle.hpp"
 
 namespace core {
 

@@ -1,6 +1,7 @@
 #include "core/AudioManager.hpp"
 
 #include "core/Sound.hpp"
+#include "engine/Describe.hpp"
 #include "engine/Log.hpp"
 #include "engine/Node.hpp"
 #include "engine/RenderParts.hpp"

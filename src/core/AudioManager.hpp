@@ -7,7 +7,8 @@
 // designer's order); when two share a name only the first is ever played.
 
 #include "engine/Component.hpp"
-#include "engine/Describe.hpp"
+#include "engine/Fwd.hpp"
+#include "engine/Handle.hpp"
 
 #include <string>
 #include <vector>

@@ -1,5 +1,6 @@
 #include "core/Custom_Script.hpp"
 
+#include "engine/Describe.hpp"
 #include "engine/Game.hpp"
 #include "engine/Log.hpp"
 #include "engine/Node.hpp"

@@ -3,7 +3,8 @@
 // The designer's cursors and particle effects, reached through Global.Custom_Script.
 
 #include "engine/Component.hpp"
-#include "engine/Describe.hpp"
+#include "engine/Fwd.hpp"
+#include "engine/Handle.hpp"
 #include "engine/Math.hpp"
 
 #include <string>

@@ -3,7 +3,10 @@
 #include "core/Global.hpp"
 #include "core/JsonHelper.hpp"
 #include "engine/Button.hpp"
+#include "engine/Describe.hpp"
+#include "engine/Game.hpp"
 #include "engine/Log.hpp"
+#include "engine/Node.hpp"
 
 namespace core {
 

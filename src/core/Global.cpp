@@ -7,7 +7,11 @@
 #include "core/WebAdLink.hpp"
 #include "core/save/SaveError.hpp"
 #include "engine/ClassInfo.hpp"
+#include "engine/ClassRegistry.hpp"
+#include "engine/Describe.hpp"
+#include "engine/Game.hpp"
 #include "engine/Log.hpp"
+#include "engine/Node.hpp"
 
 #include <cstdio>
 #include <system_error>
@@ -68,6 +72,14 @@ Global* Global::find(engine::Game& game) {
     if (!global)
         game.log().error("the scene root carries no Global");
     return global;
+}
+
+Registry& Global::registry(engine::Game& game) {
+    return game.shared<Registry>();
+}
+
+Registry& Global::registry() const {
+    return game().shared<Registry>();
 }
 
 engine::Node* Global::canvas_find(std::string_view path) const {

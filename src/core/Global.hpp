@@ -11,8 +11,8 @@
 #include "core/save/SaveFile.hpp"
 #include "core/save/SaveWriter.hpp"
 #include "engine/Component.hpp"
-#include "engine/Describe.hpp"
-#include "engine/Game.hpp"
+#include "engine/Fwd.hpp"
+#include "engine/Handle.hpp"
 
 #include <memory>
 #include <string>
@@ -55,10 +55,13 @@ class Global : public engine::Component {
 
     // The canvas root's Global of the running game, or null (logged) when the scene has none.
     [[nodiscard]] static Global* find(engine::Game& game);
-    [[nodiscard]] static Registry& registry(engine::Game& game) { return game.shared<Registry>(); }
-    [[nodiscard]] Registry& registry() const { return game().shared<Registry>(); }
-    template <class T> [[nodiscard]] T* on(const engine::Handle<engine::Node>& node) const {
-        return node ? node->get_component<T>() : nullptr;
+    [[nodiscard]] static Registry& registry(engine::Game& game);
+    [[nodiscard]] Registry& registry() const;
+    // N is always Node; as a parameter it leaves the body to the sources that call it, which
+    // see Node's definition, so that this header needs Node declared only.
+    template <class T, class N = engine::Node>
+    [[nodiscard]] T* on(const engine::Handle<N>& node) const {
+        return node ? node->template get_component<T>() : nullptr;
     }
     // Node path below Canvas; null when missing.
     [[nodiscard]] engine::Node* canvas_find(std::string_view path) const;

@@ -1,7 +1,11 @@
 #include "core/Menu_Script.hpp"
 
 #include "core/Global.hpp"
+#include "engine/Describe.hpp"
+#include "engine/Game.hpp"
 #include "engine/Log.hpp"
+#include "engine/Node.hpp"
+#include "platform/PlatformKind.hpp"
 
 namespace core {
 

@@ -7,7 +7,8 @@
 // and the input gate for 0.3 s and saves.
 
 #include "engine/Component.hpp"
-#include "engine/Describe.hpp"
+#include "engine/Fwd.hpp"
+#include "engine/Handle.hpp"
 #include "engine/Math.hpp"
 
 namespace core {

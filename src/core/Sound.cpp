@@ -1,6 +1,8 @@
 #include "core/Sound.hpp"
 
+#include "engine/Describe.hpp"
 #include "engine/Log.hpp"
+#include "engine/Node.hpp"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 // All fields but `source` are designer data; `source` is built by the AudioManager.
 
 #include "engine/Component.hpp"
-#include "engine/Describe.hpp"
+#include "engine/Fwd.hpp"
 
 #include <string>
 

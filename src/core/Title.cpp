@@ -3,7 +3,11 @@
 #include "core/Custom_Script.hpp"
 #include "core/FinalPlace.hpp"
 #include "core/Global.hpp"
+#include "engine/Describe.hpp"
+#include "engine/Game.hpp"
 #include "engine/Log.hpp"
+#include "engine/Node.hpp"
+#include "platform/PlatformKind.hpp"
 
 namespace core {
 

@@ -7,7 +7,8 @@
 // again (FinalPlace.hpp).
 
 #include "engine/Component.hpp"
-#include "engine/Describe.hpp"
+#include "engine/Fwd.hpp"
+#include "engine/Handle.hpp"
 
 namespace core {
 

@@ -1,8 +1,17 @@
 #include "engine/Button.hpp"
 
-#include "engine/Game.hpp"
+#include "engine/Describe.hpp"
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
 
 namespace engine {
+
+void Button::describe(Describe<Button>& d) {
+    d.field("target", &Button::target)
+        .field("operation", &Button::operation)
+        .field("argument", &Button::argument)
+        .field("interactable", &Button::interactable);
+}
 
 void Button::on_pointer_click() {
     if (interactable)

@@ -6,7 +6,8 @@
 // logged when clicked, and nothing happens.
 
 #include "engine/Component.hpp"
-#include "engine/Describe.hpp"
+#include "engine/Fwd.hpp"
+#include "engine/Handle.hpp"
 
 #include <string>
 
@@ -19,12 +20,7 @@ class Button : public Component {
     float argument = 0;
     bool interactable = true;
 
-    static void describe(Describe<Button>& d) {
-        d.field("target", &Button::target)
-            .field("operation", &Button::operation)
-            .field("argument", &Button::argument)
-            .field("interactable", &Button::interactable);
-    }
+    static void describe(Describe<Button>& d);
 
     void on_pointer_click() override;
     // Calls the bound operation now; false when nothing could be called.

@@ -3,6 +3,7 @@
 #include "ClassInfo.hpp"
 #include "Game.hpp"
 #include "Node.hpp"
+#include "engine/Log.hpp"
 
 namespace engine {
 

@@ -16,9 +16,9 @@
 
 #include "ClassInfo.hpp"
 #include "Component.hpp"
+#include "Fwd.hpp"
 #include "Handle.hpp"
 #include "Math.hpp"
-#include "Node.hpp"
 
 #include <type_traits>
 
@@ -46,16 +46,18 @@ struct FieldTraits<Handle<C>> {
     static constexpr FieldKind kind = FieldKind::ComponentRef;
 };
 
-inline void fill_node_ref(FieldInfo& f) {
-    f.assign_node = [](void* slot, Node* n) { *static_cast<Handle<Node>*>(slot) = n; };
-    f.read_node = [](void* slot) { return static_cast<Handle<Node>*>(slot)->get(); };
-}
+void fill_node_ref(FieldInfo& f);
+// The first component on the node that `matches`, or null.
+Component* find_component(Node& node, bool (*matches)(const Component&));
 
 template <class C>
 requires std::is_base_of_v<Component, C>
 void fill_component_ref_for(FieldInfo& f) {
     f.component_type = typeid(C);
-    f.find_on = [](Node& n) -> Component* { return n.template get_component<C>(); };
+    f.find_on = [](Node& n) {
+        return find_component(
+            n, [](const Component& c) { return dynamic_cast<const C*>(&c) != nullptr; });
+    };
     f.assign = [](void* slot, Component* c) {
         C* typed = c ? dynamic_cast<C*>(c) : nullptr;
         if (c && !typed)

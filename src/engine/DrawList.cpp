@@ -1,5 +1,6 @@
 #include "DrawList.hpp"
 
+#include "DrawOrder.hpp"
 #include "FocusRing.hpp"
 #include "Game.hpp"
 

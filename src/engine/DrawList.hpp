@@ -7,7 +7,7 @@
 // Built from the game's tree as it stands; it points into the tree and is valid until the
 // tree next changes (the next frame of the game).
 
-#include "DrawOrder.hpp"
+#include "DrawRank.hpp"
 #include "Math.hpp"
 
 #include <cstdint>

@@ -8,26 +8,10 @@
 // before it. Things are then drawn by rising order, farther (larger world z) first, and in
 // tree order last; what is drawn last is on top.
 
+#include "DrawRank.hpp"
 #include "Node.hpp"
 
-#include <cstddef>
-
 namespace engine {
-
-struct DrawRank {
-    int order = 0;
-    float z = 0;
-    std::size_t sequence = 0; // position in tree order among the nodes walked
-};
-
-// Whether `a` is drawn after `b`, and so covers it where both are.
-[[nodiscard]] inline bool drawn_above(const DrawRank& a, const DrawRank& b) {
-    if (a.order != b.order)
-        return a.order > b.order;
-    if (a.z != b.z)
-        return a.z < b.z;
-    return a.sequence > b.sequence;
-}
 
 // The order a shown node is drawn at: its sprite's, else that of the last shown earlier sibling
 // with a sprite, else its parent's (0 at the root). The same rule as the walk below, for one

@@ -2,6 +2,7 @@
 
 #include "Component.hpp"
 #include "Game.hpp"
+#include "engine/Node.hpp"
 
 #include <algorithm>
 #include <climits>

@@ -1,6 +1,10 @@
 #include "Game.hpp"
 
 #include "FocusRing.hpp"
+#include "engine/ClassInfo.hpp"
+#include "engine/DrawOrder.hpp"
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
 #include "platform/SimulatedWebRequests.hpp"
 
 #include <algorithm>

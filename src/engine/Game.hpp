@@ -34,12 +34,13 @@
 // order of the last sprite before it, as its other parts are drawn), then the smallest world
 // z, then the latest in tree order.
 
-#include "ClassRegistry.hpp"
-#include "DrawOrder.hpp"
+#include "CallHandle.hpp"
+#include "Collider.hpp"
+#include "Component.hpp"
+#include "Fwd.hpp"
 #include "Handle.hpp"
 #include "Input.hpp"
-#include "Log.hpp"
-#include "Node.hpp"
+#include "Math.hpp"
 #include "ObjectTable.hpp"
 #include "PictureStore.hpp"
 #include "Random.hpp"

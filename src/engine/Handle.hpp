@@ -10,8 +10,7 @@
 // `->` and `*` on a null handle are a fault, as on a null pointer. A handle is used only while
 // its game exists (the game owns every callback that might hold one).
 
-#include "Component.hpp"
-#include "Node.hpp"
+#include "Fwd.hpp"
 #include "ObjectTable.hpp"
 
 #include <cstddef>
@@ -19,7 +18,9 @@
 
 namespace engine {
 
-// T may be incomplete where a handle is only declared (a member of a forward-declared class).
+// T may be incomplete where a handle is only declared or copied (a member of a component's
+// header); a Handle<Node> may also be tested and read with Node only declared. Making a handle
+// from a T*, and testing or reading a component's handle, need T complete.
 template <class T> class Handle {
   public:
     Handle() = default;
@@ -57,7 +58,5 @@ template <class T> class Handle {
     const ObjectTable* table_ = nullptr;
     ObjectId id_;
 };
-
-using NodeHandle = Handle<Node>;
 
 } // namespace engine

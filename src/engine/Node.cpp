@@ -1,6 +1,9 @@
 #include "Node.hpp"
 
 #include "Game.hpp"
+#include "engine/ClassInfo.hpp"
+#include "engine/ClassRegistry.hpp"
+#include "engine/Log.hpp"
 
 #include <algorithm>
 

@@ -1,11 +1,20 @@
 #include "engine/ScrollView.hpp"
 
+#include "engine/Describe.hpp"
 #include "engine/Game.hpp"
+#include "engine/Node.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 namespace engine {
+
+void ScrollView::describe(Describe<ScrollView>& d) {
+    d.field("content", &ScrollView::content)
+        .field("viewport_size", &ScrollView::viewport_size)
+        .field("content_width", &ScrollView::content_width)
+        .field("tap_slop", &ScrollView::tap_slop);
+}
 
 float ScrollView::travel() const {
     return std::max(0.0f, content_width - viewport_size.x);

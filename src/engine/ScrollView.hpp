@@ -10,7 +10,7 @@
 // reads 0.
 
 #include "engine/Component.hpp"
-#include "engine/Describe.hpp"
+#include "engine/Fwd.hpp"
 #include "engine/Handle.hpp"
 #include "engine/Math.hpp"
 
@@ -24,12 +24,7 @@ class ScrollView : public Component {
     // Below this pointer travel (world units) a press counts as a tap, not a drag.
     float tap_slop = 8;
 
-    static void describe(Describe<ScrollView>& d) {
-        d.field("content", &ScrollView::content)
-            .field("viewport_size", &ScrollView::viewport_size)
-            .field("content_width", &ScrollView::content_width)
-            .field("tap_slop", &ScrollView::tap_slop);
-    }
+    static void describe(Describe<ScrollView>& d);
 
     // Where the content stands now, 0..1.
     [[nodiscard]] float value() const;

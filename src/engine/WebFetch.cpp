@@ -1,6 +1,7 @@
 #include "engine/WebFetch.hpp"
 
 #include "engine/Game.hpp"
+#include "engine/Node.hpp"
 
 #include <algorithm>
 #include <memory>

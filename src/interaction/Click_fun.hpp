@@ -9,7 +9,8 @@
 // release off the button acts on nothing and opens clk_enable again at once.
 
 #include "engine/Component.hpp"
-#include "engine/Describe.hpp"
+#include "engine/Fwd.hpp"
+#include "engine/Handle.hpp"
 #include "engine/Math.hpp"
 
 namespace core {

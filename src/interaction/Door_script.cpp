@@ -2,8 +2,10 @@
 
 #include "core/DesignerText.hpp"
 #include "core/Global.hpp"
+#include "engine/Describe.hpp"
 #include "engine/Game.hpp"
 #include "engine/Log.hpp"
+#include "engine/Node.hpp"
 #include "navigation/OpenLook.hpp"
 
 namespace interaction {

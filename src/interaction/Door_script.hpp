@@ -8,7 +8,8 @@
 // The door number is door_val, or else the digits after the node name's first four characters.
 
 #include "engine/Component.hpp"
-#include "engine/Describe.hpp"
+#include "engine/Fwd.hpp"
+#include "engine/Handle.hpp"
 #include "engine/Math.hpp"
 #include "engine/Tween.hpp"
 

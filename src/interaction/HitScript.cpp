@@ -1,8 +1,10 @@
 #include "interaction/HitScript.hpp"
 
 #include "core/Global.hpp"
+#include "engine/Describe.hpp"
 #include "engine/Game.hpp"
 #include "engine/Log.hpp"
+#include "engine/Node.hpp"
 #include "interaction/NodeNumber.hpp"
 
 #include <algorithm>

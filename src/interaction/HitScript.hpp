@@ -9,7 +9,8 @@
 
 #include "core/FinalPlace.hpp"
 #include "engine/Component.hpp"
-#include "engine/Describe.hpp"
+#include "engine/Fwd.hpp"
+#include "engine/Handle.hpp"
 #include "engine/Tween.hpp"
 
 #include <optional>

@@ -6,6 +6,7 @@
 #include "core/RemovalRule.hpp"
 #include "engine/Game.hpp"
 #include "engine/Log.hpp"
+#include "engine/Node.hpp"
 #include "interaction/NodeNumber.hpp"
 #include "interaction/box_add.hpp"
 

@@ -2,8 +2,10 @@
 
 #include "core/Custom_Script.hpp"
 #include "core/Global.hpp"
+#include "engine/Describe.hpp"
 #include "engine/Game.hpp"
 #include "engine/Log.hpp"
+#include "engine/Node.hpp"
 #include "interaction/HitScript.hpp"
 #include "interaction/NodeNumber.hpp"
 

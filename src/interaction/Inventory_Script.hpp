@@ -7,7 +7,8 @@
 // ending (HitScript).
 
 #include "engine/Component.hpp"
-#include "engine/Describe.hpp"
+#include "engine/Fwd.hpp"
+#include "engine/Handle.hpp"
 #include "engine/Math.hpp"
 
 #include <optional>

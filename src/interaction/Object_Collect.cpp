@@ -2,8 +2,10 @@
 
 #include "core/Global.hpp"
 #include "core/RemovalRule.hpp"
+#include "engine/Describe.hpp"
 #include "engine/Game.hpp"
 #include "engine/Log.hpp"
+#include "engine/Node.hpp"
 #include "interaction/NodeNumber.hpp"
 #include "interaction/box_add.hpp"
 

@@ -4,7 +4,8 @@
 // back once taken (obj_arr[N]); its entrance plays once in the life of a save (obj_eff_arr1[N]).
 
 #include "engine/Component.hpp"
-#include "engine/Describe.hpp"
+#include "engine/Fwd.hpp"
+#include "engine/Handle.hpp"
 #include "engine/Math.hpp"
 
 #include <optional>

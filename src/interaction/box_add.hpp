@@ -5,7 +5,8 @@
 // the first frame, grown by one animated slot per collected item, closed up on removal.
 
 #include "engine/Component.hpp"
-#include "engine/Describe.hpp"
+#include "engine/Fwd.hpp"
+#include "engine/Handle.hpp"
 
 namespace core {
 class Global;

@@ -1,8 +1,10 @@
 #include "navigation/Bg_Enter.hpp"
 
 #include "core/Global.hpp"
+#include "engine/Describe.hpp"
 #include "engine/Game.hpp"
 #include "engine/Log.hpp"
+#include "engine/Node.hpp"
 #include "navigation/SeenClues.hpp"
 
 #include <utility>

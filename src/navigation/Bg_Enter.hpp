@@ -4,7 +4,8 @@
 // records that a game is in progress; the first time in a run it also marks its clues.
 
 #include "engine/Component.hpp"
-#include "engine/Describe.hpp"
+#include "engine/Fwd.hpp"
+#include "engine/Handle.hpp"
 
 #include <string>
 

@@ -5,7 +5,7 @@
 // ("go_3"). One press-release cycle at a time across every room button.
 
 #include "engine/Component.hpp"
-#include "engine/Describe.hpp"
+#include "engine/Fwd.hpp"
 #include "engine/Math.hpp"
 
 #include <optional>

@@ -2,7 +2,9 @@
 
 #include "core/DesignerText.hpp"
 #include "core/Global.hpp"
+#include "engine/Describe.hpp"
 #include "engine/Log.hpp"
+#include "engine/Node.hpp"
 
 namespace navigation {
 

@@ -5,7 +5,7 @@
 // marks as seen. Copied into the registry's inner lists on the first frame.
 
 #include "engine/Component.hpp"
-#include "engine/Describe.hpp"
+#include "engine/Fwd.hpp"
 
 #include <array>
 #include <string>

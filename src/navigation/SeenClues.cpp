@@ -2,6 +2,7 @@
 
 #include "core/DesignerText.hpp"
 #include "core/Global.hpp"
+#include "engine/Log.hpp"
 
 namespace navigation {
 

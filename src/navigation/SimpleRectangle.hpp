@@ -4,7 +4,8 @@
 // 100 of the picture's own pixels per scene unit, centred on the node.
 
 #include "engine/Component.hpp"
-#include "engine/Describe.hpp"
+#include "engine/Fwd.hpp"
+#include "engine/Handle.hpp"
 
 namespace engine {
 struct Sprite;

@@ -3,8 +3,10 @@
 #include "core/Custom_Script.hpp"
 #include "core/DesignerText.hpp"
 #include "core/Global.hpp"
+#include "engine/Describe.hpp"
 #include "engine/Game.hpp"
 #include "engine/Log.hpp"
+#include "engine/Node.hpp"
 #include "navigation/OpenLook.hpp"
 #include "navigation/SeenClues.hpp"
 

@@ -1,5 +1,6 @@
 #include "navigation/particle_size_change.hpp"
 
+#include "engine/Describe.hpp"
 #include "engine/Log.hpp"
 #include "engine/Node.hpp"
 

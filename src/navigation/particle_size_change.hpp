@@ -4,7 +4,7 @@
 // field, as its start size every frame, whatever its value.
 
 #include "engine/Component.hpp"
-#include "engine/Describe.hpp"
+#include "engine/Fwd.hpp"
 
 namespace engine {
 struct ParticleEmitter;

@@ -2,7 +2,10 @@
 
 #include "core/Global.hpp"
 #include "core/JsonHelper.hpp"
+#include "engine/Describe.hpp"
 #include "engine/Game.hpp"
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
 #include "engine/ScrollView.hpp"
 #include "promotion/AccountChoice.hpp"
 #include "promotion/FeedAddress.hpp"

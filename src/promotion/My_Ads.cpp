@@ -1,7 +1,10 @@
 #include "promotion/My_Ads.hpp"
 
 #include "core/Global.hpp"
+#include "engine/Describe.hpp"
 #include "engine/Game.hpp"
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
 #include "promotion/AccountChoice.hpp"
 #include "promotion/FeedAddress.hpp"
 #include "promotion/Random_Bta.hpp"

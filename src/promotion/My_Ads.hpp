@@ -12,7 +12,7 @@
 
 #include "core/PromotionRecords.hpp"
 #include "engine/Component.hpp"
-#include "engine/Describe.hpp"
+#include "engine/Fwd.hpp"
 #include "engine/Handle.hpp"
 #include "engine/WebFetch.hpp"
 

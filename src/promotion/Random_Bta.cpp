@@ -1,7 +1,9 @@
 #include "promotion/Random_Bta.hpp"
 
 #include "core/Global.hpp"
+#include "engine/Describe.hpp"
 #include "engine/Game.hpp"
+#include "engine/Node.hpp"
 #include "promotion/My_Ads.hpp"
 
 namespace promotion {

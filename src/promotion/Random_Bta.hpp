@@ -7,7 +7,7 @@
 // reaches shows this game itself.
 
 #include "engine/Component.hpp"
-#include "engine/Describe.hpp"
+#include "engine/Fwd.hpp"
 #include "engine/Handle.hpp"
 #include "engine/WebFetch.hpp"
 

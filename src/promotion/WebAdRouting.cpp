@@ -2,7 +2,9 @@
 
 #include "core/Global.hpp"
 #include "core/JsonHelper.hpp"
+#include "engine/Describe.hpp"
 #include "engine/Game.hpp"
+#include "engine/Log.hpp"
 
 namespace promotion {
 

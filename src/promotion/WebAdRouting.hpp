@@ -14,7 +14,7 @@
 
 #include "core/WebAdLink.hpp"
 #include "engine/Component.hpp"
-#include "engine/Describe.hpp"
+#include "engine/Fwd.hpp"
 #include "engine/WebFetch.hpp"
 
 namespace core {

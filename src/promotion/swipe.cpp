@@ -1,7 +1,9 @@
 #include "promotion/swipe.hpp"
 
 #include "core/Global.hpp"
+#include "engine/Describe.hpp"
 #include "engine/Game.hpp"
+#include "engine/Node.hpp"
 #include "engine/ScrollView.hpp"
 
 #include <algorithm>

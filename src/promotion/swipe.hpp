@@ -10,7 +10,7 @@
 // did not change moves one place on when it travelled at least 0.02 of the scrollbar.
 
 #include "engine/Component.hpp"
-#include "engine/Describe.hpp"
+#include "engine/Fwd.hpp"
 #include "engine/Handle.hpp"
 #include "engine/Math.hpp"
 

@@ -1,7 +1,11 @@
 #include "puzzles/NumberLock.hpp"
 
 #include "core/Global.hpp"
+#include "engine/ClassRegistry.hpp"
+#include "engine/Describe.hpp"
 #include "engine/Game.hpp"
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
 #include "puzzles/frame/Pieces.hpp"
 #include "puzzles/frame/Property.hpp"
 

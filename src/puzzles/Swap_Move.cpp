@@ -1,7 +1,8 @@
 #include "puzzles/Swap_Move.hpp"
 
-#include "core/Global.hpp"
-#include "engine/Game.hpp"
+#include "engine/Describe.hpp"
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
 #include "puzzles/frame/Pieces.hpp"
 #include "puzzles/frame/Property.hpp"
 #include "puzzles/frame/PuzzleReport.hpp"

@@ -1,6 +1,9 @@
 #include "puzzles/Symbol_Arrange1.hpp"
 
+#include "engine/Describe.hpp"
 #include "engine/Game.hpp"
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
 #include "puzzles/frame/Pieces.hpp"
 #include "puzzles/frame/Property.hpp"
 

@@ -1,6 +1,8 @@
 #include "puzzles/click_lock_pz.hpp"
 
-#include "engine/Game.hpp"
+#include "engine/Describe.hpp"
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
 #include "puzzles/frame/Pieces.hpp"
 #include "puzzles/frame/Property.hpp"
 

@@ -1,6 +1,9 @@
 #include "puzzles/line_texture.hpp"
 
+#include "engine/Describe.hpp"
 #include "engine/Game.hpp"
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
 
 namespace puzzles {
 

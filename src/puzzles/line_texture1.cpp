@@ -1,5 +1,7 @@
 #include "puzzles/line_texture1.hpp"
 
+#include "engine/Describe.hpp"
+
 namespace puzzles {
 
 void line_texture1::describe(engine::Describe<line_texture1>& d) {

@@ -4,6 +4,8 @@
 
 #include "AdsGame.hpp"
 #include "ads/RetryDelay.hpp"
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
 
 #include <algorithm>
 #include <chrono>

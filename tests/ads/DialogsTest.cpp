@@ -1,6 +1,8 @@
 #include "AdsGame.hpp"
 #include "ads/EMP_Script.hpp"
 #include "ads/PopupView.hpp"
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
 
 #include <gtest/gtest.h>
 

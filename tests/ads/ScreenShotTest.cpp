@@ -1,5 +1,7 @@
 #include "AdsGame.hpp"
 #include "ads/MyScreenShot.hpp"
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
 
 #include <gtest/gtest.h>
 

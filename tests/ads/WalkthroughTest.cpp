@@ -2,6 +2,8 @@
 // simulated networks with the fixed-step clock.
 
 #include "AdsGame.hpp"
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
 
 #include <algorithm>
 

@@ -2,7 +2,9 @@
 // A program of its own, because it replaces the global operator new.
 
 #include "backends/headless/Harness.hpp"
+#include "engine/ClassRegistry.hpp"
 #include "engine/Describe.hpp"
+#include "engine/Node.hpp"
 #include "platform/SimulatedPrimaryAds.hpp"
 
 #include <atomic>

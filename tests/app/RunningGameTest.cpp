@@ -8,6 +8,7 @@
 #include "backends/headless/FixedFrames.hpp"
 #include "backends/headless/SimulatedServices.hpp"
 #include "core/StuckHint.hpp"
+#include "engine/Log.hpp"
 #include "game/GameClasses.hpp"
 #include "support/TestFolder.hpp"
 

@@ -6,6 +6,8 @@
 #include "app/RunningGame.hpp"
 #include "backends/headless/SimulatedServices.hpp"
 #include "core/Global.hpp"
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
 #include "game/GameClasses.hpp"
 #include "support/TestFolder.hpp"
 

@@ -5,6 +5,8 @@
 #include "core/AndroidComplete.hpp"
 #include "core/GameComplete.hpp"
 #include "core/Title.hpp"
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,8 @@
 
 #include "CoreGame.hpp"
 #include "app/GameRun.hpp"
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
 #include "engine/scene/SceneLoader.hpp"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,8 @@
 // Escape (the back key on Android) asks before the game ends, wherever the player is.
 
 #include "CoreGame.hpp"
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,8 @@
 #include "CoreGame.hpp"
 #include "core/Menu_Script.hpp"
 #include "core/save/NrbfWriter.hpp"
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
 
 #include <algorithm>
 #include <functional>

@@ -3,6 +3,8 @@
 
 #include "CoreGame.hpp"
 #include "core/CoreClasses.hpp"
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
 #include "support/TestGame.hpp"
 
 #include <algorithm>

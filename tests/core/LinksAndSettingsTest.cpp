@@ -1,6 +1,8 @@
 #include "CoreGame.hpp"
 #include "app/GameRun.hpp"
 #include "core/Settings.hpp"
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
 #include "support/TestFolder.hpp"
 
 #include <fstream>

@@ -3,6 +3,8 @@
 
 #include "CoreGame.hpp"
 #include "core/Menu_Script.hpp"
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
 
 #include <algorithm>
 

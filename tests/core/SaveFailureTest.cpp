@@ -3,6 +3,8 @@
 // previous generation.
 
 #include "CoreGame.hpp"
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
 
 #include <chrono>
 #include <thread>

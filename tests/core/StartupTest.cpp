@@ -4,6 +4,8 @@
 #include "CoreGame.hpp"
 #include "core/AudioManager.hpp"
 #include "core/Title.hpp"
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
 #include "navigation/Bg_Enter.hpp"
 
 #include <gtest/gtest.h>

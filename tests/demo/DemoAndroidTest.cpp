@@ -7,6 +7,7 @@
 #include "backends/headless/FixedFrames.hpp"
 #include "backends/headless/Harness.hpp"
 #include "backends/headless/SimulatedServices.hpp"
+#include "engine/Node.hpp"
 #include "game/GameClasses.hpp"
 #include "platform/SimulatedAdNetworks.hpp"
 #include "platform/SimulatedPrimaryAds.hpp"

@@ -5,6 +5,7 @@
 #include "app/GameRun.hpp"
 #include "backends/headless/Harness.hpp"
 #include "engine/DrawList.hpp"
+#include "engine/Node.hpp"
 #include "game/GameClasses.hpp"
 #include "support/TestFolder.hpp"
 

@@ -10,6 +10,7 @@
 #include "core/Registry.hpp"
 #include "core/Sound.hpp"
 #include "core/save/SaveFile.hpp"
+#include "engine/Node.hpp"
 #include "engine/scene/SceneLoader.hpp"
 #include "game/GameClasses.hpp"
 #include "navigation/Zoom_Touch.hpp"

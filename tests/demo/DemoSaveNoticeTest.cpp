@@ -5,6 +5,7 @@
 #include "app/GameRun.hpp"
 #include "app/Replay.hpp"
 #include "backends/headless/Harness.hpp"
+#include "engine/Node.hpp"
 #include "game/GameClasses.hpp"
 #include "support/TestFolder.hpp"
 

@@ -10,6 +10,7 @@
 #include "backends/headless/Harness.hpp"
 #include "backends/headless/SimulatedServices.hpp"
 #include "core/Global.hpp"
+#include "engine/Node.hpp"
 #include "game/GameClasses.hpp"
 #include "support/TestFolder.hpp"
 

@@ -6,6 +6,7 @@
 #include "backends/desktop/SceneRenderer.hpp"
 #include "backends/desktop/Texts.hpp"
 #include "backends/headless/Harness.hpp"
+#include "engine/Node.hpp"
 #include "game/GameClasses.hpp"
 #include "support/TestFolder.hpp"
 

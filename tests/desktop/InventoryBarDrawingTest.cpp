@@ -10,6 +10,7 @@
 #include "backends/desktop/Texts.hpp"
 #include "backends/headless/Harness.hpp"
 #include "core/Registry.hpp"
+#include "engine/Node.hpp"
 #include "game/GameClasses.hpp"
 #include "support/TestFolder.hpp"
 

@@ -9,6 +9,7 @@
 #include "core/Global.hpp"
 #include "core/save/ImmediateSaveWriter.hpp"
 #include "core/save/SaveError.hpp"
+#include "engine/Node.hpp"
 #include "game/GameClasses.hpp"
 #include "support/TestFolder.hpp"
 

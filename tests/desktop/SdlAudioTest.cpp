@@ -2,6 +2,7 @@
 
 #include "backends/desktop/SdlAudio.hpp"
 
+#include "engine/Node.hpp"
 #include "game/GameClasses.hpp"
 #include "support/TestFolder.hpp"
 #include "support/TestGame.hpp"

@@ -1,5 +1,9 @@
 #include "engine/Button.hpp"
 
+#include "engine/ClassRegistry.hpp"
+#include "engine/Describe.hpp"
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
 #include "support/TestGame.hpp"
 
 #include <gtest/gtest.h>

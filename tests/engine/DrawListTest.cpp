@@ -3,7 +3,11 @@
 
 #include "engine/DrawList.hpp"
 
+#include "engine/ClassRegistry.hpp"
+#include "engine/DrawOrder.hpp"
 #include "engine/Game.hpp"
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
 #include "support/TestGame.hpp"
 
 #include <functional>

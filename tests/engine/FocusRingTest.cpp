@@ -1,8 +1,10 @@
 #include "engine/FocusRing.hpp"
 
 #include "backends/headless/Harness.hpp"
+#include "engine/ClassRegistry.hpp"
 #include "engine/Describe.hpp"
 #include "engine/DrawList.hpp"
+#include "engine/Node.hpp"
 
 #include <string>
 #include <vector>

@@ -1,5 +1,7 @@
 #include "backends/headless/Harness.hpp"
+#include "engine/ClassRegistry.hpp"
 #include "engine/Describe.hpp"
+#include "engine/Node.hpp"
 
 #include <functional>
 #include <string>

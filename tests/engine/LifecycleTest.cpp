@@ -1,3 +1,7 @@
+#include "engine/ClassRegistry.hpp"
+#include "engine/Describe.hpp"
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
 #include "engine/scene/SceneLoader.hpp"
 #include "support/TestGame.hpp"
 

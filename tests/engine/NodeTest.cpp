@@ -1,3 +1,7 @@
+#include "engine/Node.hpp"
+
+#include "engine/ClassRegistry.hpp"
+#include "engine/Log.hpp"
 #include "support/TestGame.hpp"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,9 @@
 #include "engine/scene/SceneLoader.hpp"
 
+#include "engine/ClassRegistry.hpp"
 #include "engine/Describe.hpp"
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
 #include "support/TestGame.hpp"
 
 #include <algorithm>

@@ -1,6 +1,9 @@
 #include "engine/ScrollView.hpp"
 
+#include "engine/ClassRegistry.hpp"
 #include "engine/Game.hpp"
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
 #include "support/TestGame.hpp"
 
 #include <gtest/gtest.h>

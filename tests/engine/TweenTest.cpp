@@ -1,3 +1,6 @@
+#include "engine/ClassRegistry.hpp"
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
 #include "support/TestGame.hpp"
 
 #include <cmath>

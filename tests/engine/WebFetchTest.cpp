@@ -1,7 +1,9 @@
 #include "engine/WebFetch.hpp"
 
+#include "engine/ClassRegistry.hpp"
 #include "engine/Describe.hpp"
 #include "engine/Game.hpp"
+#include "engine/Node.hpp"
 #include "platform/SimulatedAppServices.hpp"
 #include "platform/SimulatedWebRequests.hpp"
 

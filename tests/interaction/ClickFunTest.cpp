@@ -1,6 +1,8 @@
 // The HUD and scene buttons: press feedback, the shared double-tap guard, the dispatch on the
 // button's name, closing the close-up and inner views, and the number lock's keys.
 
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
 #include "interaction/Click_fun.hpp"
 #include "puzzles/NumberLock.hpp"
 #include "support/RoomsGame.hpp"

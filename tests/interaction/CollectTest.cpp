@@ -1,4 +1,6 @@
 #include "InteractionGame.hpp"
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
 #include "interaction/Object_Collect.hpp"
 
 #include <cctype>

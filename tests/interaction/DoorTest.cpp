@@ -1,6 +1,8 @@
 // Doors: their number, each way of opening, the taps they take, what a new game shows, and
 // doors the scene gets wrong.
 
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
 #include "interaction/Door_script.hpp"
 #include "support/RoomsGame.hpp"
 

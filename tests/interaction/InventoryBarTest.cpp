@@ -1,5 +1,7 @@
 #include "InteractionGame.hpp"
 #include "core/Custom_Script.hpp"
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
 
 #include <set>
 #include <string>

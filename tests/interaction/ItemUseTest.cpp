@@ -1,4 +1,6 @@
 #include "InteractionGame.hpp"
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
 #include "interaction/Click_fun.hpp"
 #include "interaction/HitScript.hpp"
 #include "interaction/Inventory_Script.hpp"

@@ -1,6 +1,8 @@
 // The layout and tuning aids: a sprite made from a raw image's picture, the particle size
 // slider value, and the logged cell size of a board.
 
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
 #include "navigation/SimpleRectangle.hpp"
 #include "navigation/particle_size_change.hpp"
 #include "support/FixtureGame.hpp"

@@ -3,6 +3,8 @@
 // the run-time error and the linter's problem for the same node and field.
 
 #include "core/Title.hpp"
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
 #include "engine/scene/SceneLoader.hpp"
 #include "game/GameClasses.hpp"
 #include "support/RoomsGame.hpp"

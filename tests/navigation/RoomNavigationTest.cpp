@@ -1,6 +1,8 @@
 // Rooms and the buttons between them: arrows set up on every entry, clues and the banner on
 // the first one, the room change with its gate, and room nodes the scene gets wrong.
 
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
 #include "navigation/Bgmove.hpp"
 #include "platform/SimulatedScreenCapture.hpp"
 #include "support/RoomsGame.hpp"

@@ -2,6 +2,8 @@
 // from the last spot, the close-up backdrop, the inner lists, and spots the scene gets wrong.
 
 #include "core/Custom_Script.hpp"
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
 #include "support/RoomsGame.hpp"
 
 #include <filesystem>

@@ -1,6 +1,7 @@
 #include "PromotionGame.hpp"
 #include "core/GameComplete.hpp"
 #include "engine/Button.hpp"
+#include "engine/Node.hpp"
 
 #include <gtest/gtest.h>
 

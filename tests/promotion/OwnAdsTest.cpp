@@ -1,5 +1,6 @@
 #include "PromotionGame.hpp"
 #include "ads/EMP_Script.hpp"
+#include "engine/Node.hpp"
 #include "promotion/My_Ads.hpp"
 #include "promotion/Random_Bta.hpp"
 

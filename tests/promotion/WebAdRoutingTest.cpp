@@ -1,4 +1,5 @@
 #include "PromotionGame.hpp"
+#include "engine/Node.hpp"
 
 #include <algorithm>
 

@@ -3,6 +3,8 @@
 // before the game runs.
 
 #include "PuzzleGame.hpp"
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
 #include "engine/scene/SceneLoader.hpp"
 #include "game/GameClasses.hpp"
 #include "puzzles/FindSame.hpp"

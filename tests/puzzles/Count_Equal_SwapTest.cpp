@@ -1,6 +1,8 @@
 #include "puzzles/Count_Equal_Swap.hpp"
 
 #include "PuzzleGame.hpp"
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
 #include "support/BoardPlayer.hpp"
 #include "support/BoardSearch.hpp"
 

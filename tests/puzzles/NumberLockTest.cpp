@@ -1,6 +1,8 @@
 #include "puzzles/NumberLock.hpp"
 
 #include "PuzzleGame.hpp"
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
 #include "puzzles/frame/Property.hpp"
 
 #include <vector>

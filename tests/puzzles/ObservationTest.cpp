@@ -1,4 +1,6 @@
 #include "PuzzleGame.hpp"
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
 #include "puzzles/FindSame.hpp"
 #include "puzzles/Find_The_Difference.hpp"
 #include "puzzles/count_puzzle.hpp"

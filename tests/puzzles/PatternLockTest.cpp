@@ -1,4 +1,6 @@
 #include "PuzzleGame.hpp"
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
 #include "puzzles/Pattern_Lock2.hpp"
 #include "puzzles/line_texture.hpp"
 

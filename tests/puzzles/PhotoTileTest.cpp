@@ -1,4 +1,6 @@
 #include "PuzzleGame.hpp"
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
 #include "puzzles/Photo_5_3.hpp"
 #include "puzzles/Photo_5_4.hpp"
 #include "support/BoardPlayer.hpp"

@@ -4,6 +4,8 @@
 #include "puzzles/frame/PuzzleFrame.hpp"
 
 #include "PuzzleGame.hpp"
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
 #include "puzzles/Find_The_Difference.hpp"
 #include "puzzles/frame/Pieces.hpp"
 

@@ -1,4 +1,6 @@
 #include "PuzzleGame.hpp"
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
 #include "puzzles/click_lock_pz.hpp"
 #include "puzzles/frame/Property.hpp"
 #include "puzzles/rot_puzzle.hpp"

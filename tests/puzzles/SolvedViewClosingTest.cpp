@@ -3,6 +3,8 @@
 // view it was solved in.
 
 #include "PuzzleGame.hpp"
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
 #include "puzzles/frame/PuzzleFrame.hpp"
 
 #include <algorithm>

@@ -1,6 +1,8 @@
 #include "puzzles/Swap_All_in_One.hpp"
 
 #include "PuzzleGame.hpp"
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
 #include "support/BoardPlayer.hpp"
 
 #include <algorithm>

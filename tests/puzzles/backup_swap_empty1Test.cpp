@@ -1,6 +1,8 @@
 #include "puzzles/backup_swap_empty1.hpp"
 
 #include "PuzzleGame.hpp"
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
 #include "support/BoardPlayer.hpp"
 #include "support/BoardSearch.hpp"
 

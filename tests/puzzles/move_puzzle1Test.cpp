@@ -1,6 +1,8 @@
 #include "puzzles/move_puzzle1.hpp"
 
 #include "PuzzleGame.hpp"
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
 #include "support/BoardPlayer.hpp"
 
 #include <algorithm>

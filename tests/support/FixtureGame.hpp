@@ -8,6 +8,8 @@
 #include "backends/headless/Harness.hpp"
 #include "core/Global.hpp"
 #include "engine/ClassInfo.hpp"
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
 #include "game/GameClasses.hpp"
 #include "support/TestFolder.hpp"
 

@@ -3,6 +3,7 @@
 // A bare game with an empty root, for engine tests that build their scene in code.
 
 #include "engine/Game.hpp"
+#include "engine/Log.hpp"
 #include "platform/SimulatedAppServices.hpp"
 
 #include <memory>

@@ -3,6 +3,7 @@
 #include "backends/desktop/Pictures.hpp"
 #include "backends/desktop/Texts.hpp"
 #include "engine/Game.hpp"
+#include "engine/Node.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,7 @@
 #include "backends/headless/Harness.hpp"
 
 #include "backends/headless/SimulatedServices.hpp"
+#include "engine/Log.hpp"
 #include "engine/scene/SceneLoader.hpp"
 #include "platform/SimulatedAdNetworks.hpp"
 

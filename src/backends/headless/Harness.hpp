@@ -84,9 +84,12 @@ class Harness {
     void key(engine::Key key);
 
     [[nodiscard]] engine::Node* find(std::string_view path) const { return game_->find(path); }
-    template <class T> [[nodiscard]] T* component(std::string_view path) const {
-        engine::Node* n = find(path);
-        return n ? n->get_component<T>() : nullptr;
+    // N is always Node; as a parameter it leaves the body to the callers, which see Node's
+    // definition, so that this header needs Node declared only.
+    template <class T, class N = engine::Node>
+    [[nodiscard]] T* component(std::string_view path) const {
+        N* n = find(path);
+        return n ? n->template get_component<T>() : nullptr;
     }
     // Where a tap at the node lands, or nothing (logged as an error) when the path finds no
     // node.

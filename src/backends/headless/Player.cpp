@@ -2,6 +2,7 @@
 
 #include "engine/FocusRing.hpp"
 #include "engine/Game.hpp"
+#include "engine/Node.hpp"
 
 namespace headless {
 

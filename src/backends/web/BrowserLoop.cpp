@@ -12,6 +12,7 @@
 // clang-format off
 EM_JS(int, fw_next_event, (float* values), { return Module.fw.nextEvent(values); });
 EM_JS(int, fw_take_changed, (), { return Module.fw.takeChanged() ? 1 : 0; });
+EM_JS(double, fw_speed, (), { return Module.fw.speed; });
 EM_JS(void, fw_set_resolution, (int width, int height), {
     Module.fw.setResolution(width, height);
 });
@@ -49,8 +50,6 @@ std::function<void(const std::string&)>& domain_handler() {
 
 } // namespace
 
-BrowserLoop::BrowserLoop() = default;
-
 void BrowserLoop::on_domain(std::function<void(const std::string&)> handler) {
     domain_handler() = std::move(handler);
 }
@@ -58,6 +57,9 @@ void BrowserLoop::on_domain(std::function<void(const std::string&)> handler) {
 platform::Services BrowserLoop::make_services(const std::filesystem::path& data_folder) {
     platform::Services services;
     services.app = std::make_unique<WebAppServices>(data_folder, log_);
+    auto capture = std::make_unique<WebScreenCapture>(data_folder, log_);
+    capture_ = capture.get();
+    services.screen_capture = std::move(capture);
     services.push_notifications = std::make_unique<platform::SimulatedPushNotifications>();
     // Pointed at the scene's folder when the scene is loaded.
     services.picture_sizes = std::make_unique<platform::FilePictureSizes>();
@@ -85,7 +87,7 @@ void BrowserLoop::frame() {
         return;
     }
     const double now = emscripten_get_now() / 1000.0;
-    running.advance(now - last_);
+    running.advance((now - last_) * fw_speed());
     last_ = now;
     engine::Game& game = running.game();
     const engine::Vec2 reference = game.canvas().reference_resolution;
@@ -94,7 +96,9 @@ void BrowserLoop::frame() {
     pump_events(game);
     audio_.sync(game);
     update_cursor(game);
-    draw_if_changed(game);
+    const bool scene_changed = draw_if_changed(game);
+    if (capture_)
+        capture_->after_frame(scene_changed, now);
 }
 
 void BrowserLoop::pump_events(engine::Game& game) {
@@ -138,14 +142,16 @@ void BrowserLoop::update_cursor(engine::Game& game) {
 
 // A frame is drawn when the draw list's signature changed, or the page changed what it shows
 // (a picture arrived, the page was resized, the font loaded).
-void BrowserLoop::draw_if_changed(engine::Game& game) {
+bool BrowserLoop::draw_if_changed(engine::Game& game) {
     const std::uint64_t signature = renderer_.collect(game);
+    const bool scene_changed = signature != last_signature_ || frames_drawn_ == 0;
     const bool page_changed = fw_take_changed() != 0;
-    if (signature == last_signature_ && !page_changed && frames_drawn_ > 0)
-        return;
+    if (!scene_changed && !page_changed)
+        return false;
     last_signature_ = signature;
     renderer_.draw(game);
     ++frames_drawn_;
+    return scene_changed;
 }
 
 } // namespace web

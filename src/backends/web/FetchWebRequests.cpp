@@ -2,9 +2,19 @@
 
 #include "platform/FilePictureSizes.hpp"
 
+#include <cstdint>
 #include <cstring>
 #include <emscripten/fetch.h>
 #include <memory>
+
+// Stops the browser's request; it then never reports again, so its record stays unfreed.
+// clang-format off
+EM_JS(void, fw_abort_fetch, (unsigned id), {
+    const request = Fetch.xhrs[id - 1];
+    if (request)
+        request.abort();
+});
+// clang-format on
 
 namespace web {
 
@@ -38,6 +48,7 @@ platform::WebRequests::Id FetchWebRequests::get(const std::string& url, platform
     attr.timeoutMSecs = limits_.timeout_ms;
     attr.onsuccess = &FetchWebRequests::on_done;
     attr.onerror = &FetchWebRequests::on_done;
+    attr.onprogress = &FetchWebRequests::on_progress;
     emscripten_fetch_t* fetch = emscripten_fetch(&attr, url.c_str());
     transfers_[fetch] = {id, kind};
     owners()[fetch] = this;
@@ -64,6 +75,31 @@ void FetchWebRequests::on_done(emscripten_fetch_t* fetch) {
     emscripten_fetch_close(fetch);
 }
 
+// An answer over the size cap ends the transfer as soon as it shows: its size as announced,
+// or the bytes arrived so far.
+void FetchWebRequests::on_progress(emscripten_fetch_t* fetch) {
+    const auto owner = owners().find(fetch);
+    if (owner == owners().end())
+        return;
+    FetchWebRequests& requests = *owner->second;
+    const std::uint64_t cap = requests.limits_.max_bytes;
+    if (fetch->totalBytes <= cap && fetch->dataOffset + fetch->numBytes <= cap)
+        return;
+    fw_abort_fetch(fetch->id);
+    owners().erase(owner);
+    const auto transfer = requests.transfers_.find(fetch);
+    if (requests.answers_.owed(transfer->second.id))
+        requests.answers_.finish(transfer->second.id, requests.too_large());
+    requests.transfers_.erase(transfer);
+}
+
+platform::WebAnswer FetchWebRequests::too_large() const {
+    platform::WebAnswer a;
+    a.network_error = true;
+    a.error = "the answer is larger than " + std::to_string(limits_.max_bytes) + " bytes";
+    return a;
+}
+
 void FetchWebRequests::finish(emscripten_fetch_t* fetch, const Transfer& transfer) {
     if (answers_.owed(transfer.id))
         answers_.finish(transfer.id, answer_of(fetch, transfer.kind));
@@ -81,11 +117,8 @@ platform::WebAnswer FetchWebRequests::answer_of(emscripten_fetch_t* fetch,
         return a;
     }
     const auto size = static_cast<std::size_t>(fetch->numBytes);
-    if (size > limits_.max_bytes) {
-        a.network_error = true;
-        a.error = "the answer is larger than " + std::to_string(limits_.max_bytes) + " bytes";
-        return a;
-    }
+    if (size > limits_.max_bytes)
+        return too_large();
     std::string body(fetch->data ? fetch->data : "", fetch->data ? size : 0);
     a.done = true;
     if (kind == platform::WebKind::Text) {

@@ -30,9 +30,11 @@ Module['fw'] = (function () {
     sounds: new Map(),
     voices: new Map(),
     cursor: '',
+    speed: 1,           // display time runs this many times faster for the game (tests)
     framesDrawn: 0,
-    incomplete: false,   // the frame being drawn left out a picture still on its way
+    incomplete: false,   // the frame being drawn lacks a picture or the font, still on its way
     firstComplete: 0,    // page time of the first frame drawn with all its pictures
+    fontReady: false,
   };
 
   fw.attach = function (canvas) {
@@ -49,7 +51,10 @@ Module['fw'] = (function () {
     window.addEventListener('keydown', (e) => fw.key(e, EVENT_KEY_DOWN));
     window.addEventListener('keyup', (e) => fw.key(e, EVENT_KEY_UP));
     window.addEventListener('resize', fw.fit);
-    if (document.fonts) document.fonts.ready.then(() => { fw.changed = true; });
+    // The game's font arrives with the first frames: they show a fallback until it is there.
+    const ready = () => { fw.fontReady = true; fw.changed = true; };
+    if (document.fonts) document.fonts.load('16px "Fernwick Sans"').then(ready, ready);
+    else ready();
     fw.fit();
   };
 
@@ -157,7 +162,8 @@ Module['fw'] = (function () {
     const key = name + '|' + r + '|' + g + '|' + b;
     let t = fw.tints.get(key);
     if (t) return t;
-    const w = Math.max(1, p.image.naturalWidth * 2), h = Math.max(1, p.image.naturalHeight * 2);
+    const w = Math.max(1, (p.image.naturalWidth || p.image.width) * 2);
+    const h = Math.max(1, (p.image.naturalHeight || p.image.height) * 2);
     t = document.createElement('canvas');
     t.width = w;
     t.height = h;
@@ -258,18 +264,23 @@ Module['fw'] = (function () {
   // Text in colour, centred on the part and wrapped at `wrap` pixels, drawn at `size` pixels;
   // `scale` is how many canvas units one local unit covers.
   fw.drawText = function (text, m, size, wrap, scale, r, g, b, a) {
+    if (!fw.fontReady) fw.incomplete = true;
     const c = fw.ctx;
     enter(m);
     c.scale(1 / scale, 1 / scale);
     c.font = size + 'px "Fernwick Sans", "DejaVu Sans", sans-serif';
     c.textAlign = 'center';
-    c.textBaseline = 'middle';
+    c.textBaseline = 'alphabetic';
     c.globalAlpha = Math.min(1, Math.max(0, a));
     c.fillStyle = rgb(r, g, b);
+    // Lines stack at the font's own height, each baseline its ascent below the line's top, and
+    // the block is centred on the part: as the desktop renders its labels.
     const lines = wrapText(c, text, wrap);
-    const lineHeight = size * 1.17;
-    const top = -lineHeight * (lines.length - 1) / 2;
-    lines.forEach((line, n) => c.fillText(line, 0, top + n * lineHeight));
+    const metrics = c.measureText(text);
+    const ascent = metrics.fontBoundingBoxAscent || size * 0.93;
+    const lineHeight = ascent + (metrics.fontBoundingBoxDescent || size * 0.24);
+    const top = -lineHeight * lines.length / 2;
+    lines.forEach((line, n) => c.fillText(line, 0, top + n * lineHeight + ascent));
     c.restore();
   };
 
@@ -345,6 +356,37 @@ Module['fw'] = (function () {
     c.drawImage(image, 0, 0, w, h);
     c.restore();
   }
+
+  // Copies the canvas as it shows now into the picture `name`, and writes its size (two ints)
+  // to `size`. Whatever shows the picture changes with it.
+  fw.copyCanvas = function (name, size) {
+    const copy = document.createElement('canvas');
+    copy.width = fw.canvas.width;
+    copy.height = fw.canvas.height;
+    copy.getContext('2d').drawImage(fw.canvas, 0, 0);
+    fw.pictures.set(name, { image: copy, ready: true, failed: false });
+    for (const key of fw.tints.keys()) if (key.startsWith(name + '|')) fw.tints.delete(key);
+    fw.changed = true;
+    HEAP32[size >> 2] = copy.width;
+    HEAP32[(size >> 2) + 1] = copy.height;
+  };
+
+  // Writes the picture (a copied canvas) as a PNG file; false when it cannot.
+  fw.writePng = function (name, path) {
+    const p = fw.pictures.get(name);
+    if (!p || !p.image.toDataURL) return false;
+    try {
+      const base64 = p.image.toDataURL('image/png').split(',')[1];
+      const text = atob(base64);
+      const bytes = new Uint8Array(text.length);
+      for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+      fw.writeFile(path, bytes);
+      return true;
+    } catch (e) {
+      console.warn('the capture could not be written: ' + e);
+      return false;
+    }
+  };
 
   fw.setCursor = function (name, x, y) {
     const css = name ? 'url("' + encodeURI(fw.gameFolder + name) + '") ' + x + ' ' + y + ', auto' : '';
@@ -433,6 +475,7 @@ Module['fw'] = (function () {
     FS.mount(IDBFS, {}, folder);
     FS.syncfs(true, (error) => {
       if (error) console.warn('the saved games could not be read from the browser: ' + error);
+      fw.savesMounted = true;
       ready();
     });
   };

@@ -1,6 +1,8 @@
 #include "engine/scene/SceneLoader.hpp"
 
 #include "engine/Game.hpp"
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
 #include "engine/scene/SceneBuilder.hpp"
 #include "engine/scene/SceneDocument.hpp"
 #include "engine/scene/SceneReferences.hpp"

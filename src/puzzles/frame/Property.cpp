@@ -1,5 +1,6 @@
 #include "puzzles/frame/Property.hpp"
 
+#include "engine/Describe.hpp"
 #include "engine/Node.hpp"
 
 namespace puzzles {

@@ -7,7 +7,8 @@
 // puzzles can put the piece back where it started.
 
 #include "engine/Component.hpp"
-#include "engine/Describe.hpp"
+#include "engine/Fwd.hpp"
+#include "engine/Handle.hpp"
 #include "engine/Math.hpp"
 
 #include <string>

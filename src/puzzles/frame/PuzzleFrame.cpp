@@ -4,6 +4,8 @@
 #include "core/RemovalRule.hpp"
 #include "engine/ClassInfo.hpp"
 #include "engine/Game.hpp"
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
 #include "puzzles/frame/Pieces.hpp"
 
 namespace puzzles {

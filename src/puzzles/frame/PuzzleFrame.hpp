@@ -49,6 +49,7 @@
 
 #include "engine/Component.hpp"
 #include "engine/Describe.hpp"
+#include "engine/Handle.hpp"
 #include "puzzles/frame/FrameRules.hpp"
 #include "puzzles/frame/PuzzleReport.hpp"
 

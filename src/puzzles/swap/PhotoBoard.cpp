@@ -2,6 +2,7 @@
 
 #include "core/Global.hpp"
 #include "engine/Game.hpp"
+#include "engine/Node.hpp"
 #include "puzzles/frame/Pieces.hpp"
 #include "puzzles/frame/Property.hpp"
 #include "puzzles/frame/PuzzleReport.hpp"

@@ -10,6 +10,7 @@
 // the designer places on them; such tiles may stand in each other's slots. Leaving the view
 // during an exchange undoes it: both tiles go back where they stood and keep their slots.
 
+#include "engine/Describe.hpp"
 #include "engine/Tween.hpp"
 #include "puzzles/frame/PuzzleFrame.hpp"
 

@@ -7,6 +7,7 @@
 // exchange tween, the neighbour display, the check cycle and the reset on leaving. A member
 // states its table, its taps and its win test.
 
+#include "engine/Describe.hpp"
 #include "engine/Ease.hpp"
 #include "engine/Math.hpp"
 #include "engine/Tween.hpp"
