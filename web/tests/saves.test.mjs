@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { newProfileFolder } from './support/Browser.mjs';
 import { GameSite, playGame } from './support/GameSite.mjs';
-import { buttons, candleShown, resumeShown, startAndMoveTheRug } from './support/Hall.mjs';
+import { buttons, plateShown, resumeShown, startAndMoveTheRug } from './support/Hall.mjs';
 import { mismatches } from './support/Screen.mjs';
 import { waitForSaveAfter } from './support/SavedGames.mjs';
 
@@ -14,7 +14,7 @@ async function resumeRestoresTheRug(game) {
     await game.waitForTitle();
     await game.waitForScreen([resumeShown], 5);
     await game.tap(...buttons.resume);
-    await game.waitForScreen([candleShown], 10);
+    await game.waitForScreen([plateShown], 10);
 }
 
 test('a save survives a reload and a browser restart, and Resume restores it', async (t) => {
@@ -24,7 +24,7 @@ test('a save survives a reload and a browser restart, and Resume restores it', a
         {},
         async (game) => {
             await game.waitForTitle();
-            assert.equal((await mismatches(game.page, [resumeShown, candleShown])).length, 2,
+            assert.equal((await mismatches(game.page, [resumeShown, plateShown])).length, 2,
                 'a first run offers no Resume');
             await waitForSaveAfter(game.page, await startAndMoveTheRug(game));
             await t.test('after a reload', async () => {

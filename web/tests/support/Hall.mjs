@@ -1,5 +1,6 @@
 // Places of the title and of the hall, the first room, in the game's 1280 x 720 frame (y
-// downwards), and a first step of progress there: the rug slid aside shows the red candle.
+// downwards), and a first step of progress there: the rug slid aside shows the turntable plate set in the
+// floor.
 export const buttons = {
     play: [640, 350],
     resume: [640, 460],
@@ -11,7 +12,7 @@ export const buttons = {
 };
 
 export const resumeShown = { what: 'the Resume button', x: 530, y: 485, colour: [107, 62, 34] };
-export const candleShown = { what: 'the red candle under the rug', x: 840, y: 585, colour: [184, 52, 45] };
+export const plateShown = { what: 'the turntable plate under the rug', x: 790, y: 600, colour: [138, 106, 42] };
 
 // From the title of a run with no save: a new game, and the rug slid aside. Resolves to the
 // time (ms since the epoch) just before the rug was tapped: its save comes after it.
@@ -21,6 +22,6 @@ export async function startAndMoveTheRug(game) {
     await game.waitForLine(/Data reset complete!/);
     const tapped = Date.now();
     await game.tap(...buttons.rug);
-    await game.waitForScreen([candleShown], 10);
+    await game.waitForScreen([plateShown], 10);
     return tapped;
 }
