@@ -24,10 +24,16 @@ RunningGame::RunningGame(const engine::ClassRegistry& classes, platform::Service
                          Options options)
     : classes_(classes), game_(make_game(classes, std::move(services), options)), player_(*game_) {}
 
-bool RunningGame::load(const std::filesystem::path& scene_file) {
+bool RunningGame::load(const std::filesystem::path& scene_file, std::vector<std::string>* errors) {
     headless::read_pictures_beside(*game_, scene_file);
-    if (!engine::log_problems(*game_, engine::load_scene(*game_, scene_file)))
+    const engine::SceneLoadResult result = engine::load_scene(*game_, scene_file);
+    if (!engine::log_problems(*game_, result)) {
+        if (errors)
+            for (const engine::SceneProblem& p : result.problems)
+                if (p.severity == engine::SceneProblemSeverity::Error)
+                    errors->push_back(engine::to_string(p));
         return false;
+    }
     game_->shared<core::StuckHintSlot>().hint =
         std::make_unique<analysis::LiveHint>(classes_, scene_file);
     return true;

@@ -35,9 +35,9 @@ class RunningGame : public engine::RunnableGame {
     RunningGame(const engine::ClassRegistry& classes, platform::Services services, Options options);
 
     // Loads a scene file into the game; false (and every problem in the log, as errors) when
-    // the scene is refused. A loaded file also gives the game its stuck player's hint
-    // (analysis::LiveHint).
-    bool load(const std::filesystem::path& scene_file);
+    // the scene is refused, with the errors also in `errors` when given. A loaded file also
+    // gives the game its stuck player's hint (analysis::LiveHint).
+    bool load(const std::filesystem::path& scene_file, std::vector<std::string>* errors = nullptr);
     bool load_text(std::string_view scene_json, std::string_view name = "scene");
     // Live editing (SceneWatch.hpp): from the next frame on, `scene_file` is reloaded when it
     // changes. Called once the scene loaded from that file is in place, before its first frame.

@@ -1,6 +1,7 @@
 #include "app/SceneWatch.hpp"
 
 #include "app/RunningGame.hpp"
+#include "app/SceneRefusal.hpp"
 #include "core/Global.hpp"
 #include "engine/Log.hpp"
 #include "engine/Node.hpp"
@@ -112,9 +113,12 @@ void SceneWatch::note_changed_pictures(engine::Game& game) {
 void SceneWatch::reload(RunningGame& run) {
     engine::Game& game = run.game();
     Play play{core::Global::registry(game).progress(), active_flags(game), designer_flags_};
-    if (!run.load(scene_file_)) {
-        game.log().error(scene_file_.string() +
-                         ": the changed scene is refused; the running scene goes on");
+    std::vector<std::string> errors;
+    if (!run.load(scene_file_, &errors)) {
+        const std::string refused =
+            scene_file_.string() + ": the changed scene is refused; the running scene goes on";
+        game.log().error(refused);
+        show_scene_refusal(game, refused, errors);
         return;
     }
     designer_flags_ = active_flags(game);

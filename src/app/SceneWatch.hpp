@@ -5,8 +5,8 @@
 // stays: the progress in the registry and what is on the screen, the room or close-up shown,
 // carried over as each node's own active flag. A node whose flag the designer changed in the
 // file takes the file's; every other node found at the same path takes the one it had in
-// play. A changed file that is refused is logged with its problems, as errors, and the
-// running scene goes on as it was.
+// play. A changed file that is refused is logged with its problems, as errors, and shown with
+// them over the running scene (SceneRefusal.hpp), which goes on as it was.
 //
 // The pictures are watched with it: at the same look, a picture file below the scene's folder
 // (SVG, PNG, JPEG or BMP) that was written, replaced, resized, added or removed is named to

@@ -114,6 +114,21 @@ TEST(AnalysisSolve, TheDemoCanBeFinishedAndEverythingInItIsWithinReach) {
     EXPECT_TRUE(scene->facts().problems().empty()) << scene->facts().problems().front();
 }
 
+// Every close-up of the lodge gives what a later step needs: none can be left out of the
+// way to the front door.
+TEST(AnalysisSolve, EveryCloseUpOfTheDemoLiesOnEveryWayOut) {
+    const auto scene = study("games/fernwick/scene.json");
+    ASSERT_NE(scene, nullptr);
+    const analysis::SceneSolver& solver = scene->solver();
+    const std::vector<std::string> required = solver.required(solver.fresh_start());
+    ASSERT_FALSE(scene->facts().spots().empty());
+    for (const analysis::Spot& spot : scene->facts().spots()) {
+        const std::string name = "zoom" + std::to_string(spot.number);
+        EXPECT_NE(std::find(required.begin(), required.end(), name), required.end())
+            << name << " can be left out";
+    }
+}
+
 TEST(AnalysisCommand, SolveAndLintExitOnWhetherTheSceneCanBeFinished) {
     std::ostringstream out, err;
     EXPECT_EQ(app::solve_command({"games/fernwick/scene.json", "", false}, out, err), 0);

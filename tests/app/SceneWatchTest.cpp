@@ -1,9 +1,10 @@
 // Live editing: a changed scene file takes the running scene's place within a second of play,
 // with the player's progress and the room or close-up on screen kept; a changed file with
-// errors is refused with its problems in the log and the old scene goes on. A changed picture
-// is named for the window to draw anew.
+// errors is refused with its problems in the log and in the window, and the old scene goes on. A
+// changed picture is named for the window to draw anew.
 
 #include "app/RunningGame.hpp"
+#include "app/SceneRefusal.hpp"
 #include "backends/headless/SimulatedServices.hpp"
 #include "core/Global.hpp"
 #include "engine/Log.hpp"
@@ -175,6 +176,12 @@ TEST_F(SceneWatchTest, AChangedSceneWithErrorsIsRefusedAndTheOldOneGoesOn) {
         EXPECT_EQ(run_->game().root(), running);
         EXPECT_TRUE(run_->log().contains(engine::LogLevel::Error, c.problem));
         EXPECT_TRUE(run_->log().contains(engine::LogLevel::Error, "the changed scene is refused"));
+        const engine::Node* notice = running->find(kSceneRefusalNode);
+        ASSERT_TRUE(notice && notice->active_in_hierarchy())
+            << "the refusal is shown in the window";
+        const std::string shown_text = notice->find("errors")->text()->text;
+        EXPECT_NE(shown_text.find("the changed scene is refused"), std::string::npos) << shown_text;
+        EXPECT_NE(shown_text.find(c.problem), std::string::npos) << shown_text;
         EXPECT_TRUE(shown("Bg2"));
         tap("inventory/left_arw");
         EXPECT_TRUE(shown("Bg1")) << "the old scene still plays";
@@ -185,6 +192,7 @@ TEST_F(SceneWatchTest, AChangedSceneWithErrorsIsRefusedAndTheOldOneGoesOn) {
                           R"("name": "Box", "position": [-30, 0, 0])"));
     frames(SceneWatch::kFramesPerLook);
     EXPECT_NE(run_->game().root(), running) << "the watch goes on after a refusal";
+    EXPECT_FALSE(run_->game().root()->find(kSceneRefusalNode)) << "a good edit clears the notice";
     EXPECT_FLOAT_EQ(node("Box").local_position().x, -30);
     EXPECT_TRUE(shown("Bg2"));
 }

@@ -13,6 +13,7 @@
 #include "engine/Node.hpp"
 #include "engine/scene/SceneLoader.hpp"
 #include "game/GameClasses.hpp"
+#include "navigation/Zoom_Touch.hpp"
 #include "support/FixtureGame.hpp"
 #include "support/LogErrors.hpp"
 #include "support/TestFolder.hpp"
@@ -77,6 +78,21 @@ std::set<std::string> named_files(engine::Game& game) {
         }
     });
     return files;
+}
+
+// The walkthrough's steps up to and including the first that `last` picks; empty when the
+// walkthrough cannot be read or has no such step.
+std::vector<app::ReplayStep>
+walkthrough_through(const std::function<bool(const app::ReplayStep&)>& last) {
+    std::string error;
+    auto steps = app::load_replay(kGameFolder / "walkthrough.replay", error);
+    if (!steps)
+        return {};
+    const auto found = std::find_if(steps->begin(), steps->end(), last);
+    if (found == steps->end())
+        return {};
+    steps->erase(found + 1, steps->end());
+    return *steps;
 }
 
 TEST(DemoScene, LintsWithoutAnyProblem) {
@@ -155,10 +171,27 @@ TEST_F(DemoWalkthrough, LeavesAFinishedSaveWithEveryCloseUpSolved) {
     ASSERT_TRUE(passed_) << error_;
     const core::SaveData data = save();
     EXPECT_FALSE(data.resume);
-    EXPECT_GE(count(data.code_arr), 12);
-    EXPECT_EQ(count(data.obj_arr), 8);  // every item of the lodge taken
-    EXPECT_EQ(count(data.hit_arr), 7);  // padlock, two candles, three books, front door
-    EXPECT_EQ(count(data.door_arr), 3); // the loop curtain is never recorded
+    EXPECT_EQ(count(data.code_arr), 22); // every close-up but the fridge note, which has no puzzle
+    EXPECT_EQ(count(data.obj_arr), 8);   // every item of the lodge taken
+    EXPECT_EQ(count(data.hit_arr), 7);   // padlock, two candles, three books, front door
+    EXPECT_EQ(count(data.door_arr), 3);  // the loop curtain is never recorded
+}
+
+// A solved spot looks solved: its `object` child is shown in place of its `panel`.
+TEST_F(DemoWalkthrough, EverySolvedSpotShowsItsSolvedLook) {
+    ASSERT_TRUE(passed_) << error_;
+    std::vector<const engine::Node*> spots;
+    for_each_node(*harness_->game().root(), [&](const engine::Node& n) {
+        if (n.get_component<navigation::Zoom_Touch>() && n.child("object"))
+            spots.push_back(&n);
+    });
+    ASSERT_FALSE(spots.empty());
+    for (const engine::Node* spot : spots) {
+        EXPECT_TRUE(spot->child("object")->active_self()) << spot->path();
+        if (const engine::Node* panel = spot->child("panel")) {
+            EXPECT_FALSE(panel->active_self()) << spot->path();
+        }
+    }
 }
 
 TEST_F(DemoWalkthrough, TheNextStartOffersNoResume) {
@@ -170,22 +203,88 @@ TEST_F(DemoWalkthrough, TheNextStartOffersNoResume) {
     EXPECT_FALSE(next.find("Title/Play_Page/Resume")->active_self());
 }
 
+// The lodge's way out runs through its puzzles: a player who solves only the prints and the
+// safe and goes straight for every item, door and target finds the items still locked away,
+// and the front door stays shut. Steps on what is not shown yet are refused and the route
+// goes on, as a tap on an empty place would.
+TEST(DemoShortcut, ARouteThatSkipsThePuzzlesDoesNotReachTheCompletionScreen) {
+    std::string error;
+    const auto steps = app::load_replay(
+        std::filesystem::path(FW_FIXTURES) / "demo" / "skip_puzzles.replay", error);
+    ASSERT_TRUE(steps) << error;
+    headless::Harness h(game::game_classes(),
+                        headless::Harness::Options{fresh_data_folder("shortcut")});
+    ASSERT_TRUE(h.load(app::default_scene())) << errors_of(h.log());
+    for (const app::ReplayStep& step : *steps)
+        if (!app::play_replay(h, {step}, error)) {
+            EXPECT_NE(error.find("is not shown"), std::string::npos) << error;
+        }
+    const core::Registry& registry = h.game().shared<core::Registry>();
+    ASSERT_TRUE(registry.code_arr[9]) << "the route played: the prints are solved";
+    for (const int item : {3, 4, 5, 6})
+        EXPECT_FALSE(registry.obj_arr[item]) << "item " << item << " lies behind a puzzle";
+    EXPECT_FALSE(registry.hit_arr[8]) << "the front door took no key";
+    EXPECT_FALSE(h.find("GameComplete")->active_in_hierarchy());
+    EXPECT_EQ(errors_of(h.log()), "");
+}
+
+// Halfway out (the hall, the conservatory and the kitchen done), a resumed game shows every
+// spot, clue and item holder its solved puzzles revealed, spots revealed by spots included.
+TEST(DemoResume, AGameResumedHalfwayShowsWhatItsSolvedPuzzlesRevealed) {
+    const auto folder = fresh_data_folder("halfway");
+    const auto steps = walkthrough_through([](const app::ReplayStep& step) {
+        return step.kind == app::ReplayStep::Kind::Expect && step.path == "Bg2" && step.active;
+    });
+    ASSERT_FALSE(steps.empty());
+    std::string error;
+    {
+        headless::Harness first(game::game_classes(), headless::Harness::Options{folder});
+        ASSERT_TRUE(first.load(app::default_scene()));
+        ASSERT_TRUE(app::play_replay(first, steps, error)) << error;
+    }
+    const auto resumed = app::parse_replay("wait 0.2\n"
+                                           "tap Title/Play_Page/Resume\n"
+                                           "wait 0.5\n"
+                                           "expect Bg1/sheet_music active\n"
+                                           "expect Bg1/zoom19/object active\n"
+                                           "tap Bg1/map/btn3\n"
+                                           "wait 0.4\n"
+                                           "expect Bg3/chalk active\n"
+                                           "expect Bg3/zoom16/object active\n"
+                                           "expect Bg3/zoom23/object active\n"
+                                           "expect Bg3/zoom11/object active\n"
+                                           "expect Bg3/zoom6 active\n"
+                                           "expect Bg3/zoom20/object active\n"
+                                           "tap inventory/right_arw\n"
+                                           "wait 0.4\n"
+                                           "expect Bg4/blossoms active\n"
+                                           "expect Bg4/zoom17/object active\n"
+                                           "expect Bg4/zoom8/object active\n"
+                                           "expect Bg4/zoom21/object active\n"
+                                           "expect Bg4/zoom22/object active\n"
+                                           "expect Bg4/zoom24/object active\n"
+                                           "expect Bg4/zoom13/object active\n",
+                                           error);
+    ASSERT_TRUE(resumed) << error;
+    headless::Harness h(game::game_classes(), headless::Harness::Options{folder});
+    ASSERT_TRUE(h.load(app::default_scene()));
+    EXPECT_TRUE(app::play_replay(h, *resumed, error)) << error;
+    EXPECT_EQ(errors_of(h.log()), "");
+}
+
 // A game killed during the 5 s ending kept the delivered key and Resume; started again, it
 // plays the ending once more and reaches the completion screen.
 TEST(DemoEnding, AGameKilledDuringTheEndingReachesTheCompletionScreenOnResume) {
     const auto folder = fresh_data_folder("killed_ending");
-    std::string error;
-    auto steps = app::load_replay(kGameFolder / "walkthrough.replay", error);
-    ASSERT_TRUE(steps) << error;
-    const auto final_drag = std::find_if(steps->begin(), steps->end(), [](const auto& step) {
+    const auto steps = walkthrough_through([](const app::ReplayStep& step) {
         return step.kind == app::ReplayStep::Kind::Drag && step.target == "Bg1/board8";
     });
-    ASSERT_NE(final_drag, steps->end());
-    steps->erase(final_drag + 1, steps->end());
+    ASSERT_FALSE(steps.empty());
+    std::string error;
     {
         headless::Harness first(game::game_classes(), headless::Harness::Options{folder});
         ASSERT_TRUE(first.load(app::default_scene()));
-        ASSERT_TRUE(app::play_replay(first, *steps, error)) << error;
+        ASSERT_TRUE(app::play_replay(first, steps, error)) << error;
         first.run(4.9f);
         ASSERT_FALSE(first.find("GameComplete")->active_self());
     }
@@ -211,12 +310,12 @@ TEST(DemoTitle, WarnsOnceBeforeANewGameReplacesTheOneInProgress) {
         first.frames(2);
         first.tap("Title/Play_Page/Play");
         first.tap("Title/inst/Start");
-        first.run(4);
-        first.tap("Bg1/obj5"); // some progress to lose
+        first.run(0.5f);
+        first.tap("Bg1/door3"); // some progress to lose
         first.run(1.5f);
     }
     ASSERT_TRUE(
-        core::SaveFile::in_folder(folder, core::Registry::kDefaultGameName).read().obj_arr[5]);
+        core::SaveFile::in_folder(folder, core::Registry::kDefaultGameName).read().door_arr[3]);
 
     headless::Harness h(game::game_classes(), headless::Harness::Options{folder});
     ASSERT_TRUE(h.load(app::default_scene()));
@@ -233,7 +332,7 @@ TEST(DemoTitle, WarnsOnceBeforeANewGameReplacesTheOneInProgress) {
     h.tap("Title/inst/Start");
     h.run(0.5f);
     EXPECT_TRUE(shown("Bg1"));
-    EXPECT_FALSE(saved(h, folder).obj_arr[5]);
+    EXPECT_FALSE(saved(h, folder).door_arr[3]);
 }
 
 // The ending from the last close-up: solving its lock closes the view, the figure grows and

@@ -49,7 +49,7 @@ TEST(DemoSaveNotice, TellsThePlayerWhenProgressCannotBeSavedAndWhenItCanAgain) {
 
     std::filesystem::remove(folder);
     std::filesystem::rename(away, folder);
-    play(h, "tap Bg1/obj5\n"
+    play(h, "tap Bg1/door3\n"
             "wait 0.5\n"
             "expect save_notice active\n");
     EXPECT_EQ(notice(h), "Progress is saved again");

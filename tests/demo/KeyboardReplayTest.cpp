@@ -28,7 +28,7 @@ TEST(KeyboardReplay, SolvesTwoPuzzlesWithKeysAlone) {
     const core::Registry& r = h.game().shared<core::Registry>();
     EXPECT_TRUE(r.code_arr[12]) << "the fox picture is solved";
     EXPECT_TRUE(r.code_arr[9]) << "the prints are told apart";
-    EXPECT_TRUE(r.obj_arr[3]) << "the ivory candle is taken";
+    EXPECT_TRUE(r.obj_arr[2]) << "the letter is taken";
     EXPECT_FALSE(h.log().contains(engine::LogLevel::Error, "")) << "no error line at all";
 }
 

@@ -196,9 +196,9 @@ TEST(GameProcesses, APipeInPlaceOfTheSaveStallsNothing) {
 // an end signal (which quits as the exit dialog does) or killed outright.
 TEST(GameProcesses, TheLastStateSurvivesAnEndSignalOrAKill) {
     const auto logs = testing_support::fresh_test_folder("fw_end_logs");
-    const auto replay = logs / "take_and_idle.replay";
+    const auto replay = logs / "open_and_idle.replay";
     std::ofstream(replay) << "wait 0.2\ntap Title/Play_Page/Play\ntap Title/inst/Start\n"
-                             "wait 3.6\ntap Bg1/obj5\nwait 1\nwait 86400\n";
+                             "wait 0.5\ntap Bg1/door3\nwait 1\nwait 86400\n";
     for (const int signal : {SIGTERM, SIGKILL}) {
         SCOPED_TRACE(signal);
         const auto folder = testing_support::fresh_test_folder("fw_end");
@@ -206,14 +206,14 @@ TEST(GameProcesses, TheLastStateSurvivesAnEndSignalOrAKill) {
         const core::SaveFile save =
             core::SaveFile::in_folder(folder, core::Registry::kDefaultGameName);
         const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        const auto taken = [&] {
+        const auto opened = [&] {
             try {
-                return save.exists() && save.read().obj_arr[5];
+                return save.exists() && save.read().door_arr[3];
             } catch (const core::SaveError&) {
                 return false;
             }
         };
-        while (!taken() && std::chrono::steady_clock::now() < give_up)
+        while (!opened() && std::chrono::steady_clock::now() < give_up)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         ::kill(game, signal);
         const int status = exit_status_within(game, std::chrono::seconds(20));
@@ -222,8 +222,8 @@ TEST(GameProcesses, TheLastStateSurvivesAnEndSignalOrAKill) {
                 << "the game ends itself, as it does on quitting: " << status;
         else
             EXPECT_EQ(status, 128 + SIGKILL);
-        EXPECT_TRUE(save.read().obj_arr[5]);
-        EXPECT_EQ(save.read().inv_arr, (std::vector<int>{0, 0, 0, 0, 5}));
+        EXPECT_TRUE(save.read().door_arr[3]);
+        EXPECT_TRUE(save.read().resume);
     }
 }
 

@@ -220,7 +220,8 @@ void SaveFile::write_bytes(const std::vector<std::uint8_t>& bytes) const {
 
 // The old save becomes the previous generation without ever leaving the save's own name
 // empty: a second name is linked to it and renamed into place. Where links are not offered
-// (the browser's file system, where nothing can interrupt a write), the old file is moved.
+// (the browser's file system answers EMLINK, and nothing there can interrupt a write), the
+// old file is moved.
 // Best effort: without a previous generation the new save is still written.
 void SaveFile::keep_as_previous() const {
     struct stat status {};
@@ -236,7 +237,7 @@ void SaveFile::keep_as_previous() const {
         }
         return;
     }
-    if (errno == EPERM || errno == ENOSYS || errno == EOPNOTSUPP) {
+    if (errno == EPERM || errno == ENOSYS || errno == EOPNOTSUPP || errno == EMLINK) {
         ::rename(path_.c_str(), kept.c_str());
     }
 }

@@ -1,0 +1,30 @@
+// A finger reaches the game through the same pointer events as the mouse the other tests use:
+// on a touch screen the title, the instructions and the menu answer each tap once.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+import { GameSite, playGame } from './support/GameSite.mjs';
+import { buttons } from './support/Hall.mjs';
+
+const site = GameSite.forTheseTests();
+
+test('a finger plays as the mouse does', () =>
+    playGame(
+        site,
+        {},
+        async (game) => {
+            await game.waitForTitle();
+            await game.touch(...buttons.play);
+            await game.touch(...buttons.start);
+            await game.waitForLine(/Data reset complete!/);
+            // Each press of a menu button logs one click_fun line: the settings button opens the
+            // menu, the switch turns the sound effects off.
+            const before = game.watched.lines.length;
+            await game.touch(...buttons.settings);
+            await game.page.waitForTimeout(1000);
+            await game.touch(...buttons.soundEffects);
+            await game.page.waitForTimeout(1000);
+            const presses = game.watched.lines.slice(before).filter((line) => /click_fun/.test(line));
+            assert.equal(presses.length, 2, presses.join('\n'));
+        },
+        { hasTouch: true },
+    ));
