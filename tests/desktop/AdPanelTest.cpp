@@ -7,6 +7,7 @@
 
 #include "backends/desktop/FrameCapture.hpp"
 #include "backends/desktop/Texts.hpp"
+#include "desktop/SoftwareWindow.hpp"
 #include "engine/Log.hpp"
 #include "platform/SimulatedAdScreen.hpp"
 
@@ -24,25 +25,10 @@ constexpr int kHeight = 720;
 class AdPanelTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        window_ = SDL_CreateWindow("test", 0, 0, kWidth, kHeight, 0);
-        ASSERT_NE(window_, nullptr) << SDL_GetError();
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        ASSERT_NE(renderer_, nullptr) << SDL_GetError();
+        ASSERT_NE(renderer_, nullptr) << window_.error();
         SDL_RenderSetLogicalSize(renderer_, kWidth, kHeight);
-        texts_ = std::make_unique<Texts>(renderer_,
-                                         "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", log_);
+        texts_ = std::make_unique<Texts>(renderer_, kTestFont, log_);
         panel_ = std::make_unique<AdPanel>(renderer_, *texts_);
-    }
-    void TearDown() override {
-        panel_.reset();
-        texts_.reset();
-        if (renderer_)
-            SDL_DestroyRenderer(renderer_);
-        if (window_)
-            SDL_DestroyWindow(window_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     // The colour at a point of a freshly drawn black frame with the panel over it.
     SDL_Color drawn_at(int x, int y) {
@@ -67,8 +53,9 @@ class AdPanelTest : public ::testing::Test {
 
     engine::Log log_;
     platform::SimulatedAdScreen screen_{/*closes_itself=*/false};
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
+    // Before everything that draws with its renderer, so that it goes after them.
+    SoftwareWindow window_{kWidth, kHeight};
+    SDL_Renderer* renderer_ = window_.renderer();
     std::unique_ptr<Texts> texts_;
     std::unique_ptr<AdPanel> panel_;
     std::optional<bool> watched_;

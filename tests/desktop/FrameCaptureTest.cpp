@@ -6,6 +6,7 @@
 #include "backends/desktop/SceneRenderer.hpp"
 #include "backends/desktop/Texts.hpp"
 #include "backends/headless/Harness.hpp"
+#include "desktop/SoftwareWindow.hpp"
 #include "engine/Node.hpp"
 #include "game/GameClasses.hpp"
 #include "support/TestFolder.hpp"
@@ -21,12 +22,7 @@ namespace {
 class Drawing : public ::testing::Test {
   protected:
     void SetUp() override {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        window_ = SDL_CreateWindow("test", 0, 0, 1280, 720, 0);
-        ASSERT_NE(window_, nullptr) << SDL_GetError();
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        ASSERT_NE(renderer_, nullptr) << SDL_GetError();
+        ASSERT_NE(renderer_, nullptr) << window_.error();
         SDL_RenderSetLogicalSize(renderer_, 1280, 720);
         headless::Harness::Options o;
         o.data_folder = testing_support::fresh_test_folder();
@@ -35,22 +31,10 @@ class Drawing : public ::testing::Test {
         ASSERT_TRUE(harness_->load(folder / "title.json"));
         harness_->frame();
         pictures_ = std::make_unique<Pictures>(renderer_, folder, harness_->log());
-        texts_ = std::make_unique<Texts>(
-            renderer_, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", harness_->log());
+        texts_ = std::make_unique<Texts>(renderer_, kTestFont, harness_->log());
         scene_ = std::make_unique<SceneRenderer>(renderer_, *pictures_, *texts_);
         capture_ =
             std::make_unique<FrameCapture>(renderer_, *pictures_, o.data_folder, harness_->log());
-    }
-    void TearDown() override {
-        capture_.reset();
-        scene_.reset();
-        texts_.reset();
-        pictures_.reset();
-        if (renderer_)
-            SDL_DestroyRenderer(renderer_);
-        if (window_)
-            SDL_DestroyWindow(window_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     void draw() {
         scene_->collect(harness_->game());
@@ -63,8 +47,9 @@ class Drawing : public ::testing::Test {
         });
     }
 
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
+    // Before everything that draws with its renderer, so that it goes after them.
+    SoftwareWindow window_{1280, 720};
+    SDL_Renderer* renderer_ = window_.renderer();
     std::unique_ptr<headless::Harness> harness_;
     std::unique_ptr<Pictures> pictures_;
     std::unique_ptr<Texts> texts_;

@@ -10,6 +10,7 @@
 #include "backends/desktop/Texts.hpp"
 #include "backends/headless/Harness.hpp"
 #include "core/Registry.hpp"
+#include "desktop/SoftwareWindow.hpp"
 #include "engine/Node.hpp"
 #include "game/GameClasses.hpp"
 #include "support/TestFolder.hpp"
@@ -25,12 +26,7 @@ const std::filesystem::path kGameFolder = app::game_folder();
 class InventoryBarDrawing : public ::testing::Test {
   protected:
     void SetUp() override {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        window_ = SDL_CreateWindow("test", 0, 0, 1280, 720, 0);
-        ASSERT_NE(window_, nullptr) << SDL_GetError();
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        ASSERT_NE(renderer_, nullptr) << SDL_GetError();
+        ASSERT_NE(renderer_, nullptr) << window_.error();
         headless::Harness::Options o;
         o.data_folder = testing_support::fresh_test_folder();
         harness_ = std::make_unique<headless::Harness>(game::game_classes(), o);
@@ -40,19 +36,8 @@ class InventoryBarDrawing : public ::testing::Test {
         ASSERT_TRUE(harness_->tap("Title/inst/Start"));
         harness_->run(0.5);
         pictures_ = std::make_unique<Pictures>(renderer_, kGameFolder, harness_->log());
-        texts_ = std::make_unique<Texts>(
-            renderer_, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", harness_->log());
+        texts_ = std::make_unique<Texts>(renderer_, kTestFont, harness_->log());
         scene_ = std::make_unique<SceneRenderer>(renderer_, *pictures_, *texts_);
-    }
-    void TearDown() override {
-        scene_.reset();
-        texts_.reset();
-        pictures_.reset();
-        if (renderer_)
-            SDL_DestroyRenderer(renderer_);
-        if (window_)
-            SDL_DestroyWindow(window_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     // Takes item k as a collectable does: appended to the list, then the bar grows.
     void take(int item) {
@@ -80,8 +65,9 @@ class InventoryBarDrawing : public ::testing::Test {
         return out;
     }
 
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
+    // Before everything that draws with its renderer, so that it goes after them.
+    SoftwareWindow window_{1280, 720};
+    SDL_Renderer* renderer_ = window_.renderer();
     std::unique_ptr<headless::Harness> harness_;
     std::unique_ptr<Pictures> pictures_;
     std::unique_ptr<Texts> texts_;
