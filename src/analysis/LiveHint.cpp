@@ -10,18 +10,12 @@
 #include "navigation/Bgmove.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <string_view>
 
 namespace analysis {
 
 namespace {
-
-bool lies_under(const engine::Node& node, const engine::Node& ancestor) {
-    for (const engine::Node* n = &node; n; n = n->parent())
-        if (n == &ancestor)
-            return true;
-    return false;
-}
 
 // The node's path below its root, as Game::find reads it.
 std::string path_below_root(const engine::Node& node) {
@@ -62,12 +56,9 @@ int room_number(std::string_view room) {
     if (room.substr(0, prefix.size()) != prefix)
         return 0;
     int number = 0;
-    for (const char c : room.substr(prefix.size())) {
-        if (c < '0' || c > '9')
-            return 0;
-        number = number * 10 + (c - '0');
-    }
-    return number;
+    const char* end = room.data() + room.size();
+    const auto [stop, error] = std::from_chars(room.data() + prefix.size(), end, number);
+    return error == std::errc() && stop == end ? number : 0;
 }
 
 } // namespace
@@ -161,7 +152,7 @@ engine::Node* LiveHint::way_to(const engine::Node& studied, engine::Game& game) 
     if (node && node->active_in_hierarchy())
         return node;
     for (const Spot& spot : facts.spots()) {
-        if (!spot.close_up || !lies_under(studied, *spot.close_up))
+        if (!spot.close_up || !studied.is_descendant_of(*spot.close_up))
             continue;
         // Inside the close-up open now: hidden by what the order opens before it.
         if (r.zoom && r.current_zoom == spot.number)

@@ -6,24 +6,29 @@
 #include "backends/desktop/AdPanel.hpp"
 
 #include "backends/desktop/FrameCapture.hpp"
+#include "backends/desktop/Texts.hpp"
 #include "desktop/SoftwareWindow.hpp"
+#include "engine/Log.hpp"
 #include "platform/SimulatedAdScreen.hpp"
 
 #include <optional>
 
+#include <SDL.h>
+#include <gtest/gtest.h>
+
 namespace desktop {
 namespace {
 
-class AdPanelTest : public SoftwareWindow {
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+
+class AdPanelTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        SoftwareWindow::SetUp();
-        start_drawing(std::filesystem::path(FW_FIXTURES) / "desktop");
+        ASSERT_NE(renderer_, nullptr) << window_.error();
+        SDL_RenderSetLogicalSize(renderer_, kWidth, kHeight);
+        texts_ = std::make_unique<Texts>(renderer_, kTestFont, log_);
         panel_ = std::make_unique<AdPanel>(renderer_, *texts_);
-    }
-    void TearDown() override {
-        panel_.reset();
-        SoftwareWindow::TearDown();
     }
     // The colour at a point of a freshly drawn black frame with the panel over it.
     SDL_Color drawn_at(int x, int y) {
@@ -46,7 +51,12 @@ class AdPanelTest : public SoftwareWindow {
                      [this](bool watched) { watched_ = watched; });
     }
 
+    engine::Log log_;
     platform::SimulatedAdScreen screen_{/*closes_itself=*/false};
+    // Before everything that draws with its renderer, so that it goes after them.
+    SoftwareWindow window_{kWidth, kHeight};
+    SDL_Renderer* renderer_ = window_.renderer();
+    std::unique_ptr<Texts> texts_;
     std::unique_ptr<AdPanel> panel_;
     std::optional<bool> watched_;
 };

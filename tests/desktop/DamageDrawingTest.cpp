@@ -3,29 +3,59 @@
 // The window redraws only where the draw list changed, over the frame it kept: after every
 // kind of change a scene makes, its frame must show exactly the pixels of a full redraw.
 
+#include "backends/desktop/Pictures.hpp"
+#include "backends/desktop/SceneRenderer.hpp"
+#include "backends/desktop/Texts.hpp"
+#include "backends/headless/Harness.hpp"
 #include "desktop/SoftwareWindow.hpp"
 #include "engine/Game.hpp"
 #include "engine/Node.hpp"
+#include "game/GameClasses.hpp"
+#include "support/TestFolder.hpp"
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include <SDL.h>
+#include <gtest/gtest.h>
 
 namespace desktop {
 namespace {
 
 // Kept in a texture (the GL window) and on the window's own pixels (the software one).
-class DamageDrawing : public SoftwareWindow, public ::testing::WithParamInterface<FrameKeeping> {
+class DamageDrawing : public ::testing::TestWithParam<FrameKeeping> {
   protected:
+    static constexpr int kWidth = 1280, kHeight = 720;
+
     void SetUp() override {
-        SoftwareWindow::SetUp();
+        ASSERT_NE(renderer_, nullptr) << window_.error();
+        SDL_RenderSetLogicalSize(renderer_, kWidth, kHeight);
+        headless::Harness::Options o;
+        o.data_folder = testing_support::fresh_test_folder();
+        harness_ = std::make_unique<headless::Harness>(game::game_classes(), o);
         ASSERT_TRUE(harness_->load_text(R"({"name": "root"})"));
         build_scene();
-        start_drawing(std::filesystem::path(FW_FIXTURES) / "desktop", GetParam());
+        const auto folder = std::filesystem::path(FW_FIXTURES) / "desktop";
+        pictures_ = std::make_unique<Pictures>(renderer_, folder, harness_->log());
+        texts_ = std::make_unique<Texts>(renderer_, kTestFont, harness_->log());
+        scene_ = std::make_unique<SceneRenderer>(renderer_, *pictures_, *texts_, GetParam());
         whole_ = std::make_unique<SceneRenderer>(renderer_, *pictures_, *texts_);
     }
-    void TearDown() override {
-        whole_.reset();
-        SoftwareWindow::TearDown();
+    void draw() { draw_with(*scene_); }
+    void draw_with(SceneRenderer& scene) {
+        scene.collect(harness_->game());
+        scene.draw(harness_->game());
+    }
+    // The window's pixels as last drawn (ARGB8888, row by row).
+    [[nodiscard]] std::vector<Uint32> pixels() {
+        std::vector<Uint32> out(static_cast<std::size_t>(kWidth) * kHeight);
+        EXPECT_EQ(SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(),
+                                       kWidth * 4),
+                  0)
+            << SDL_GetError();
+        return out;
     }
 
     engine::Node& add(const std::string& name, engine::Vec3 at, engine::Node* parent = nullptr) {
@@ -92,8 +122,15 @@ class DamageDrawing : public SoftwareWindow, public ::testing::WithParamInterfac
         return count;
     }
 
-    engine::Node* group_ = nullptr;
+    // Before everything that draws with its renderer, so that it goes after them.
+    SoftwareWindow window_{kWidth, kHeight};
+    SDL_Renderer* renderer_ = window_.renderer();
+    std::unique_ptr<headless::Harness> harness_;
+    std::unique_ptr<Pictures> pictures_;
+    std::unique_ptr<Texts> texts_;
+    std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<SceneRenderer> whole_; // draws every frame whole over the window, to compare
+    engine::Node* group_ = nullptr;
 };
 
 using Find = std::function<engine::Node&(const std::string&)>;
@@ -208,7 +245,7 @@ TEST_P(DamageDrawing, AnUnchangedFrameRedrawsNothingAndShowsTheKeptFrame) {
 // The canvas keeps its size in pixels in a wider window, but lies elsewhere in it.
 TEST_P(DamageDrawing, AResizedWindowIsDrawnWhole) {
     draw();
-    SDL_SetWindowSize(window_, kWidth + 120, kHeight);
+    SDL_SetWindowSize(window_.window(), kWidth + 120, kHeight);
     draw();
     EXPECT_EQ(scene_->redrawn(), (std::vector<engine::PixelRect>{{0, 0, kWidth, kHeight}}));
 }

@@ -2,27 +2,43 @@
 
 #include "backends/desktop/FrameCapture.hpp"
 
+#include "backends/desktop/Pictures.hpp"
+#include "backends/desktop/SceneRenderer.hpp"
+#include "backends/desktop/Texts.hpp"
+#include "backends/headless/Harness.hpp"
 #include "desktop/SoftwareWindow.hpp"
 #include "engine/Node.hpp"
+#include "game/GameClasses.hpp"
+#include "support/TestFolder.hpp"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
 
 namespace desktop {
 namespace {
 
-// The window test's title screen, drawn and captured as the window does.
-class Drawing : public SoftwareWindow {
+// A software renderer on SDL's dummy display, a game on the window test's title screen, and
+// the pieces of the window that draw it and capture it.
+class Drawing : public ::testing::Test {
   protected:
     void SetUp() override {
-        SoftwareWindow::SetUp();
+        ASSERT_NE(renderer_, nullptr) << window_.error();
+        SDL_RenderSetLogicalSize(renderer_, 1280, 720);
+        headless::Harness::Options o;
+        o.data_folder = testing_support::fresh_test_folder();
+        harness_ = std::make_unique<headless::Harness>(game::game_classes(), o);
         const auto folder = std::filesystem::path(FW_FIXTURES) / "desktop";
         ASSERT_TRUE(harness_->load(folder / "title.json"));
         harness_->frame();
-        start_drawing(folder);
-        capture_ = std::make_unique<FrameCapture>(renderer_, *pictures_, harness_->data_folder(),
-                                                  harness_->log());
+        pictures_ = std::make_unique<Pictures>(renderer_, folder, harness_->log());
+        texts_ = std::make_unique<Texts>(renderer_, kTestFont, harness_->log());
+        scene_ = std::make_unique<SceneRenderer>(renderer_, *pictures_, *texts_);
+        capture_ =
+            std::make_unique<FrameCapture>(renderer_, *pictures_, o.data_folder, harness_->log());
     }
-    void TearDown() override {
-        capture_.reset();
-        SoftwareWindow::TearDown();
+    void draw() {
+        scene_->collect(harness_->game());
+        scene_->draw(harness_->game());
     }
     void ask(int& answers, int& height) {
         capture_->capture([&](const platform::CapturedFrame& frame) {
@@ -31,6 +47,13 @@ class Drawing : public SoftwareWindow {
         });
     }
 
+    // Before everything that draws with its renderer, so that it goes after them.
+    SoftwareWindow window_{1280, 720};
+    SDL_Renderer* renderer_ = window_.renderer();
+    std::unique_ptr<headless::Harness> harness_;
+    std::unique_ptr<Pictures> pictures_;
+    std::unique_ptr<Texts> texts_;
+    std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<FrameCapture> capture_;
 };
 

@@ -5,25 +5,39 @@
 // column by one whole slot.
 
 #include "app/GameRun.hpp"
+#include "backends/desktop/Pictures.hpp"
+#include "backends/desktop/SceneRenderer.hpp"
+#include "backends/desktop/Texts.hpp"
+#include "backends/headless/Harness.hpp"
 #include "core/Registry.hpp"
 #include "desktop/SoftwareWindow.hpp"
 #include "engine/Node.hpp"
+#include "game/GameClasses.hpp"
+#include "support/TestFolder.hpp"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
 
 namespace desktop {
 namespace {
 
 const std::filesystem::path kGameFolder = app::game_folder();
 
-class InventoryBarDrawing : public SoftwareWindow {
+class InventoryBarDrawing : public ::testing::Test {
   protected:
     void SetUp() override {
-        SoftwareWindow::SetUp();
+        ASSERT_NE(renderer_, nullptr) << window_.error();
+        headless::Harness::Options o;
+        o.data_folder = testing_support::fresh_test_folder();
+        harness_ = std::make_unique<headless::Harness>(game::game_classes(), o);
         ASSERT_TRUE(harness_->load(kGameFolder / "scene.json"));
         harness_->run(0.2);
         ASSERT_TRUE(harness_->tap("Title/Play_Page/Play"));
         ASSERT_TRUE(harness_->tap("Title/inst/Start"));
         harness_->run(0.5);
-        start_drawing(kGameFolder);
+        pictures_ = std::make_unique<Pictures>(renderer_, kGameFolder, harness_->log());
+        texts_ = std::make_unique<Texts>(renderer_, kTestFont, harness_->log());
+        scene_ = std::make_unique<SceneRenderer>(renderer_, *pictures_, *texts_);
     }
     // Takes item k as a collectable does: appended to the list, then the bar grows.
     void take(int item) {
@@ -33,8 +47,15 @@ class InventoryBarDrawing : public SoftwareWindow {
     }
     // The canvas pixels of the bar below its window, down arrow included.
     std::vector<Uint32> below_the_window() {
-        draw();
-        return pixels({0, 640, 120, 80});
+        scene_->collect(harness_->game());
+        scene_->draw(harness_->game());
+        const SDL_Rect area{0, 640, 120, 80};
+        std::vector<Uint32> pixels(static_cast<std::size_t>(area.w * area.h));
+        EXPECT_EQ(SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                                       area.w * 4),
+                  0)
+            << SDL_GetError();
+        return pixels;
     }
     [[nodiscard]] std::vector<engine::Node*> slots() const {
         std::vector<engine::Node*> out;
@@ -43,6 +64,14 @@ class InventoryBarDrawing : public SoftwareWindow {
                 out.push_back(slot.get());
         return out;
     }
+
+    // Before everything that draws with its renderer, so that it goes after them.
+    SoftwareWindow window_{1280, 720};
+    SDL_Renderer* renderer_ = window_.renderer();
+    std::unique_ptr<headless::Harness> harness_;
+    std::unique_ptr<Pictures> pictures_;
+    std::unique_ptr<Texts> texts_;
+    std::unique_ptr<SceneRenderer> scene_;
 };
 
 TEST_F(InventoryBarDrawing, SlotsPastTheWindowAreNotDrawnOverTheArrow) {

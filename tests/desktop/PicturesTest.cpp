@@ -5,6 +5,7 @@
 
 #include "backends/desktop/Pictures.hpp"
 
+#include "desktop/SoftwareWindow.hpp"
 #include "engine/Log.hpp"
 #include "engine/PictureStore.hpp"
 #include "support/TestFolder.hpp"
@@ -31,46 +32,38 @@ int width_of(SDL_Texture* texture) {
 }
 
 TEST(DesktopPictures, AChangedFileIsLoadedAgainAtItsNextDraw) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    SDL_Window* window = SDL_CreateWindow("test", 0, 0, 64, 64, 0);
-    ASSERT_NE(window, nullptr) << SDL_GetError();
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    ASSERT_NE(renderer, nullptr) << SDL_GetError();
-    {
-        const auto folder = testing_support::fresh_test_folder();
-        write_svg(folder / "a.svg", 20);
-        write_svg(folder / "b.svg", 30);
-        engine::Log log;
-        engine::PictureStore store;
-        Pictures pictures(renderer, folder, log);
-        pictures.set_fetched(&store);
-        SDL_Texture* b = pictures.get("b.svg");
-        EXPECT_EQ(width_of(pictures.get("a.svg")), 20);
-        EXPECT_FALSE(pictures.catch_up()) << "nothing changed yet";
+    const SoftwareWindow window(64, 64);
+    SDL_Renderer* renderer = window.renderer();
+    ASSERT_NE(renderer, nullptr) << window.error();
+    const auto folder = testing_support::fresh_test_folder();
+    write_svg(folder / "a.svg", 20);
+    write_svg(folder / "b.svg", 30);
+    engine::Log log;
+    engine::PictureStore store;
+    Pictures pictures(renderer, folder, log);
+    pictures.set_fetched(&store);
+    SDL_Texture* b = pictures.get("b.svg");
+    EXPECT_EQ(width_of(pictures.get("a.svg")), 20);
+    EXPECT_FALSE(pictures.catch_up()) << "nothing changed yet";
 
-        write_svg(folder / "a.svg", 40);
-        EXPECT_EQ(width_of(pictures.get("a.svg")), 20) << "kept until the game names it";
-        store.file_changed("a.svg");
-        EXPECT_TRUE(pictures.catch_up());
-        EXPECT_EQ(width_of(pictures.get("a.svg")), 40);
-        EXPECT_EQ(pictures.get("b.svg"), b);
-        EXPECT_FALSE(pictures.catch_up()) << "each change is dealt with once";
+    write_svg(folder / "a.svg", 40);
+    EXPECT_EQ(width_of(pictures.get("a.svg")), 20) << "kept until the game names it";
+    store.file_changed("a.svg");
+    EXPECT_TRUE(pictures.catch_up());
+    EXPECT_EQ(width_of(pictures.get("a.svg")), 40);
+    EXPECT_EQ(pictures.get("b.svg"), b);
+    EXPECT_FALSE(pictures.catch_up()) << "each change is dealt with once";
 
-        // Broken in the editor, then mended: warned again, and drawn again once mended.
-        std::ofstream(folder / "a.svg") << "<svg";
-        store.file_changed("a.svg");
-        ASSERT_TRUE(pictures.catch_up());
-        EXPECT_EQ(pictures.get("a.svg"), pictures.placeholder());
-        write_svg(folder / "a.svg", 50);
-        store.file_changed("a.svg");
-        ASSERT_TRUE(pictures.catch_up());
-        EXPECT_EQ(width_of(pictures.get("a.svg")), 50);
-        EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "a.svg"));
-    }
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // Broken in the editor, then mended: warned again, and drawn again once mended.
+    std::ofstream(folder / "a.svg") << "<svg";
+    store.file_changed("a.svg");
+    ASSERT_TRUE(pictures.catch_up());
+    EXPECT_EQ(pictures.get("a.svg"), pictures.placeholder());
+    write_svg(folder / "a.svg", 50);
+    store.file_changed("a.svg");
+    ASSERT_TRUE(pictures.catch_up());
+    EXPECT_EQ(width_of(pictures.get("a.svg")), 50);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "a.svg"));
 }
 
 } // namespace

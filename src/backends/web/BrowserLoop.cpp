@@ -25,7 +25,13 @@ namespace web {
 
 namespace {
 
-std::function<void(const std::string&)>& domain_handler();
+// The page's event types (runtime.js).
+enum PageEvent { kMove = 0, kDown = 1, kUp = 2, kKeyDown = 3, kKeyUp = 4 };
+
+std::function<void(const std::string&)>& domain_handler() {
+    static std::function<void(const std::string&)> handler;
+    return handler;
+}
 
 } // namespace
 
@@ -37,18 +43,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zintra_call(const char* domain) {
 }
 
 namespace web {
-
-namespace {
-
-// The page's event types (runtime.js).
-enum PageEvent { kMove = 0, kDown = 1, kUp = 2, kKeyDown = 3, kKeyUp = 4 };
-
-std::function<void(const std::string&)>& domain_handler() {
-    static std::function<void(const std::string&)> handler;
-    return handler;
-}
-
-} // namespace
 
 void BrowserLoop::on_domain(std::function<void(const std::string&)> handler) {
     domain_handler() = std::move(handler);
