@@ -47,11 +47,15 @@ function(fw_add_window_test)
 endfunction()
 cmake_language(DEFER CALL fw_add_window_test)
 
-# The backend's own tests (tests/desktop/) draw with SDL's dummy video driver.
+# The backend's own tests (tests/desktop/) draw with SDL's dummy or offscreen video driver.
 function(fw_link_desktop_tests)
     if(TARGET test_desktop)
         target_link_libraries(test_desktop PRIVATE fw_desktop SDL2::SDL2 SDL2_image::SDL2_image
                                                    SDL2_mixer::SDL2_mixer)
+        # GL through the machine's driver, offscreen; sanitizer builds keep GPU drivers out.
+        if(NOT CMAKE_CXX_FLAGS MATCHES "sanitize")
+            target_compile_definitions(test_desktop PRIVATE FW_TEST_GL)
+        endif()
     endif()
 endfunction()
 cmake_language(DEFER CALL fw_link_desktop_tests)

@@ -1,14 +1,18 @@
 #ifdef FW_HAS_DESKTOP
 
 // The window redraws only where the draw list changed, over the frame it kept: after every
-// kind of change a scene makes, its frame must show exactly the pixels of a full redraw.
+// kind of change a scene makes, its frame must show exactly the pixels of a full redraw. GL
+// keeps frames in its back buffer (SDL's offscreen display, the machine's GL driver through
+// EGL; not in the sanitizer builds, which keep GPU drivers out); SDL's software renderer
+// draws them whole, a picture over the whole window included.
 
 #include "backends/desktop/Pictures.hpp"
 #include "backends/desktop/SceneRenderer.hpp"
 #include "backends/desktop/Texts.hpp"
 #include "backends/headless/Harness.hpp"
-#include "desktop/SoftwareWindow.hpp"
+#include "desktop/TestWindow.hpp"
 #include "engine/Game.hpp"
+#include "engine/Log.hpp"
 #include "engine/Node.hpp"
 #include "game/GameClasses.hpp"
 #include "support/TestFolder.hpp"
@@ -24,38 +28,64 @@
 namespace desktop {
 namespace {
 
-// Kept in a texture (the GL window) and on the window's own pixels (the software one).
-class DamageDrawing : public ::testing::TestWithParam<FrameKeeping> {
-  protected:
-    static constexpr int kWidth = 1280, kHeight = 720;
+constexpr int kWidth = 1280, kHeight = 720;
 
+// A window of the game's size and what the game's window draws the scene with.
+struct Drawer {
+    Drawer(TestWindow::Drawing drawing, FrameKeeping keeping, engine::Log& log)
+        : window(kWidth, kHeight, drawing) {
+        if (!window.renderer())
+            return;
+        SDL_RenderSetLogicalSize(window.renderer(), kWidth, kHeight);
+        SDL_SetRenderDrawBlendMode(window.renderer(), SDL_BLENDMODE_BLEND);
+        pictures = std::make_unique<Pictures>(window.renderer(),
+                                              std::filesystem::path(FW_FIXTURES) / "desktop", log);
+        texts = std::make_unique<Texts>(window.renderer(), kTestFont, log);
+        scene = std::make_unique<SceneRenderer>(window.renderer(), *pictures, *texts, keeping);
+    }
+    void draw(engine::Game& game) {
+        scene->collect(game);
+        scene->draw(game);
+    }
+    // The window's back buffer (ARGB8888, row by row).
+    [[nodiscard]] std::vector<Uint32> pixels() const {
+        std::vector<Uint32> out(static_cast<std::size_t>(kWidth) * kHeight);
+        EXPECT_EQ(SDL_RenderReadPixels(window.renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                       out.data(), kWidth * 4),
+                  0)
+            << SDL_GetError();
+        return out;
+    }
+
+    // Before everything that draws with its renderer, so that it goes after them.
+    TestWindow window;
+    std::unique_ptr<Pictures> pictures;
+    std::unique_ptr<Texts> texts;
+    std::unique_ptr<SceneRenderer> scene;
+};
+
+struct Setting {
+    TestWindow::Drawing drawing;
+    FrameKeeping keeping;
+    const char* name;
+};
+
+// One drawer keeps its frame as the setting says; the other, on a window of its own, draws
+// every frame whole as the game always did, to compare with.
+void PrintTo(const Setting& setting, std::ostream* out) {
+    *out << setting.name;
+}
+
+class DamageDrawing : public ::testing::TestWithParam<Setting> {
+  protected:
     void SetUp() override {
-        ASSERT_NE(renderer_, nullptr) << window_.error();
-        SDL_RenderSetLogicalSize(renderer_, kWidth, kHeight);
+        ASSERT_NE(kept_.window.renderer(), nullptr) << kept_.window.error();
+        ASSERT_NE(whole_.window.renderer(), nullptr) << whole_.window.error();
         headless::Harness::Options o;
         o.data_folder = testing_support::fresh_test_folder();
         harness_ = std::make_unique<headless::Harness>(game::game_classes(), o);
         ASSERT_TRUE(harness_->load_text(R"({"name": "root"})"));
         build_scene();
-        const auto folder = std::filesystem::path(FW_FIXTURES) / "desktop";
-        pictures_ = std::make_unique<Pictures>(renderer_, folder, harness_->log());
-        texts_ = std::make_unique<Texts>(renderer_, kTestFont, harness_->log());
-        scene_ = std::make_unique<SceneRenderer>(renderer_, *pictures_, *texts_, GetParam());
-        whole_ = std::make_unique<SceneRenderer>(renderer_, *pictures_, *texts_);
-    }
-    void draw() { draw_with(*scene_); }
-    void draw_with(SceneRenderer& scene) {
-        scene.collect(harness_->game());
-        scene.draw(harness_->game());
-    }
-    // The window's pixels as last drawn (ARGB8888, row by row).
-    [[nodiscard]] std::vector<Uint32> pixels() {
-        std::vector<Uint32> out(static_cast<std::size_t>(kWidth) * kHeight);
-        EXPECT_EQ(SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(),
-                                       kWidth * 4),
-                  0)
-            << SDL_GetError();
-        return out;
     }
 
     engine::Node& add(const std::string& name, engine::Vec3 at, engine::Node* parent = nullptr) {
@@ -107,29 +137,24 @@ class DamageDrawing : public ::testing::TestWithParam<FrameKeeping> {
     // The number of pixels where the kept frame, brought up to date, differs from a frame
     // drawn whole; `redrawn` gets the share of the window the kept frame redrew.
     std::size_t differences(double& redrawn) {
-        draw();
-        const std::vector<Uint32> kept = pixels();
+        kept_.draw(harness_->game());
         long long area = 0;
-        for (const engine::PixelRect& r : scene_->redrawn())
+        for (const engine::PixelRect& r : kept_.scene->redrawn())
             area += static_cast<long long>(r.w) * r.h;
         redrawn = static_cast<double>(area) / (kWidth * kHeight);
-        whole_->forget_frame();
-        draw_with(*whole_);
-        const std::vector<Uint32> full = pixels();
+        whole_.draw(harness_->game());
+        const std::vector<Uint32> kept = kept_.pixels();
+        const std::vector<Uint32> full = whole_.pixels();
         std::size_t count = 0;
         for (std::size_t i = 0; i < kept.size(); ++i)
             count += kept[i] != full[i];
         return count;
     }
 
-    // Before everything that draws with its renderer, so that it goes after them.
-    SoftwareWindow window_{kWidth, kHeight};
-    SDL_Renderer* renderer_ = window_.renderer();
+    engine::Log log_;
+    Drawer kept_{GetParam().drawing, GetParam().keeping, log_};
+    Drawer whole_{GetParam().drawing, FrameKeeping::None, log_};
     std::unique_ptr<headless::Harness> harness_;
-    std::unique_ptr<Pictures> pictures_;
-    std::unique_ptr<Texts> texts_;
-    std::unique_ptr<SceneRenderer> scene_;
-    std::unique_ptr<SceneRenderer> whole_; // draws every frame whole over the window, to compare
     engine::Node* group_ = nullptr;
 };
 
@@ -212,50 +237,62 @@ TEST_P(DamageDrawing, AKeptFrameRedrawnWhereItChangedMatchesAFullRedraw) {
              game.root()->find("group")->set_local_position({35.5f, -20.25f, 0});
          },
          false},
+        {"a picture grows to fill the window",
+         [](engine::Game& game, const Find& n) {
+             game.root()->find("group")->set_local_position({});
+             n("back").sprite()->size = {kWidth, kHeight};
+         },
+         false},
     };
+    const bool keeps = GetParam().keeping != FrameKeeping::None;
     const Find find = [this](const std::string& path) -> engine::Node& { return node(path); };
     for (const Change& change : changes) {
         change.make(harness_->game(), find);
         EXPECT_EQ(differences(redrawn), 0u) << "pixels differ after: " << change.what;
-        if (change.small) {
+        if (!keeps) {
+            EXPECT_EQ(redrawn, 1.0) << "drawn in parts after: " << change.what;
+            EXPECT_TRUE(kept_.scene->redrew_whole()) << change.what;
+        } else if (change.small) {
             EXPECT_LT(redrawn, 0.25) << "redrew too much after: " << change.what;
-        }
-        if (redrawn > 0 && change.small) {
-            EXPECT_EQ(scene_->redrew_parts(), GetParam() == FrameKeeping::Window)
-                << "only the window's own pixels can go to the screen in parts";
+            EXPECT_FALSE(kept_.scene->redrew_whole()) << change.what;
         }
     }
 }
 
-// Nothing changed: nothing is redrawn, and the window shows the kept frame again, also over a
-// back buffer that a present left with anything in it.
+// Nothing changed: a kept frame redraws nothing and stays as it was; else the frame is drawn
+// whole again.
 TEST_P(DamageDrawing, AnUnchangedFrameRedrawsNothingAndShowsTheKeptFrame) {
-    draw();
-    const std::vector<Uint32> first = pixels();
-    if (GetParam() == FrameKeeping::Texture) {
-        SDL_SetRenderDrawColor(renderer_, 9, 9, 9, 255);
-        SDL_RenderClear(renderer_);
+    kept_.draw(harness_->game());
+    const std::vector<Uint32> first = kept_.pixels();
+    kept_.draw(harness_->game());
+    if (GetParam().keeping == FrameKeeping::None) {
+        EXPECT_EQ(kept_.scene->redrawn(),
+                  (std::vector<engine::PixelRect>{{0, 0, kWidth, kHeight}}));
+    } else {
+        EXPECT_TRUE(kept_.scene->redrawn().empty());
+        EXPECT_FALSE(kept_.scene->redrew_whole()) << "nothing needs to go to the screen";
     }
-    draw();
-    EXPECT_TRUE(scene_->redrawn().empty());
-    EXPECT_FALSE(scene_->redrew_parts()) << "a present of nothing new sends the whole window";
-    EXPECT_TRUE(pixels() == first);
+    EXPECT_TRUE(kept_.pixels() == first);
 }
 
 // The canvas keeps its size in pixels in a wider window, but lies elsewhere in it.
 TEST_P(DamageDrawing, AResizedWindowIsDrawnWhole) {
-    draw();
-    SDL_SetWindowSize(window_.window(), kWidth + 120, kHeight);
-    draw();
-    EXPECT_EQ(scene_->redrawn(), (std::vector<engine::PixelRect>{{0, 0, kWidth, kHeight}}));
+    kept_.draw(harness_->game());
+    SDL_SetWindowSize(kept_.window.window(), kWidth + 120, kHeight);
+    kept_.draw(harness_->game());
+    EXPECT_EQ(kept_.scene->redrawn(), (std::vector<engine::PixelRect>{{0, 0, kWidth, kHeight}}));
+    EXPECT_TRUE(kept_.scene->redrew_whole());
 }
 
-INSTANTIATE_TEST_SUITE_P(Keeping, DamageDrawing,
-                         ::testing::Values(FrameKeeping::Texture, FrameKeeping::Window),
-                         [](const auto& info) {
-                             return info.param == FrameKeeping::Texture ? "InATexture"
-                                                                        : "OnTheWindow";
-                         });
+const Setting kSettings[] = {
+#ifdef FW_TEST_GL
+    {TestWindow::Drawing::Gl, FrameKeeping::BackBuffer, "GlInTheBackBuffer"},
+#endif
+    {TestWindow::Drawing::Software, FrameKeeping::None, "SoftwareWhole"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keeping, DamageDrawing, ::testing::ValuesIn(kSettings),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace desktop

@@ -31,10 +31,7 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, Pictures& pictures, Texts& 
                              FrameKeeping keeping)
     : renderer_(renderer), pictures_(pictures), texts_(texts), keeping_(keeping) {}
 
-SceneRenderer::~SceneRenderer() {
-    if (frame_)
-        SDL_DestroyTexture(frame_);
-}
+SceneRenderer::~SceneRenderer() = default;
 
 std::uint64_t SceneRenderer::collect(engine::Game& game) {
     game_ = &game;
@@ -43,83 +40,58 @@ std::uint64_t SceneRenderer::collect(engine::Game& game) {
 
 void SceneRenderer::draw(engine::Game& game) {
     game_ = &game;
+    if (keeping_ == FrameKeeping::None) {
+        draw_whole();
+        return;
+    }
     if (output_changed())
         damage_.forget();
-    const bool in_texture = keeping_ == FrameKeeping::Texture && keep_texture();
-    if (in_texture) {
-        SDL_SetRenderTarget(renderer_, frame_);
-        if (logical_.x > 0)
-            SDL_RenderSetLogicalSize(renderer_, static_cast<int>(logical_.x),
-                                     static_cast<int>(logical_.y));
-    } else if (keeping_ == FrameKeeping::Texture) {
-        damage_.forget(); // nowhere to keep it: every frame is drawn whole
-    }
     redrawn_ = damage_.update(list_, [this](const Item& item) { return text_size(item); });
-    if (!in_texture && damage_.whole()) {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-    }
+    whole_ = damage_.whole();
+    if (whole_)
+        clear(); // the letterbox bars too
+    clipping_ = true;
     for (const engine::PixelRect& area : redrawn_)
         redraw(area);
     SDL_RenderSetClipRect(renderer_, nullptr);
     texts_.end_frame();
-    if (in_texture)
-        show_frame();
 }
 
-bool SceneRenderer::redrew_parts() const {
-    return keeping_ == FrameKeeping::Window && !damage_.whole() && !redrawn_.empty();
+void SceneRenderer::draw_whole() {
+    damage_.forget();
+    const engine::Vec2 screen = game_->canvas().screen_size;
+    redrawn_ = {{0, 0, static_cast<int>(screen.x), static_cast<int>(screen.y)}};
+    whole_ = true;
+    clear();
+    clipping_ = false;
+    for (const Item& item : list_.items())
+        draw_item(item);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    texts_.end_frame();
+}
+
+void SceneRenderer::clear() {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
 }
 
 // Where the canvas lies in the window; anywhere else, the kept frame is lost (a resized
-// window has new pixels, of a texture's size or not).
+// window has a new back buffer).
 bool SceneRenderer::output_changed() {
     SDL_Rect viewport;
     float sx = 1, sy = 1;
-    int lw = 0, lh = 0;
     Output now;
     SDL_RenderGetViewport(renderer_, &viewport);
     SDL_RenderGetScale(renderer_, &sx, &sy);
-    SDL_RenderGetLogicalSize(renderer_, &lw, &lh);
     SDL_GetRendererOutputSize(renderer_, &now.window_width, &now.window_height);
-    logical_ = {static_cast<float>(lw), static_cast<float>(lh)};
     now.width = static_cast<int>(std::lround(static_cast<float>(viewport.w) * sx));
     now.height = static_cast<int>(std::lround(static_cast<float>(viewport.h) * sy));
     now.x = viewport.x;
     now.y = viewport.y;
     if (now == output_)
         return false;
-    if (now.width != output_.width || now.height != output_.height) {
-        if (frame_)
-            SDL_DestroyTexture(frame_);
-        frame_ = nullptr;
-    }
     output_ = now;
     return true;
-}
-
-bool SceneRenderer::keep_texture() {
-    if (!frame_ && output_.width > 0 && output_.height > 0) {
-        frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                   output_.width, output_.height);
-        damage_.forget();
-    }
-    return frame_ != nullptr;
-}
-
-// The back buffer holds nothing after a present: the whole kept frame goes to the window, and
-// the letterbox bars are cleared when there are any.
-void SceneRenderer::show_frame() {
-    SDL_SetRenderTarget(renderer_, nullptr);
-    if (output_.x != 0 || output_.y != 0 || output_.window_width != output_.width ||
-        output_.window_height != output_.height) {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-    }
-    SDL_Rect viewport;
-    SDL_RenderGetViewport(renderer_, &viewport);
-    const SDL_Rect whole{0, 0, viewport.w, viewport.h};
-    SDL_RenderCopy(renderer_, frame_, nullptr, &whole);
 }
 
 // Cleared and drawn again with every item that may touch it, in order, clipped to it.
@@ -163,7 +135,6 @@ SDL_Texture* SceneRenderer::picture_or_white(const std::string& picture) {
 
 // Masks are drawn as their bounds: inside-mask sprites are clipped to the mask's rectangle.
 bool SceneRenderer::clip_to_mask(const Item& item) {
-    const SDL_Rect area{area_.x, area_.y, area_.w, area_.h};
     const engine::DrawMask* mask = list_.clipping_mask(item);
     if (!mask)
         return true;
@@ -171,8 +142,9 @@ bool SceneRenderer::clip_to_mask(const Item& item) {
                         static_cast<int>(std::floor(mask->min_y)),
                         static_cast<int>(std::ceil(mask->max_x - mask->min_x)),
                         static_cast<int>(std::ceil(mask->max_y - mask->min_y))};
-    SDL_Rect inside;
-    if (!SDL_IntersectRect(&area, &rect, &inside))
+    const SDL_Rect area{area_.x, area_.y, area_.w, area_.h};
+    SDL_Rect inside = rect;
+    if (clipping_ && !SDL_IntersectRect(&area, &rect, &inside))
         return false;
     SDL_RenderSetClipRect(renderer_, &inside);
     return true;
@@ -184,7 +156,7 @@ void SceneRenderer::draw_sprite(const Item& item) {
         return;
     draw_rect(picture_or_white(s.picture), item.world, s.size, s.color);
     const SDL_Rect area{area_.x, area_.y, area_.w, area_.h};
-    SDL_RenderSetClipRect(renderer_, &area);
+    SDL_RenderSetClipRect(renderer_, clipping_ ? &area : nullptr);
 }
 
 Texts::Rendered SceneRenderer::render_text(const engine::TextLabel& t, float scale) {
@@ -269,10 +241,7 @@ void SceneRenderer::draw_rect(SDL_Texture* texture, const engine::Affine& world,
     draw_polygon(texture, world, corners_, color);
 }
 
-// A convex polygon as a triangle fan around its first corner; a quadrilateral as four
-// triangles around its middle, not two: SDL's software renderer turns a two-triangle
-// rectangle into a scaled blit, which samples otherwise once clipped, and a frame redrawn in
-// parts would then differ from one drawn whole.
+// A convex polygon as a triangle fan around its first corner.
 void SceneRenderer::draw_polygon(SDL_Texture* texture, const engine::Affine& world,
                                  const std::vector<Corner>& corners, engine::Color color) {
     if (corners.size() < 3)
@@ -282,23 +251,12 @@ void SceneRenderer::draw_polygon(SDL_Texture* texture, const engine::Affine& wor
     std::vector<int>& indices = indices_;
     vertices.clear();
     indices.clear();
-    const bool quad = corners.size() == 4;
-    if (quad) {
-        engine::Vec2 at, uv;
-        for (const Corner& k : corners)
-            at = at + k.at * 0.25f, uv = uv + k.uv * 0.25f;
-        const engine::Vec2 s = game_->canvas().world_to_screen(world.apply({at.x, at.y, 0}));
-        vertices.push_back({{s.x, s.y}, c, {uv.x, uv.y}});
-    }
     for (const Corner& k : corners) {
         const engine::Vec2 s = game_->canvas().world_to_screen(world.apply({k.at.x, k.at.y, 0}));
         vertices.push_back({{s.x, s.y}, c, {k.uv.x, k.uv.y}});
     }
-    const int count = static_cast<int>(vertices.size());
-    for (int i = 1; i + 1 < count; ++i)
+    for (int i = 1; i + 1 < static_cast<int>(corners.size()); ++i)
         indices.insert(indices.end(), {0, i, i + 1});
-    if (quad)
-        indices.insert(indices.end(), {0, count - 1, 1});
     SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()),
                        indices.data(), static_cast<int>(indices.size()));
 }

@@ -4,11 +4,11 @@
 // labels, user-interface images with their fill, raw images, line strips and particle bursts.
 // Drawing is split in two so the window can skip frames that would look the same: `collect`
 // builds this frame's draw list and returns its signature, `draw` draws what was gathered.
-// The last frame is kept (in a texture of the window's size, or on the window's own pixels,
-// see FrameKeeping), and a draw redraws only where the list changed since (DrawDamage): a
-// small animation costs about its own area. Kept nowhere (a renderer without target
-// textures), every draw is a full one.
+// Kept in the window's back buffer (FrameKeeping::BackBuffer), the last frame is brought up
+// to date by redrawing only where the list changed since (DrawDamage): a small animation
+// costs about its own area. Else every draw is a whole one.
 
+#include "backends/desktop/FrameKeeping.hpp"
 #include "backends/desktop/Texts.hpp"
 #include "engine/DrawDamage.hpp"
 #include "engine/DrawGeometry.hpp"
@@ -32,33 +32,25 @@ namespace desktop {
 
 class Pictures;
 
-// Where the last frame stays between draws.
-enum class FrameKeeping {
-    Texture, // a target texture, copied to the window at every draw (GL's back buffer holds
-             // nothing after a present)
-    Window,  // the window's own pixels, which SDL's software renderer keeps between presents
-};
-
 class SceneRenderer {
   public:
     SceneRenderer(SDL_Renderer* renderer, Pictures& pictures, Texts& texts,
-                  FrameKeeping keeping = FrameKeeping::Texture);
+                  FrameKeeping keeping = FrameKeeping::None);
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     // Builds the draw list of the game's scene as it is now; returns its signature.
     std::uint64_t collect(engine::Game& game);
-    // Brings the kept frame up to the gathered list and, kept in a texture, copies it to the
-    // window, letterboxed as the window's logical size says (the caller presents it). The
-    // pixels are those a full redraw of the list on a cleared frame would give, provided
-    // nothing else drew on the window's own pixels since the last draw (forget_frame()).
+    // Draws the gathered list on the back buffer (the caller presents it). The pixels are
+    // those a whole redraw of the list on a cleared window gives, provided nothing else drew
+    // on the back buffer since the last draw (else forget_frame() first).
     void draw(engine::Game& game);
-    // Whether the last draw changed only redrawn() of the window's own pixels, so that only
-    // those need to go to the screen; else the whole window does.
-    [[nodiscard]] bool redrew_parts() const;
+    // Whether the last draw drew the whole window, letterbox bars included; else it changed
+    // only redrawn().
+    [[nodiscard]] bool redrew_whole() const { return whole_; }
     // The kept frame no longer matches what its list says (a texture changed under its name,
-    // the renderer lost its targets): the next draw redraws everything.
+    // something else drew over it): the next draw redraws everything.
     void forget_frame() { damage_.forget(); }
     [[nodiscard]] const engine::DrawList& draw_list() const { return list_; }
     // Where the last draw redrew, in canvas pixels.
@@ -70,9 +62,9 @@ class SceneRenderer {
 
     // Whether the canvas moved in the window, or changed its size, since the last draw.
     bool output_changed();
-    // The texture kept at that size; false when the renderer cannot draw into a texture.
-    bool keep_texture();
-    void show_frame();
+    // Every item on a cleared window, unclipped.
+    void draw_whole();
+    void clear();
     void redraw(const engine::PixelRect& area);
     [[nodiscard]] engine::Vec2 text_size(const Item& item);
     [[nodiscard]] Texts::Rendered render_text(const engine::TextLabel& label, float scale);
@@ -88,8 +80,8 @@ class SceneRenderer {
     void draw_polygon(SDL_Texture* texture, const engine::Affine& world,
                       const std::vector<Corner>& corners, engine::Color color);
     [[nodiscard]] SDL_Texture* picture_or_white(const std::string& picture);
-    // Clips to the redrawn area, within the item's mask if it has one; false when nothing of
-    // the item can show there.
+    // Clips to the item's mask if it has one, within the redrawn area when drawing parts;
+    // false when nothing of the item can show there.
     bool clip_to_mask(const Item& item);
 
     SDL_Renderer* renderer_;
@@ -100,6 +92,8 @@ class SceneRenderer {
     engine::DrawDamage damage_;
     std::vector<engine::PixelRect> redrawn_;
     engine::PixelRect area_; // the part of the frame being redrawn
+    bool clipping_ = false;  // to area_: the frame is drawn in parts
+    bool whole_ = true;
     struct Output {
         int width = 0, height = 0; // the canvas area in window pixels
         int x = 0, y = 0;          // where it begins (the viewport)
@@ -108,9 +102,7 @@ class SceneRenderer {
     };
 
     FrameKeeping keeping_;
-    SDL_Texture* frame_ = nullptr;
     Output output_;
-    engine::Vec2 logical_; // the window's logical size, that of the kept frame too
     // Reused for every polygon and line, so drawing a frame allocates nothing once warm.
     std::vector<Corner> corners_;
     std::vector<SDL_Vertex> vertices_;

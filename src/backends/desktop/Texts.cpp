@@ -9,7 +9,9 @@ namespace desktop {
 
 Texts::Texts(SDL_Renderer* renderer, std::filesystem::path font_file, engine::Log& log)
     : renderer_(renderer), font_file_(std::move(font_file)), log_(log) {
-    if (!TTF_WasInit() && TTF_Init() != 0) {
+    // Counted by the library: each set of texts (one per window) holds it until it goes.
+    ttf_started_ = TTF_Init() == 0;
+    if (!ttf_started_) {
         log_.warning(std::string("text cannot be drawn: ") + TTF_GetError());
         font_missing_ = true;
     }
@@ -21,7 +23,7 @@ Texts::~Texts() {
             SDL_DestroyTexture(entry.rendered.texture);
     for (auto& [size, f] : fonts_)
         TTF_CloseFont(f);
-    if (TTF_WasInit())
+    if (ttf_started_)
         TTF_Quit();
 }
 

@@ -48,6 +48,7 @@ class Texts {
     std::filesystem::path font_file_;
     engine::Log& log_;
     bool font_missing_ = false;
+    bool ttf_started_ = false;
     std::unordered_map<int, TTF_Font*> fonts_;
     std::unordered_map<std::string, Entry> cache_;
 };

@@ -1,7 +1,6 @@
 #include "backends/desktop/Window.hpp"
 
 #include <SDL.h>
-#include <SDL_opengl.h>
 
 namespace desktop {
 
@@ -14,30 +13,6 @@ PixelSize usable_display(PixelSize fallback) {
     if (SDL_GetDisplayUsableBounds(0, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0)
         return fallback;
     return {bounds.w, bounds.h};
-}
-
-bool is_sdl_software(SDL_Renderer* renderer) {
-    SDL_RendererInfo info;
-    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-}
-
-// GL on a driver that rasterises on the processor: what a machine without a graphics driver,
-// or a virtual display, offers.
-bool gl_in_software(SDL_Renderer* renderer) {
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || SDL_strncmp(info.name, "opengl", 6) != 0)
-        return false;
-    // The GL renderer leaves its context current on this thread.
-    using GetString = const GLubyte*(APIENTRY*)(GLenum);
-    const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    const GLubyte* name = get_string ? get_string(GL_RENDERER) : nullptr;
-    if (!name)
-        return false;
-    const char* text = reinterpret_cast<const char*>(name);
-    for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer"})
-        if (SDL_strstr(text, software))
-            return true;
-    return false;
 }
 
 } // namespace
@@ -73,22 +48,15 @@ std::unique_ptr<Window> Window::open(const std::string& title, engine::Vec2 logi
     }
     w->renderer_ =
         SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    // A renderer named by the player (SDL_RENDER_DRIVER) is kept whatever it costs.
-    if (w->renderer_ && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && gl_in_software(w->renderer_)) {
-        SDL_DestroyRenderer(w->renderer_);
-        w->renderer_ = nullptr;
-        // Else SDL shows the window's pixels through that same GL, a whole window per present.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    }
     if (!w->renderer_)
         w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
-    w->software_ = w->renderer_ && is_sdl_software(w->renderer_);
     if (!w->renderer_) {
         error = std::string("cannot draw in the window: ") + SDL_GetError();
         return nullptr;
     }
     SDL_RenderSetLogicalSize(w->renderer_, width, height);
     SDL_SetRenderDrawBlendMode(w->renderer_, SDL_BLENDMODE_BLEND);
+    w->find_partial_present();
     return w;
 }
 
@@ -98,6 +66,48 @@ Window::~Window() {
     if (window_)
         SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+FrameKeeping Window::frame_keeping() const {
+    return copy_sub_buffer_ ? FrameKeeping::BackBuffer : FrameKeeping::None;
+}
+
+void Window::present_parts(const std::vector<SDL_Rect>& parts) const {
+    SDL_RenderFlush(renderer_);
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    // GL counts rows from the bottom; the copy flushes GL itself.
+    for (const SDL_Rect& r : parts)
+        copy_sub_buffer_(display_, drawable_, r.x, height - r.y - r.h, r.w, r.h);
+}
+
+// Asked of GLX through SDL (the GL renderer leaves its context current on this thread), so
+// that no X11 header is needed here.
+void Window::find_partial_present() {
+    SDL_RendererInfo info;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (SDL_GetRendererInfo(renderer_, &info) != 0 || SDL_strcmp(info.name, "opengl") != 0 ||
+        !driver || SDL_strcmp(driver, "x11") != 0)
+        return;
+    using CurrentDisplay = void* (*)();
+    using CurrentDrawable = unsigned long (*)();
+    using Extensions = const char* (*)(void*, int);
+    const auto current_display =
+        reinterpret_cast<CurrentDisplay>(SDL_GL_GetProcAddress("glXGetCurrentDisplay"));
+    const auto current_drawable =
+        reinterpret_cast<CurrentDrawable>(SDL_GL_GetProcAddress("glXGetCurrentDrawable"));
+    const auto extensions =
+        reinterpret_cast<Extensions>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
+    if (!current_display || !current_drawable || !extensions)
+        return;
+    display_ = current_display();
+    drawable_ = current_drawable();
+    // Screen 0: the game's window is on the display's only screen.
+    const char* names = display_ && drawable_ ? extensions(display_, 0) : nullptr;
+    if (!names || !SDL_strstr(names, "GLX_MESA_copy_sub_buffer"))
+        return;
+    copy_sub_buffer_ =
+        reinterpret_cast<decltype(copy_sub_buffer_)>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
 }
 
 engine::Vec2 Window::window_to_logical(float x, float y) const {

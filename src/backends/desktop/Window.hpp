@@ -2,17 +2,19 @@
 
 // The game's window: SDL's video, a resizable window and a renderer whose logical size is
 // the game's reference resolution, so any window size shows the whole canvas letterboxed.
-// The renderer is the graphics driver's, unless that rasterises in software (see software()).
 
+#include "backends/desktop/FrameKeeping.hpp"
 #include "backends/desktop/WindowSize.hpp"
 #include "engine/Math.hpp"
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Rect;
 
 namespace desktop {
 
@@ -31,19 +33,27 @@ class Window {
 
     [[nodiscard]] SDL_Window* window() const { return window_; }
     [[nodiscard]] SDL_Renderer* renderer() const { return renderer_; }
-    // SDL's software renderer draws on the window's own pixels, which stay between presents.
-    // It is taken when the graphics driver is a software rasteriser too: a changed corner of
-    // the window then goes to the screen alone, where any GL swap fills the whole window.
-    [[nodiscard]] bool software() const { return software_; }
+    // Where the scene's renderer keeps its last frame: in the back buffer when the window can
+    // show parts of it (GL on X11 with GLX's copy of a part of the back buffer), else nowhere.
+    [[nodiscard]] FrameKeeping frame_keeping() const;
+    // Shows these rectangles of the back buffer (window pixels, y down) and leaves the back
+    // buffer as it was. Only when frame_keeping() is FrameKeeping::BackBuffer.
+    void present_parts(const std::vector<SDL_Rect>& parts) const;
     // Window pixels (a touch's normalised position) to canvas pixels.
     [[nodiscard]] engine::Vec2 window_to_logical(float x, float y) const;
 
   private:
     Window() = default;
 
+    void find_partial_present();
+
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    bool software_ = false;
+    // GLX's, for the window's drawable on its display; null without it.
+    void (*copy_sub_buffer_)(void* display, unsigned long drawable, int x, int y, int width,
+                             int height) = nullptr;
+    void* display_ = nullptr;
+    unsigned long drawable_ = 0;
 };
 
 } // namespace desktop

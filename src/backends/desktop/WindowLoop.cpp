@@ -90,8 +90,7 @@ WindowLoop::WindowLoop(std::unique_ptr<Window> window, const std::filesystem::pa
                        std::filesystem::path size_settings)
     : window_(std::move(window)), pictures_(window_->renderer(), game_folder, log_),
       texts_(window_->renderer(), font_for(game_folder), log_),
-      renderer_(window_->renderer(), pictures_, texts_,
-                window_->software() ? FrameKeeping::Window : FrameKeeping::Texture),
+      renderer_(window_->renderer(), pictures_, texts_, window_->frame_keeping()),
       ad_panel_(window_->renderer(), texts_), audio_(game_folder, log_),
       size_settings_(std::move(size_settings)) {}
 
@@ -189,13 +188,18 @@ void WindowLoop::handle(engine::Game& game, const SDL_Event& event) {
     case SDL_QUIT:
         game.app().quit();
         break;
-    // Render targets may come back empty: the kept frame is gone.
+    // A reset renderer may have lost the back buffer's pixels: the kept frame is gone.
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
         renderer_.forget_frame();
         redraw_ = true;
         break;
     case SDL_WINDOWEVENT:
+        // Uncovered, the window shows what is left of the last frame sent to the screen.
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            renderer_.forget_frame();
+            redraw_ = true;
+        }
         // Only the player's own resizing is a choice: the size the window opened at is not.
         if (event.window.event == SDL_WINDOWEVENT_RESIZED)
             chosen_size_ = PixelSize{event.window.data1, event.window.data2};
@@ -282,8 +286,8 @@ bool WindowLoop::ad_panel_takes(engine::Game& game, const SDL_Event& event, int 
 void WindowLoop::draw_frame(engine::Game& game) {
     const platform::SimulatedAdScreen* screen = platform::simulated_ad_screen(game.services());
     const bool overlaid = screen && (screen->banner() || screen->panel());
-    // Drawn over the window's own pixels, advertisements leave no scene there to keep.
-    if (window_->software() && (overlaid || overlaid_))
+    // Drawn over the back buffer, advertisements leave no scene there to keep.
+    if (window_->frame_keeping() == FrameKeeping::BackBuffer && (overlaid || overlaid_))
         renderer_.forget_frame();
     overlaid_ = overlaid;
     renderer_.draw(game);
@@ -291,14 +295,22 @@ void WindowLoop::draw_frame(engine::Game& game) {
     ad_panel_.draw(screen, static_cast<int>(reference.x), static_cast<int>(reference.y));
 }
 
-// A frame redrawn in parts on the window's own pixels sends only those parts to the screen.
+// A frame kept in the back buffer goes to the screen where it changed, and the back buffer
+// stays as it is for the next frame.
 void WindowLoop::present() {
     SDL_Renderer* renderer = window_->renderer();
-    if (!renderer_.redrew_parts()) {
+    if (window_->frame_keeping() != FrameKeeping::BackBuffer) {
         SDL_RenderPresent(renderer);
         return;
     }
-    SDL_RenderFlush(renderer);
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer, &width, &height);
+    updated_.clear();
+    if (renderer_.redrew_whole()) {
+        updated_.push_back({0, 0, width, height});
+        window_->present_parts(updated_);
+        return;
+    }
     SDL_Rect viewport;
     float sx = 1, sy = 1;
     SDL_RenderGetViewport(renderer, &viewport);
@@ -310,14 +322,12 @@ void WindowLoop::present() {
     const auto to = [](int logical, float scale) {
         return static_cast<int>(std::ceil(static_cast<float>(logical) * scale));
     };
-    updated_.clear();
     for (const engine::PixelRect& r : renderer_.redrawn()) {
         const int x0 = from(viewport.x + r.x, sx), y0 = from(viewport.y + r.y, sy);
         const int x1 = to(viewport.x + r.x + r.w, sx), y1 = to(viewport.y + r.y + r.h, sy);
         updated_.push_back({x0, y0, x1 - x0, y1 - y0});
     }
-    SDL_UpdateWindowSurfaceRects(window_->window(), updated_.data(),
-                                 static_cast<int>(updated_.size()));
+    window_->present_parts(updated_);
 }
 
 void WindowLoop::update_cursor(engine::Game& game) {
@@ -379,7 +389,7 @@ bool WindowLoop::write_screenshot(engine::Game& game, const std::filesystem::pat
                    SDL_GetError());
     if (frame)
         SDL_FreeSurface(frame);
-    SDL_RenderPresent(window_->renderer());
+    present();
     return written;
 }
 
