@@ -86,6 +86,31 @@ answer_exit_box() { # KEY
     done
 }
 if [ "$video" = x11 ]; then
+    # On GL the window keeps its frame in the back buffer and sends only the changed parts to
+    # the screen: once the menu has opened, the screen shows what the game's own screenshot
+    # (the whole back buffer) shows.
+    printf 'wait 0.2\ntap Menu/setting_btn\nwait 0.5\nexpect Menu/setting_btn/close active\nwait 6\n' \
+        >"$work/gl_replay.txt"
+    env -u SDL_RENDER_DRIVER timeout -s KILL 60 "$fernwick" --scene "$fixtures/title.json" \
+        --replay "$work/gl_replay.txt" --screenshot "$work/gl_shot.png" \
+        --data-dir "$work/gl_data" >"$work/gl.log" 2>&1 &
+    game=$!
+    window=
+    for _ in $(seq 400); do
+        window=$(xdotool search --name "Fernwick Lodge Escape" 2>/dev/null | head -n 1)
+        [ -n "$window" ] && break
+        sleep 0.05
+    done
+    sleep 4 # the menu is open from 0.7 s of the replay
+    [ -n "$window" ] && /usr/bin/import -window "$window" "$work/gl_screen.png" 2>/dev/null
+    wait "$game"
+    status=$?
+    check "the replay passes on GL" test "$status" -eq 0
+    [ "$status" -eq 0 ] || cat "$work/gl.log"
+    differing=$(/usr/bin/compare -metric AE "$work/gl_screen.png" "$work/gl_shot.png" null: 2>&1)
+    check "the screen shows the whole frame after updates in parts ($differing differ)" \
+        test "$differing" = 0
+
     answer_exit_box Escape &
     answerer=$!
     timeout -s KILL 60 "$fernwick" --scene "$fixtures/title.json" \

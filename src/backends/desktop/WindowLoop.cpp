@@ -303,10 +303,10 @@ void WindowLoop::present() {
         SDL_RenderPresent(renderer);
         return;
     }
-    int width = 0, height = 0;
-    SDL_GetRendererOutputSize(renderer, &width, &height);
     updated_.clear();
     if (renderer_.redrew_whole()) {
+        int width = 0, height = 0;
+        SDL_GetRendererOutputSize(renderer, &width, &height);
         updated_.push_back({0, 0, width, height});
         window_->present_parts(updated_);
         return;
