@@ -7,9 +7,12 @@
 #include "backends/desktop/Texts.hpp"
 #include "backends/headless/Harness.hpp"
 #include "desktop/SoftwareWindow.hpp"
+#include "desktop/TestWindow.hpp"
 #include "engine/Node.hpp"
 #include "game/GameClasses.hpp"
 #include "support/TestFolder.hpp"
+
+#include <cstdlib>
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -129,6 +132,46 @@ TEST_F(Drawing, TheCapturedFrameHoldsWhatWasDrawn) {
     EXPECT_EQ(pixel(300, 300), (std::vector<int>{192, 48, 32})) << "the title panel";
     EXPECT_EQ(pixel(1040, 510), (std::vector<int>{255, 0, 255})) << "the missing picture";
     SDL_FreeSurface(frame);
+}
+
+// A window of another shape shows the canvas letterboxed at a scale that rounds: the read
+// gives the canvas's pixels and stays within the frame (a write past it corrupts the heap,
+// which the sanitizer builds see at once, and the C library at the latest when it is freed).
+void read_letterboxed(TestWindow::Drawing drawing) {
+    TestWindow window(1280, 720, drawing);
+    SDL_Renderer* renderer = window.renderer();
+    ASSERT_NE(renderer, nullptr) << window.error();
+    SDL_RenderSetLogicalSize(renderer, 1280, 720);
+    const int sizes[][2] = {{1000, 700}, {999, 561}, {1366, 700}, {641, 480}, {1280, 721}};
+    for (const auto& size : sizes) {
+        SDL_SetWindowSize(window.window(), size[0], size[1]);
+        SDL_SetRenderDrawColor(renderer, 20, 40, 60, 255);
+        SDL_RenderClear(renderer);
+        SDL_Surface* frame = FrameCapture::read_frame(renderer);
+        ASSERT_NE(frame, nullptr) << size[0] << "x" << size[1];
+        EXPECT_LE(frame->w, size[0]);
+        EXPECT_LE(frame->h, size[1]);
+        EXPECT_LE(std::abs(frame->w * 720 - frame->h * 1280), 2 * 1280) << "the canvas's shape";
+        // SDL rounds the viewport its own way: the frame may have one row or column at its
+        // edges that the read left black, but everything within is the canvas.
+        const auto blue_at = [&](int x, int y) {
+            const auto* row = static_cast<const Uint8*>(frame->pixels) + y * frame->pitch;
+            Uint8 r = 0, g = 0, b = 0, a = 0;
+            SDL_GetRGBA(*reinterpret_cast<const Uint32*>(row + x * 4), frame->format, &r, &g, &b,
+                        &a);
+            return b;
+        };
+        EXPECT_EQ(blue_at(1, 1), 60) << size[0] << "x" << size[1];
+        EXPECT_EQ(blue_at(frame->w - 2, frame->h - 2), 60) << size[0] << "x" << size[1];
+        SDL_FreeSurface(frame);
+    }
+}
+
+TEST(FrameRead, ALetterboxedFrameIsReadWithinItsPixels) {
+    read_letterboxed(TestWindow::Drawing::Software);
+#ifdef FW_TEST_GL
+    read_letterboxed(TestWindow::Drawing::Gl);
+#endif
 }
 
 // A panel sprite with a sorting order, then an image and a sprite in later siblings: the image

@@ -49,7 +49,11 @@ SDL_Surface* FrameCapture::read_frame(SDL_Renderer* renderer) {
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface)
         return nullptr;
-    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels,
+    // Named, not the whole viewport: SDL rounds a letterboxed viewport its own way, and a row
+    // more than the surface holds would be written past it.
+    const SDL_Rect area{static_cast<int>(static_cast<float>(viewport.x) * sx),
+                        static_cast<int>(static_cast<float>(viewport.y) * sy), width, height};
+    if (SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_RGBA32, surface->pixels,
                              surface->pitch) != 0) {
         SDL_FreeSurface(surface);
         return nullptr;

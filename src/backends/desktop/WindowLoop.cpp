@@ -304,6 +304,15 @@ void WindowLoop::present() {
         return;
     }
     updated_.clear();
+    // A whole frame is swapped in first (GL takes up a new size of the window with a swap),
+    // which leaves the back buffer empty: the next draw is whole too, and kept.
+    if (renderer_.redrew_whole() && !swapped_) {
+        SDL_RenderPresent(renderer);
+        renderer_.forget_frame();
+        swapped_ = true;
+        return;
+    }
+    swapped_ = false;
     if (renderer_.redrew_whole()) {
         int width = 0, height = 0;
         SDL_GetRendererOutputSize(renderer, &width, &height);
@@ -375,7 +384,7 @@ void WindowLoop::draw_if_changed(engine::Game& game, double now) {
     if (read_back)
         capture_->read_back(now); // before presenting: the back buffer is then undefined
     present();
-    redraw_ = false;
+    redraw_ = swapped_;
     ++frames_drawn_;
 }
 

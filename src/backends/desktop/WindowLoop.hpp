@@ -106,6 +106,7 @@ class WindowLoop {
     AdPanel ad_panel_;
     std::uint64_t ad_signature_ = 0;
     bool overlaid_ = false; // advertisements were drawn over the last frame
+    bool swapped_ = false;  // the last frame went to the screen by a swap
     std::vector<SDL_Rect> updated_;
     SdlAudio audio_;
     SdlDialogs* dialogs_ = nullptr;   // owned by the game's services
