@@ -121,7 +121,10 @@ void FocusRing::move_focus(int step) {
 void FocusRing::tap_focused() {
     Node* node = focused_.get();
     if (carrying_) {
-        drop_on(node);
+        if (stroking_)
+            stroke_to(node);
+        else
+            drop_on(node);
         return;
     }
     // A pointer already held owns the press; a second press would steal it.
@@ -134,36 +137,58 @@ void FocusRing::tap_focused() {
     pressed_ = node;
 }
 
-// The frame after a press: a node the press carries stays held, anything else is released.
+// The frame after a press: a node the press carries or strokes from stays held, anything
+// else is released.
 void FocusRing::end_press() {
-    Node* node = pressed_.get();
-    if (node && carried(*node))
-        carrying_ = release_at_;
-    else
+    const Node* node = pressed_.get();
+    const Hold hold = node ? hold_of(*node) : Hold::None;
+    if (hold == Hold::None) {
         point(Input::EventType::PointerUp, *release_at_);
+    } else {
+        carrying_ = release_at_;
+        stroking_ = hold == Hold::Stroke;
+    }
     release_at_.reset();
     pressed_ = nullptr;
+}
+
+std::optional<Vec2> FocusRing::screen_centre(Node* node) const {
+    if (!node || !node->active_in_hierarchy() || !node->collider())
+        return std::nullopt;
+    const Vec2 centre = centre_of(*node);
+    return game_.canvas().world_to_screen({centre.x, centre.y, 0});
 }
 
 // The held pointer moves onto the node in one drag, and lets go there in the next frame, so
 // the carried node meets what lies there first. Back where it was picked up when nothing
 // shown is ringed.
 void FocusRing::drop_on(Node* node) {
-    Vec2 screen = *carrying_;
-    if (node && node->active_in_hierarchy() && node->collider()) {
-        const Vec2 centre = centre_of(*node);
-        screen = game_.canvas().world_to_screen({centre.x, centre.y, 0});
-    }
+    const Vec2 screen = screen_centre(node).value_or(*carrying_);
     carrying_.reset();
     game_.handle_pointer({Input::EventType::PointerMove, screen});
     release_at_ = screen;
 }
 
-bool FocusRing::carried(const Node& node) {
-    for (const auto& component : node.components())
+// One jump, as a quick pointer makes it: the stroke enters the node it lands on.
+void FocusRing::stroke_to(Node* node) {
+    const Vec2 screen = screen_centre(node).value_or(*carrying_);
+    if (screen == *carrying_) {
+        carrying_.reset();
+        game_.handle_pointer({Input::EventType::PointerUp, screen});
+        return;
+    }
+    carrying_ = screen;
+    game_.handle_pointer({Input::EventType::PointerMove, screen});
+}
+
+FocusRing::Hold FocusRing::hold_of(const Node& node) {
+    for (const auto& component : node.components()) {
+        if (component->strokes_by_press())
+            return Hold::Stroke;
         if (component->carried_by_press())
-            return true;
-    return false;
+            return Hold::Carry;
+    }
+    return Hold::None;
 }
 
 // The pointer moves onto the point first, as a real one would before pressing or releasing.

@@ -11,6 +11,11 @@
 // drags it onto the ringed node and releases it there, as a drag by the pointer would; Enter
 // with the carried node itself ringed puts it back.
 //
+// A press that draws a stroke (Component::strokes_by_press: the path of a connect-the-dots
+// lock) is held the same way, but each Enter moves it on to the ringed node, which the
+// stroke enters as a dragged pointer's would, and Enter where the stroke stands (or with
+// nothing shown ringed) lets go there.
+//
 // While H is held, every place a tap could reach is outlined. A hint outlines the places it
 // points out for a few seconds.
 //
@@ -50,7 +55,7 @@ class FocusRing {
     [[nodiscard]] std::vector<Node*> tappable() const;
     // Null until a key moves the ring, and once the node is freed.
     [[nodiscard]] Node* focused() const { return focused_.get(); }
-    // Whether a press picked up by Enter is held, waiting to be dropped.
+    // Whether a press picked up by Enter is held, waiting to be dropped or led on.
     [[nodiscard]] bool carrying() const { return carrying_.has_value(); }
     // A node outside the scene whose line strip (in world units) outlines the focused node;
     // the strip is disabled while nothing tappable is focused. Drawn above everything.
@@ -75,8 +80,12 @@ class FocusRing {
     void move_focus(int step);
     void tap_focused();
     void drop_on(Node* node);
+    void stroke_to(Node* node);
     void end_press();
-    [[nodiscard]] static bool carried(const Node& node);
+    [[nodiscard]] std::optional<Vec2> screen_centre(Node* node) const;
+    // How a press on the node is held after its frame.
+    enum class Hold { None, Carry, Stroke };
+    [[nodiscard]] static Hold hold_of(const Node& node);
     void point(Input::EventType type, Vec2 screen);
     void place_reveal();
     void place_hint();
@@ -89,6 +98,7 @@ class FocusRing {
     std::optional<Vec2> release_at_;            // screen point of the release still to come
     Handle<Node> pressed_;                      // the node of that release's press
     std::optional<Vec2> carrying_;              // screen point of a held press carrying a node
+    bool stroking_ = false;                     // that press draws a stroke instead
     std::vector<Handle<Node>> pointed_;
     float pointed_until_ = 0;                 // game time
     std::vector<std::unique_ptr<Node>> hint_; // one outline per node pointed out

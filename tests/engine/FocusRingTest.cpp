@@ -7,6 +7,7 @@
 #include "engine/Node.hpp"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -33,6 +34,32 @@ class Clickable : public Component {
     }
 };
 
+// Draws a stroke from the node it is pressed on, as a connect-the-dots lock does: every node
+// of it notes the pointer coming in and the release.
+class Stroke : public Component {
+  public:
+    void on_pointer_down() override {
+        drawing() = true;
+        note();
+    }
+    void on_pointer_enter() override {
+        if (drawing())
+            note();
+    }
+    void on_pointer_up() override {
+        drawing() = false;
+        shared<Clicks>().seen.push_back("up");
+    }
+    [[nodiscard]] bool strokes_by_press() const override { return drawing(); }
+
+  private:
+    void note() { shared<Clicks>().seen.push_back(node().name()); }
+    [[nodiscard]] bool& drawing() const { return shared<StrokeState>().drawing; }
+    struct StrokeState {
+        bool drawing = false;
+    };
+};
+
 // Steers by the arrows, as the box-pushing board does.
 class ArrowReader : public Component {
   public:
@@ -42,7 +69,7 @@ class ArrowReader : public Component {
 const engine::ClassRegistry& classes() {
     static engine::ClassRegistry c = [] {
         engine::ClassRegistry r;
-        r.add<Clickable>("Clickable").add<ArrowReader>("ArrowReader");
+        r.add<Clickable>("Clickable").add<ArrowReader>("ArrowReader").add<Stroke>("Stroke");
         return r;
     }();
     return c;
@@ -164,6 +191,36 @@ TEST_F(FocusRingTest, NothingIsTappedWhereAPointerCouldNotTap) {
     play();
     EXPECT_EQ(focused(), "none") << "its node went with the old scene";
     EXPECT_EQ(take(), std::vector<std::string>{});
+}
+
+TEST_F(FocusRingTest, EnterLeadsAStrokeFromNodeToNodeAndLetsGoWhereItStands) {
+    const std::pair<const char*, float> dots[] = {{"a", -300}, {"b", 0}, {"c", 300}};
+    for (const auto& [name, x] : dots) {
+        Node& dot = h.game().create_node(name, *h.game().root());
+        dot.set_local_position({x, 0, 0});
+        dot.add_collider().size = {100, 100};
+        dot.add_component<Stroke>();
+    }
+    using Names = std::vector<std::string>;
+    walk(Key::Tab, 1);
+    h.player().key(Key::Enter);
+    play();
+    EXPECT_EQ(take(), (Names{"a"}));
+    walk(Key::Tab, 2);
+    h.player().key(Key::Enter);
+    play();
+    EXPECT_TRUE(ring().carrying());
+    EXPECT_EQ(take(), (Names{"c"})) << "a jump straight to c, past b";
+    walk(Key::Tab, 2, true);
+    h.player().key(Key::Enter);
+    play();
+    EXPECT_TRUE(h.game().input().pointer_held()) << "the stroke goes on";
+    EXPECT_EQ(take(), (Names{"a"})) << "and may come back";
+    h.player().key(Key::Enter);
+    play();
+    EXPECT_EQ(take(), (Names{"up"})) << "Enter where it stands lets go";
+    EXPECT_FALSE(ring().carrying());
+    EXPECT_FALSE(h.game().input().pointer_held());
 }
 
 TEST_F(FocusRingTest, ArrowsStayWithAComponentThatClaimsThem) {
