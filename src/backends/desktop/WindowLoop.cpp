@@ -235,10 +235,11 @@ void WindowLoop::handle(engine::Game& game, const SDL_Event& event) {
         const auto key = key_for(event.key.keysym.sym);
         if (!key || event.key.repeat)
             break;
-        if (event.type == SDL_KEYDOWN)
-            input.push_key_down(*key);
-        else
+        // Every release reaches the game, so a key it saw go down never stays held there.
+        if (event.type == SDL_KEYUP)
             input.push_key_up(*key);
+        else if (!AdPanel::key(platform::simulated_ad_screen(game.services()), *key))
+            input.push_key_down(*key);
         break;
     }
     default:
