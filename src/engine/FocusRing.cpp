@@ -62,15 +62,44 @@ Vec2 FocusRing::centre_of(const Node& node) {
     return node.local_to_world().apply(local).xy();
 }
 
-bool FocusRing::can_tap(Node& node) const {
+namespace {
+
+// Fractions of the collider's size, the centre first and then outwards, where a tap on a
+// node partly covered or partly off the screen may still reach it.
+const std::vector<Vec2>& tap_samples() {
+    static const std::vector<Vec2> samples = [] {
+        std::vector<Vec2> out;
+        for (int i = -2; i <= 2; ++i)
+            for (int j = -2; j <= 2; ++j)
+                out.push_back({0.2f * float(i), 0.2f * float(j)});
+        std::stable_sort(out.begin(), out.end(), [](Vec2 a, Vec2 b) {
+            return a.x * a.x + a.y * a.y < b.x * b.x + b.y * b.y;
+        });
+        return out;
+    }();
+    return samples;
+}
+
+} // namespace
+
+std::optional<Vec2> FocusRing::tap_point(Node& node) const {
     if (!node.active_in_hierarchy() || node.is_destroying() || !node.collider() ||
         !node.collider()->enabled)
-        return false;
-    const Vec2 centre = centre_of(node);
+        return std::nullopt;
+    const BoxCollider& c = *node.collider();
+    const Affine world = node.local_to_world();
     const Vec2 half = game_.canvas().visible_half_extent();
-    if (std::abs(centre.x) > half.x || std::abs(centre.y) > half.y)
-        return false;
-    return game_.raycast(centre) == &node;
+    for (const Vec2 f : tap_samples()) {
+        const Vec2 p =
+            world.apply({c.offset.x + f.x * c.size.x, c.offset.y + f.y * c.size.y, 0}).xy();
+        if (std::abs(p.x) <= half.x && std::abs(p.y) <= half.y && game_.raycast(p) == &node)
+            return p;
+    }
+    return std::nullopt;
+}
+
+bool FocusRing::can_tap(Node& node) const {
+    return tap_point(node).has_value();
 }
 
 std::vector<Node*> FocusRing::tappable() const {
@@ -130,8 +159,7 @@ void FocusRing::tap_focused() {
     // A pointer already held owns the press; a second press would steal it.
     if (!node || release_at_ || game_.input().pointer_held() || !can_tap(*node))
         return;
-    const Vec2 centre = centre_of(*node);
-    const Vec2 screen = game_.canvas().world_to_screen({centre.x, centre.y, 0});
+    const Vec2 screen = *screen_point(node);
     point(Input::EventType::PointerDown, screen);
     release_at_ = screen;
     pressed_ = node;
@@ -152,18 +180,19 @@ void FocusRing::end_press() {
     pressed_ = nullptr;
 }
 
-std::optional<Vec2> FocusRing::screen_centre(Node* node) const {
+// Where a tap reaches the node, or its centre while it is shown but covered.
+std::optional<Vec2> FocusRing::screen_point(Node* node) const {
     if (!node || !node->active_in_hierarchy() || !node->collider())
         return std::nullopt;
-    const Vec2 centre = centre_of(*node);
-    return game_.canvas().world_to_screen({centre.x, centre.y, 0});
+    const Vec2 at = tap_point(*node).value_or(centre_of(*node));
+    return game_.canvas().world_to_screen({at.x, at.y, 0});
 }
 
 // The held pointer moves onto the node in one drag, and lets go there in the next frame, so
 // the carried node meets what lies there first. Back where it was picked up when nothing
 // shown is ringed.
 void FocusRing::drop_on(Node* node) {
-    const Vec2 screen = screen_centre(node).value_or(*carrying_);
+    const Vec2 screen = screen_point(node).value_or(*carrying_);
     carrying_.reset();
     game_.handle_pointer({Input::EventType::PointerMove, screen});
     release_at_ = screen;
@@ -171,7 +200,7 @@ void FocusRing::drop_on(Node* node) {
 
 // One jump, as a quick pointer makes it: the stroke enters the node it lands on.
 void FocusRing::stroke_to(Node* node) {
-    const Vec2 screen = screen_centre(node).value_or(*carrying_);
+    const Vec2 screen = screen_point(node).value_or(*carrying_);
     if (screen == *carrying_) {
         carrying_.reset();
         game_.handle_pointer({Input::EventType::PointerUp, screen});

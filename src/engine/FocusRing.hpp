@@ -2,7 +2,7 @@
 
 // Plays the game from the keyboard. Tab (Shift+Tab backwards) and the arrow keys move a ring
 // over what a tap could reach now, in reading order: top to bottom, then left to right. Enter
-// or Space taps the ringed node: a pointer press at its collider's centre in the frame the key
+// or Space taps the ringed node: a pointer press at its tap point (tap_point) in the frame the key
 // goes down, after that frame's other input, and the release in the next frame, through the
 // same routing as a real pointer's, so every rule that holds back a tap holds back this one.
 //
@@ -50,9 +50,14 @@ class FocusRing {
     // the game calls it at the end of every frame.
     void place();
 
-    // What a tap could reach now, in reading order: the shown nodes whose enabled collider is
-    // topmost at its own centre and whose centre lies on the screen.
+    // What a tap could reach now, in reading order (of their colliders' centres): the shown
+    // nodes with an enabled collider that has a tap point.
     [[nodiscard]] std::vector<Node*> tappable() const;
+    // Where a tap reaches the node now, in world units: its collider's centre when that lies
+    // on the screen and the node is topmost there, else the point nearest the centre, of a
+    // grid over the collider, that is (a node partly covered or partly off the screen). None
+    // when a tap could not reach it.
+    [[nodiscard]] std::optional<Vec2> tap_point(Node& node) const;
     // Null until a key moves the ring, and once the node is freed.
     [[nodiscard]] Node* focused() const { return focused_.get(); }
     // Whether a press picked up by Enter is held, waiting to be dropped or led on.
@@ -82,7 +87,7 @@ class FocusRing {
     void drop_on(Node* node);
     void stroke_to(Node* node);
     void end_press();
-    [[nodiscard]] std::optional<Vec2> screen_centre(Node* node) const;
+    [[nodiscard]] std::optional<Vec2> screen_point(Node* node) const;
     // How a press on the node is held after its frame.
     enum class Hold { None, Carry, Stroke };
     [[nodiscard]] static Hold hold_of(const Node& node);

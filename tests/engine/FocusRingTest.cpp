@@ -167,6 +167,28 @@ TEST_F(FocusRingTest, EnterOrSpaceTapsTheFocusedNodeAsAPointerWould) {
     }
 }
 
+TEST_F(FocusRingTest, ANodePartlyCoveredOrPartlyOffTheScreenIsTappedWhereItShows) {
+    const float right = h.game().canvas().visible_half_extent().x;
+    box("door", {0, 0, 0});
+    box("menu", {40, 0, 0}, 5); // over the door's centre and right half
+    box("edge", {right + 30, 0, 0});
+    EXPECT_EQ(walk(Key::Tab, 3), (std::vector<std::string>{"door", "menu", "edge"}));
+    // The door shows left of x = -10; the edge left of the screen's edge.
+    for (const auto& [name, shows_below_x] :
+         {std::pair{"door", -10.0f}, std::pair{"edge", right}}) {
+        while (focused() != name)
+            walk(Key::Tab, 1);
+        take();
+        h.player().key(Key::Enter);
+        play();
+        const std::vector<std::string> seen = take();
+        ASSERT_EQ(seen.size(), 2u) << name;
+        EXPECT_EQ(seen[0].rfind(std::string(name) + ":down", 0), 0u) << seen[0];
+        EXPECT_EQ(seen[1].rfind(std::string(name) + ":click", 0), 0u) << seen[1];
+        EXPECT_LT(h.game().input().pointer_world().x, shows_below_x) << name;
+    }
+}
+
 TEST_F(FocusRingTest, NothingIsTappedWhereAPointerCouldNotTap) {
     box("a", {0, 0, 0});
     walk(Key::Tab, 1);
