@@ -18,11 +18,9 @@ constexpr Color kRevealColor{1, 1, 1, 0.8f};
 constexpr float kHintWidth = 5;
 constexpr Color kHintColor{0.3f, 1, 0.5f, 1};
 
-bool reads_before(Vec2 a, Vec2 b) {
-    if (a.y != b.y)
-        return a.y > b.y; // world y grows upwards
-    return a.x < b.x;
-}
+// Centres this close in height (world units) share a row: pieces laid out on a circle, or a
+// button a pixel off its neighbours, still read left to right with them.
+constexpr float kRowSlack = 4;
 
 std::unique_ptr<Node> outline_node(Game& game, const char* name, float width, Color color) {
     auto node = std::make_unique<Node>(game, name);
@@ -108,9 +106,19 @@ std::vector<Node*> FocusRing::tappable() const {
     for (Node* n : game_.collider_nodes_)
         if (can_tap(*n))
             out.push_back(n);
-    std::stable_sort(out.begin(), out.end(), [](const Node* a, const Node* b) {
-        return reads_before(centre_of(*a), centre_of(*b));
+    const auto height = [](const Node* n) { return centre_of(*n).y; };
+    std::stable_sort(out.begin(), out.end(), [&](const Node* a, const Node* b) {
+        return height(a) > height(b); // world y grows upwards
     });
+    for (auto row = out.begin(); row != out.end();) {
+        const float top = height(*row);
+        const auto below = std::find_if(row, out.end(),
+                                        [&](const Node* n) { return top - height(n) > kRowSlack; });
+        std::stable_sort(row, below, [](const Node* a, const Node* b) {
+            return centre_of(*a).x < centre_of(*b).x;
+        });
+        row = below;
+    }
     return out;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 
 // Plays the game from the keyboard. Tab (Shift+Tab backwards) and the arrow keys move a ring
-// over what a tap could reach now, in reading order: top to bottom, then left to right. Enter
-// or Space taps the ringed node: a pointer press at its tap point (tap_point) in the frame the key
-// goes down, after that frame's other input, and the release in the next frame, through the
-// same routing as a real pointer's, so every rule that holds back a tap holds back this one.
+// over what a tap could reach now, in reading order: top to bottom, and left to right along
+// a row (centres a few units apart in height share one). Enter or Space taps the ringed node:
+// a pointer press at its tap point (tap_point) in the frame the key goes down, after that
+// frame's other input, and the release in the next frame, through the same routing as a real
+// pointer's, so every rule that holds back a tap holds back this one.
 //
 // A node that a press carries along (Component::carried_by_press: an item of the bar) is
 // picked up by Enter instead: the press is held while Tab moves the ring, and the next Enter

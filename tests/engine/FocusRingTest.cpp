@@ -121,7 +121,7 @@ class FocusRingTest : public ::testing::Test {
 TEST_F(FocusRingTest, OffersWhatATapCouldReachInReadingOrder) {
     box("bottom", {0, -200, 0});
     box("top_right", {300, 200, 0});
-    box("top_left", {-300, 200, 0});
+    box("top_left", {-300, 198, 0}); // a little lower, still on the top row
     box("middle", {0, 0, 0});
     box("covered", {400, 0, 0});
     box("cover", {400, 0, 0}, 5);
