@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace engine {
 
@@ -21,6 +22,22 @@ constexpr Color kHintColor{0.3f, 1, 0.5f, 1};
 // Centres this close in height (world units) share a row: pieces laid out on a circle, or a
 // button a pixel off its neighbours, still read left to right with them.
 constexpr float kRowSlack = 4;
+
+// Fractions of the collider's size, the centre first and then outwards, where a tap on a
+// node partly covered or partly off the screen may still reach it.
+const std::vector<Vec2>& tap_samples() {
+    static const std::vector<Vec2> samples = [] {
+        std::vector<Vec2> out;
+        for (int i = -2; i <= 2; ++i)
+            for (int j = -2; j <= 2; ++j)
+                out.push_back({0.2f * float(i), 0.2f * float(j)});
+        std::stable_sort(out.begin(), out.end(), [](Vec2 a, Vec2 b) {
+            return a.x * a.x + a.y * a.y < b.x * b.x + b.y * b.y;
+        });
+        return out;
+    }();
+    return samples;
+}
 
 std::unique_ptr<Node> outline_node(Game& game, const char* name, float width, Color color) {
     auto node = std::make_unique<Node>(game, name);
@@ -59,26 +76,6 @@ Vec2 FocusRing::centre_of(const Node& node) {
         local = {c->offset.x, c->offset.y, 0};
     return node.local_to_world().apply(local).xy();
 }
-
-namespace {
-
-// Fractions of the collider's size, the centre first and then outwards, where a tap on a
-// node partly covered or partly off the screen may still reach it.
-const std::vector<Vec2>& tap_samples() {
-    static const std::vector<Vec2> samples = [] {
-        std::vector<Vec2> out;
-        for (int i = -2; i <= 2; ++i)
-            for (int j = -2; j <= 2; ++j)
-                out.push_back({0.2f * float(i), 0.2f * float(j)});
-        std::stable_sort(out.begin(), out.end(), [](Vec2 a, Vec2 b) {
-            return a.x * a.x + a.y * a.y < b.x * b.x + b.y * b.y;
-        });
-        return out;
-    }();
-    return samples;
-}
-
-} // namespace
 
 std::optional<Vec2> FocusRing::tap_point(Node& node) const {
     if (!node.active_in_hierarchy() || node.is_destroying() || !node.collider() ||
