@@ -7,6 +7,7 @@
 
 #include "backends/desktop/Pictures.hpp"
 #include "desktop/SoftwareWindow.hpp"
+#include "desktop/SolidSvg.hpp"
 #include "engine/Log.hpp"
 #include "engine/PictureStore.hpp"
 #include "engine/RenderParts.hpp"
@@ -20,12 +21,6 @@
 namespace desktop {
 namespace {
 
-void write_svg(const std::filesystem::path& file, int width) {
-    std::ofstream(file) << "<svg xmlns='http://www.w3.org/2000/svg' width='" << width
-                        << "' height='16'><rect width='" << width
-                        << "' height='16' fill='red'/></svg>";
-}
-
 std::optional<int> width_of(const WindowCursor& cursor) {
     const auto size = cursor.picture_size();
     return size ? std::optional<int>(size->width) : std::nullopt;
@@ -35,8 +30,8 @@ TEST(DesktopCursor, AChangedCursorPictureIsReadAgainAndTheOthersAreNot) {
     const SoftwareWindow window(64, 64);
     ASSERT_NE(window.renderer(), nullptr) << window.error();
     const auto folder = testing_support::fresh_test_folder();
-    write_svg(folder / "hand.svg", 20);
-    write_svg(folder / "other.svg", 30);
+    write_solid_svg(folder / "hand.svg", 20);
+    write_solid_svg(folder / "other.svg", 30);
     engine::Log log;
     engine::PictureStore store;
     Pictures pictures(window.renderer(), folder, log);
@@ -45,7 +40,7 @@ TEST(DesktopCursor, AChangedCursorPictureIsReadAgainAndTheOthersAreNot) {
     cursor.update(wanted, &store);
     EXPECT_EQ(width_of(cursor), 20);
 
-    write_svg(folder / "hand.svg", 24);
+    write_solid_svg(folder / "hand.svg", 24);
     store.file_changed("other.svg");
     cursor.update(wanted, &store);
     EXPECT_EQ(width_of(cursor), 20) << "kept until the game names its own file";
@@ -58,7 +53,7 @@ TEST(DesktopCursor, AChangedCursorPictureIsReadAgainAndTheOthersAreNot) {
     store.file_changed("hand.svg");
     cursor.update(wanted, &store);
     EXPECT_EQ(width_of(cursor), std::nullopt);
-    write_svg(folder / "hand.svg", 28);
+    write_solid_svg(folder / "hand.svg", 28);
     store.file_changed("hand.svg");
     cursor.update(wanted, &store);
     EXPECT_EQ(width_of(cursor), 28);
