@@ -9,7 +9,6 @@
 #include "platform/SimulatedPrimaryAds.hpp"
 #include "platform/SimulatedPushNotifications.hpp"
 
-#include <algorithm>
 #include <optional>
 
 #include <SDL.h>
