@@ -54,10 +54,10 @@ class FocusRing {
     // What a tap could reach now, in reading order (of their colliders' centres): the shown
     // nodes with an enabled collider that has a tap point.
     [[nodiscard]] std::vector<Node*> tappable() const;
-    // Where a tap reaches the node now, in world units: its collider's centre when that lies
-    // on the screen and the node is topmost there, else the point nearest the centre, of a
-    // grid over the collider, that is (a node partly covered or partly off the screen). None
-    // when a tap could not reach it.
+    // Where a tap reaches the node now, in world units, and where Enter taps it: its
+    // collider's centre when that lies on the screen and the node is topmost there, else the
+    // point nearest the centre, of a grid over the collider, that is (a node partly covered
+    // or partly off the screen). None when a tap could not reach it.
     [[nodiscard]] std::optional<Vec2> tap_point(Node& node) const;
     // Null until a key moves the ring, and once the node is freed.
     [[nodiscard]] Node* focused() const { return focused_.get(); }
@@ -79,7 +79,8 @@ class FocusRing {
     // use have their strip disabled. Drawn above everything but the ring.
     [[nodiscard]] const std::vector<std::unique_ptr<Node>>& hint() const { return hint_; }
 
-    // Where a tap on the node lands: its collider's centre in world units.
+    // The centre of the node's collider in world units (its position without one): what the
+    // reading order goes by, and where a replay's pointer taps the node.
     [[nodiscard]] static Vec2 centre_of(const Node& node);
 
   private:
