@@ -90,7 +90,7 @@ TEST(DemoAndroid, TheWalkthroughPassesAndShowsAnInterstitial) {
     EXPECT_EQ(errors_of(run.log()), "");
 }
 
-// Played by keyboard alone, a held item or stroke and the ring meet the interstitials too.
+// Played by keyboard alone, the game meets the interstitials its puzzles call for as well.
 TEST(DemoAndroid, TheKeyboardReplayPassesThroughTheInterstitials) {
     app::RunOptions options;
     options.replay = kGameFolder / "keyboard.replay";
