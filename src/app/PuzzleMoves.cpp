@@ -1,0 +1,176 @@
+#include "app/PuzzleMoves.hpp"
+
+#include "engine/Button.hpp"
+#include "engine/Math.hpp"
+#include "engine/Node.hpp"
+#include "puzzles/NumberLock.hpp"
+#include "puzzles/click_lock_pz.hpp"
+#include "puzzles/frame/Pieces.hpp"
+#include "puzzles/frame/Property.hpp"
+#include "puzzles/rot_puzzle.hpp"
+
+#include <cstdlib>
+
+namespace app {
+
+namespace {
+
+// Presses a wanted value may take before it counts as never shown.
+constexpr int kMostPresses = 100;
+
+using Lines = std::vector<std::string>;
+
+class Writer {
+  public:
+    Writer(const engine::Node& root, const engine::Node& puzzle) : root_(root), puzzle_(puzzle) {}
+
+    // False when the puzzle has no such child.
+    bool tap(const std::string& child, float wait) {
+        const engine::Node* node = puzzle_.find(child);
+        return node && tap(*node, wait);
+    }
+    bool tap(const engine::Node& node, float wait) {
+        std::string path = node.path();
+        path.erase(0, root_.path().size() + 1);
+        lines_.push_back("tap " + path);
+        lines_.push_back("wait " + seconds(wait));
+        return true;
+    }
+    void wait(float seconds_to_wait) { lines_.push_back("wait " + seconds(seconds_to_wait)); }
+    [[nodiscard]] Lines lines() const { return lines_; }
+
+  private:
+    static std::string seconds(float s) {
+        std::string text = std::to_string(s);
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.')
+            text.pop_back();
+        return text;
+    }
+
+    const engine::Node& root_;
+    const engine::Node& puzzle_;
+    Lines lines_;
+};
+
+// The presses of a dial button from its first value until it shows `wanted`, as the lock
+// turns it: `rot_angle` a press, back to the first step past its limit, 0 at a full turn.
+std::optional<int> dial_presses(const puzzles::NumberLock& lock, const engine::Node& button,
+                                int wanted) {
+    const puzzles::Property* property = puzzles::property_of(&button);
+    const int limit = property ? property->pos : 0;
+    int value = engine::round_half_even(button.local_euler().z);
+    for (int presses = 0; presses <= kMostPresses; ++presses) {
+        if (value == wanted)
+            return presses;
+        value += lock.rot_angle;
+        if (limit != 0 && value > limit)
+            value = lock.rot_angle;
+        if (value % 360 == 0)
+            value = 0;
+    }
+    return std::nullopt;
+}
+
+std::optional<Lines> number_lock(const puzzles::NumberLock& lock, Writer& w) {
+    const std::optional<std::vector<int>> code = puzzles::parse_comma_terminated(lock.answer);
+    if (!code)
+        return std::nullopt;
+    if (lock.order_click) {
+        // A loader holds the keys half a second after each press.
+        for (const int button : *code)
+            if (!w.tap(puzzles::numbered("b", button), lock.loader ? 0.8f : 0.4f))
+                return std::nullopt;
+        return w.lines();
+    }
+    for (std::size_t i = 0; i < code->size(); ++i) {
+        const std::string name = puzzles::numbered("b", static_cast<int>(i) + 1);
+        const engine::Node* button = lock.node().child(name);
+        if (!button)
+            return std::nullopt;
+        const int wanted = (*code)[i];
+        // Counters and digit wheels start at 0 and go up by one a press.
+        const std::optional<int> presses = !lock.click_count && lock.rot_angle != 0
+                                               ? dial_presses(lock, *button, wanted)
+                                           : wanted >= 0 ? std::optional<int>(wanted)
+                                                         : std::nullopt;
+        if (!presses)
+            return std::nullopt;
+        for (int p = 0; p < *presses; ++p)
+            w.tap(name, 0.3f);
+    }
+    w.wait(0.5f);
+    return w.lines();
+}
+
+// Each pattern in turn: its switches on, then the light it earns.
+std::optional<Lines> switch_lock(const puzzles::click_lock_pz& lock, Writer& w) {
+    for (const std::string& pattern : lock.ans_arr) {
+        const std::optional<std::vector<int>> on = puzzles::parse_comma_terminated(pattern);
+        if (!on)
+            return std::nullopt;
+        for (std::size_t k = 0; k < on->size(); ++k)
+            if ((*on)[k] == 1 && !w.tap(puzzles::numbered("b", static_cast<int>(k) + 1), 0.1f))
+                return std::nullopt;
+        w.wait(0.6f);
+    }
+    return w.lines();
+}
+
+// The button below `node` whose press calls `operation`.
+const engine::Node* button_calling(const engine::Node& node, std::string_view operation) {
+    for (const auto& child : node.children()) {
+        if (const auto* button = child->get_component<engine::Button>())
+            if (button->operation == operation)
+                return child.get();
+        if (const engine::Node* below = button_calling(*child, operation))
+            return below;
+    }
+    return nullptr;
+}
+
+// The dial sweeps down from 0 by 45° to 135 (-45 first, then 270), back up to 0, and again.
+std::optional<Lines> safe_dial(const puzzles::rot_puzzle& dial, Writer& w) {
+    const std::optional<std::vector<int>> angles = puzzles::parse_comma_terminated(dial.answer);
+    if (!angles || !dial.round_mc)
+        return std::nullopt;
+    const engine::Node* turn = button_calling(dial.node(), "rot_fun");
+    const engine::Node* ok = button_calling(dial.node(), "ok_fun");
+    if (!turn || !ok)
+        return std::nullopt;
+    int angle = engine::round_half_even(dial.round_mc->local_euler().z);
+    bool up = false;
+    for (const int wanted : *angles) {
+        for (int turns = 0; angle != wanted; ++turns) {
+            if (turns > kMostPresses || !w.tap(*turn, 0.3f))
+                return std::nullopt;
+            const int from = up ? angle : (angle < 0 ? angle + 360 : angle);
+            angle = from + (up ? puzzles::rot_puzzle::rot_angle : -puzzles::rot_puzzle::rot_angle);
+            if (angle >= 360)
+                angle = 0;
+            if (angle == 135)
+                up = true;
+            if (angle == 0)
+                up = false;
+        }
+        if (!w.tap(*ok, 0.3f))
+            return std::nullopt;
+    }
+    w.wait(0.7f);
+    return w.lines();
+}
+
+} // namespace
+
+std::optional<Lines> PuzzleMoves::of(const puzzles::PuzzleFrame& puzzle, const engine::Node& root) {
+    Writer w(root, puzzle.node());
+    if (const auto* lock = dynamic_cast<const puzzles::NumberLock*>(&puzzle))
+        return number_lock(*lock, w);
+    if (const auto* lock = dynamic_cast<const puzzles::click_lock_pz*>(&puzzle))
+        return switch_lock(*lock, w);
+    if (const auto* dial = dynamic_cast<const puzzles::rot_puzzle*>(&puzzle))
+        return safe_dial(*dial, w);
+    return std::nullopt;
+}
+
+} // namespace app

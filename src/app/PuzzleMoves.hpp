@@ -1,0 +1,32 @@
+#pragma once
+
+// The moves that solve a close-up's puzzle as a player would, for the families whose designer
+// data states the solution: the number locks (their code, by sequence, counter, dial or digit
+// wheel), the switch locks (their patterns) and the safe dials (their angles). The other
+// families' solutions are searches (sliding, pushing, swapping, drawing a path, shuffled
+// photos); for them a generated replay takes the `solve` shortcut.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Node;
+}
+
+namespace puzzles {
+class PuzzleFrame;
+}
+
+namespace app {
+
+class PuzzleMoves {
+  public:
+    // Replay lines playing the puzzle on its open close-up, each tap followed by the wait its
+    // family needs; nothing when the family is not one of those above or its data states no
+    // reachable solution. `root` is the scene root the lines' paths start below.
+    [[nodiscard]] static std::optional<std::vector<std::string>>
+    of(const puzzles::PuzzleFrame& puzzle, const engine::Node& root);
+};
+
+} // namespace app

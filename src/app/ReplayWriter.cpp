@@ -1,0 +1,226 @@
+#include "app/ReplayWriter.hpp"
+
+#include "app/InventoryItemPath.hpp"
+#include "app/PuzzleMoves.hpp"
+#include "core/DesignerText.hpp"
+#include "core/Registry.hpp"
+#include "engine/Node.hpp"
+#include "navigation/Bg_Enter.hpp"
+#include "navigation/Bgmove.hpp"
+#include "puzzles/frame/PuzzleFrame.hpp"
+
+#include <deque>
+
+namespace app {
+
+namespace {
+
+using analysis::Step;
+
+constexpr std::size_t kRoomPrefix = 2;       // "Bg"
+constexpr std::size_t kRoomButtonPrefix = 3; // "btn4", "go_3"
+
+std::optional<int> room_number(const std::string& name) {
+    return core::DesignerText::number_after(name, kRoomPrefix);
+}
+
+// Shown once its room is: nothing between them is hidden.
+bool shown_with_room(const engine::Node& node, const engine::Node& room) {
+    for (const engine::Node* n = &node; n && n != &room; n = n->parent())
+        if (!n->active_self())
+            return false;
+    return true;
+}
+
+} // namespace
+
+ReplayWriter::ReplayWriter(const analysis::SceneSolver& solver)
+    : solver_(solver), facts_(solver.facts()) {
+    read_rooms();
+}
+
+void ReplayWriter::read_rooms() {
+    for (const analysis::Room& room : facts_.rooms()) {
+        const std::optional<int> number = room_number(room.node->name());
+        if (!number)
+            continue;
+        std::vector<Exit>& exits = exits_[*number];
+        if (const auto* enter = room.node->get_component<navigation::Bg_Enter>()) {
+            if (enter->left_bg_num != 0)
+                exits.push_back({enter->left_bg_num, "inventory/left_arw"});
+            if (enter->right_bg_num != 0)
+                exits.push_back({enter->right_bg_num, "inventory/right_arw"});
+        }
+        read_room_buttons(*room.node, *number, *room.node);
+    }
+}
+
+void ReplayWriter::read_room_buttons(const engine::Node& room, int number,
+                                     const engine::Node& node) {
+    for (const auto& child : node.children()) {
+        if (child->get_component<navigation::Bgmove>() && shown_with_room(*child, room))
+            if (const auto to = core::DesignerText::number_after(child->name(), kRoomButtonPrefix))
+                exits_[number].push_back({*to, path_of(*child)});
+        read_room_buttons(room, number, *child);
+    }
+}
+
+std::string ReplayWriter::path_of(const engine::Node& node) const {
+    return node.path().substr(facts_.root().path().size() + 1);
+}
+
+void ReplayWriter::tap(const engine::Node& node, const char* wait) {
+    line("tap " + path_of(node));
+    line(std::string("wait ") + wait);
+}
+
+void ReplayWriter::expect(const std::string& path, bool active) {
+    line("expect " + path + (active ? " active" : " inactive"));
+}
+
+std::optional<std::string> ReplayWriter::write(const std::vector<Step>& order, std::string& error) {
+    lines_.clear();
+    fills_.clear();
+    shortcuts_.clear();
+    open_view_.clear();
+    room_ = core::Registry{}.current_bg;
+    line("# The solver's order of steps, played from the title (a new game) to the ending.");
+    line("wait 0.2");
+    line("tap Title/Play_Page/Play");
+    line("wait 0.3");
+    line("tap Title/inst/Start");
+    line("wait 0.5");
+    expect("Bg" + std::to_string(room_), true);
+    for (const Step& s : order) {
+        line("");
+        line("# " + solver_.describe(s));
+        close_view();
+        const engine::Node* subject = solver_.subject(s);
+        const std::string room = subject ? facts_.room_of(*subject) : std::string();
+        if (const std::optional<int> number = room_number(room); number && !go_to(*number, error))
+            return std::nullopt;
+        step(s);
+    }
+    line("");
+    line("# The ending plays, then the completion screen shows.");
+    line("wait 6.0");
+    std::string text;
+    for (const std::string& l : lines_)
+        text += l + "\n";
+    return text;
+}
+
+bool ReplayWriter::go_to(int room, std::string& error) {
+    if (room == room_)
+        return true;
+    // The fewest taps: rooms by breadth, each reached first by the exit it came through.
+    std::map<int, std::pair<int, const Exit*>> came_by; // room -> the room left, the exit
+    std::deque<int> queue{room_};
+    came_by[room_] = {room_, nullptr};
+    while (!queue.empty() && !came_by.count(room)) {
+        const int at = queue.front();
+        queue.pop_front();
+        for (const Exit& exit : exits_[at])
+            if (came_by.emplace(exit.room, std::pair{at, &exit}).second)
+                queue.push_back(exit.room);
+    }
+    if (!came_by.count(room)) {
+        error = "no room button leads from Bg" + std::to_string(room_) + " to Bg" +
+                std::to_string(room);
+        return false;
+    }
+    std::vector<const Exit*> route;
+    for (int at = room; at != room_; at = came_by[at].first)
+        route.insert(route.begin(), came_by[at].second);
+    for (const Exit* exit : route) {
+        line("tap " + exit->button);
+        line("wait 0.5");
+        expect("Bg" + std::to_string(exit->room), true);
+    }
+    room_ = room;
+    return true;
+}
+
+void ReplayWriter::close_view() {
+    if (open_view_.empty())
+        return;
+    line("tap " + path_of(*facts_.zoom_container()) + "/zoom_close");
+    line("wait 0.5");
+    expect(open_view_, false);
+    open_view_.clear();
+}
+
+void ReplayWriter::step(const Step& s) {
+    switch (s.kind) {
+    case Step::Kind::EnterRoom:
+        break; // entering is the walk there
+    case Step::Kind::LookAt: {
+        const analysis::Spot& spot = facts_.spots()[s.index];
+        open_spot(spot);
+        open_view_ = path_of(*spot.close_up);
+        break;
+    }
+    case Step::Kind::Solve:
+        solve(facts_.spots()[s.index]);
+        break;
+    case Step::Kind::Take:
+        tap(*facts_.collectables()[s.index].node, "1.2");
+        break;
+    case Step::Kind::OpenDoor:
+        tap(*facts_.doors()[s.index].node, "1.0");
+        break;
+    case Step::Kind::Use:
+        use(s);
+        break;
+    case Step::Kind::ReadInner: {
+        const analysis::Container& container = facts_.containers()[s.index];
+        line("tap " + InventoryItemPath::of(container.item));
+        line("wait 0.5");
+        open_view_ = path_of(*container.inner);
+        expect(open_view_, true);
+        break;
+    }
+    }
+}
+
+void ReplayWriter::open_spot(const analysis::Spot& spot) {
+    tap(*spot.node, "0.6");
+    expect(path_of(*spot.close_up), true);
+}
+
+void ReplayWriter::solve(const analysis::Spot& spot) {
+    open_spot(spot);
+    const auto* puzzle = spot.close_up->get_component_in_children<puzzles::PuzzleFrame>();
+    const std::optional<std::vector<std::string>> moves =
+        puzzle ? PuzzleMoves::of(*puzzle, facts_.root()) : std::nullopt;
+    if (moves) {
+        lines_.insert(lines_.end(), moves->begin(), moves->end());
+    } else {
+        line("solve " + path_of(*spot.close_up));
+        shortcuts_.insert(spot.puzzle);
+    }
+    // The close-up closes on its own, then shows what it hid (an item makes its entrance).
+    line("wait 2.0");
+    expect(path_of(*spot.close_up), false);
+    line("wait 3.0");
+}
+
+void ReplayWriter::use(const Step& s) {
+    const analysis::Target& target = facts_.targets()[s.index];
+    const engine::Node* drop = target.node;
+    const auto slot = [&](int entry) {
+        const engine::Node* found = target.node->find("panel/" + std::to_string(entry));
+        return found ? found : target.node;
+    };
+    if (target.kind == analysis::Target::Kind::OwnSlot)
+        drop = slot(s.item);
+    else if (target.kind == analysis::Target::Kind::AnySlot) {
+        const std::size_t filled = fills_[s.index]++;
+        if (filled < target.entries.size())
+            drop = slot(target.entries[filled]);
+    }
+    line("drag " + InventoryItemPath::of(s.item) + " " + path_of(*drop));
+    line("wait 1.5");
+}
+
+} // namespace app
