@@ -3,13 +3,19 @@
 #include "engine/Button.hpp"
 #include "engine/Math.hpp"
 #include "engine/Node.hpp"
+#include "puzzles/FindSame.hpp"
+#include "puzzles/Find_The_Difference.hpp"
 #include "puzzles/NumberLock.hpp"
+#include "puzzles/Pattern_Lock2.hpp"
+#include "puzzles/Symbol_Arrange1.hpp"
 #include "puzzles/click_lock_pz.hpp"
 #include "puzzles/frame/Pieces.hpp"
 #include "puzzles/frame/Property.hpp"
 #include "puzzles/rot_puzzle.hpp"
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 namespace app {
 
@@ -30,16 +36,24 @@ class Writer {
         return node && tap(*node, wait);
     }
     bool tap(const engine::Node& node, float wait) {
-        std::string path = node.path();
-        path.erase(0, root_.path().size() + 1);
-        lines_.push_back("tap " + path);
+        lines_.push_back("tap " + path_of(node));
         lines_.push_back("wait " + seconds(wait));
         return true;
+    }
+    // Press on the first node, through the others in turn, release on the last.
+    void draw(const std::vector<const engine::Node*>& nodes) {
+        std::string line = "drag";
+        for (const engine::Node* node : nodes)
+            line += " " + path_of(*node);
+        lines_.push_back(line);
     }
     void wait(float seconds_to_wait) { lines_.push_back("wait " + seconds(seconds_to_wait)); }
     [[nodiscard]] Lines lines() const { return lines_; }
 
   private:
+    [[nodiscard]] std::string path_of(const engine::Node& node) const {
+        return node.path().substr(root_.path().size() + 1);
+    }
     static std::string seconds(float s) {
         std::string text = std::to_string(s);
         text.erase(text.find_last_not_of('0') + 1);
@@ -160,6 +174,100 @@ std::optional<Lines> safe_dial(const puzzles::rot_puzzle& dial, Writer& w) {
     return w.lines();
 }
 
+// Every place that differs, on the side that takes taps whichever way the designer set it.
+std::optional<Lines> differences(const puzzles::Find_The_Difference& puzzle, Writer& w) {
+    for (int k = 1; k <= puzzle.total_differences; ++k)
+        if (!w.tap(puzzles::numbered("b", k), 0.8f))
+            return std::nullopt;
+    w.wait(0.5f);
+    return w.lines();
+}
+
+// The cards pair by their Property id: each card not yet turned, then the nearest after it of
+// the same id (never one turned already: that one's partner came before it).
+std::optional<Lines> pairs(const puzzles::FindSame& puzzle, Writer& w) {
+    std::vector<std::string> ids;
+    for (int k = 1; k <= puzzles::FindSame::total_objects; ++k) {
+        const puzzles::Property* p =
+            puzzles::property_of(puzzle.node().child(puzzles::numbered("b", k)));
+        if (!p)
+            return std::nullopt;
+        ids.push_back(p->id);
+    }
+    std::vector<bool> turned(ids.size(), false);
+    for (std::size_t first = 0; first < ids.size(); ++first) {
+        if (turned[first])
+            continue;
+        const auto match =
+            std::find(ids.begin() + static_cast<std::ptrdiff_t>(first) + 1, ids.end(), ids[first]);
+        if (match == ids.end())
+            return std::nullopt;
+        const auto second = static_cast<std::size_t>(match - ids.begin());
+        turned[first] = turned[second] = true;
+        // The second card turns and shows; the pair stays open or both turn back.
+        w.tap(puzzles::numbered("b", static_cast<int>(first) + 1), 0.1f);
+        w.tap(puzzles::numbered("b", static_cast<int>(second) + 1), 1.3f);
+    }
+    w.wait(0.5f);
+    return w.lines();
+}
+
+// Slot j takes symbol j: the first symbols in order, each once its move has played.
+std::optional<Lines> symbols(const puzzles::Symbol_Arrange1& /*puzzle*/, Writer& w) {
+    for (int k = 1; k <= puzzles::Symbol_Arrange1::kSlots; ++k)
+        if (!w.tap(puzzles::numbered("b", k), 1.0f))
+            return std::nullopt;
+    return w.lines();
+}
+
+// One stroke from b1 through every dot to the last, entering each dot only from one its
+// `available_paths` names: a depth-first search over the dots' few neighbours.
+std::optional<Lines> pattern(const puzzles::Pattern_Lock2& any_dot, Writer& w) {
+    const engine::Node* board = any_dot.node().parent();
+    if (!board)
+        return std::nullopt;
+    std::vector<const puzzles::Pattern_Lock2*> dots(puzzles::Pattern_Lock2::kDots + 1, nullptr);
+    for (int k = 1; k <= puzzles::Pattern_Lock2::kDots; ++k) {
+        const engine::Node* dot = board->child(puzzles::numbered("b", k));
+        dots[static_cast<std::size_t>(k)] =
+            dot ? dot->get_component<puzzles::Pattern_Lock2>() : nullptr;
+        if (!dots[static_cast<std::size_t>(k)])
+            return std::nullopt;
+    }
+    const int last = *puzzles::number_after(puzzles::Pattern_Lock2::kLastDot);
+    std::vector<int> stroke{1};
+    std::vector<bool> on(dots.size(), false);
+    on[1] = true;
+    const std::function<bool()> extend = [&]() {
+        const int at = stroke.back();
+        if (static_cast<int>(stroke.size()) == puzzles::Pattern_Lock2::kDots)
+            return at == last;
+        if (at == last)
+            return false;
+        const std::string from = "," + std::to_string(at) + ",";
+        for (int next = 1; next <= puzzles::Pattern_Lock2::kDots; ++next) {
+            const auto n = static_cast<std::size_t>(next);
+            if (on[n] || dots[n]->available_paths.find(from) == std::string::npos)
+                continue;
+            on[n] = true;
+            stroke.push_back(next);
+            if (extend())
+                return true;
+            stroke.pop_back();
+            on[n] = false;
+        }
+        return false;
+    };
+    if (!extend())
+        return std::nullopt;
+    std::vector<const engine::Node*> nodes;
+    for (const int k : stroke)
+        nodes.push_back(&dots[static_cast<std::size_t>(k)]->node());
+    w.draw(nodes);
+    w.wait(0.8f);
+    return w.lines();
+}
+
 } // namespace
 
 std::optional<Lines> PuzzleMoves::of(const puzzles::PuzzleFrame& puzzle, const engine::Node& root) {
@@ -170,6 +278,14 @@ std::optional<Lines> PuzzleMoves::of(const puzzles::PuzzleFrame& puzzle, const e
         return switch_lock(*lock, w);
     if (const auto* dial = dynamic_cast<const puzzles::rot_puzzle*>(&puzzle))
         return safe_dial(*dial, w);
+    if (const auto* photos = dynamic_cast<const puzzles::Find_The_Difference*>(&puzzle))
+        return differences(*photos, w);
+    if (const auto* cards = dynamic_cast<const puzzles::FindSame*>(&puzzle))
+        return pairs(*cards, w);
+    if (const auto* tablet = dynamic_cast<const puzzles::Symbol_Arrange1*>(&puzzle))
+        return symbols(*tablet, w);
+    if (const auto* dot = dynamic_cast<const puzzles::Pattern_Lock2*>(&puzzle))
+        return pattern(*dot, w);
     return std::nullopt;
 }
 

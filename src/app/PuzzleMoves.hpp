@@ -1,9 +1,11 @@
 #pragma once
 
 // The moves that solve a close-up's puzzle as a player would, for the families whose designer
-// data states the solution: the number locks (their code, by sequence, counter, dial or digit
-// wheel), the switch locks (their patterns) and the safe dials (their angles). The other
-// families' solutions are searches (sliding, pushing, swapping, drawing a path, shuffled
+// data states the solution or whose solution is a small search: the number locks (their code,
+// by sequence, counter, dial or digit wheel), the switch locks (their patterns), the safe dials
+// (their angles), the differences (their marks), the card pairs (their ids), the symbol tablet
+// (its fixed order) and the dot stroke (a path through every dot by their `available_paths`).
+// The other families' solutions are searches over boards (sliding, pushing, swapping, shuffled
 // photos); for them a generated replay takes the `solve` shortcut.
 
 #include <optional>

@@ -55,8 +55,9 @@ TEST(SolveReplay, TheDemoOrderPlaysFromTheTitleToTheCompletionScreen) {
     EXPECT_EQ(std::count(r.code_arr.begin(), r.code_arr.end(), true), 22);
     EXPECT_TRUE(r.hit_arr[8]) << "the front door took the brass key";
     EXPECT_EQ(errors_of(h.log()), "");
-    // The locks whose code, patterns or angles the scene states are played, not skipped.
-    for (const char* played : {"NumberLock", "click_lock_pz", "rot_puzzle"})
+    // The puzzles whose solution the scene states, or a small search finds, are played.
+    for (const char* played : {"NumberLock", "click_lock_pz", "rot_puzzle", "Find_The_Difference",
+                               "FindSame", "Symbol_Arrange1", "Pattern_Lock2"})
         EXPECT_EQ(writer.shortcut_families().count(played), 0u) << played;
 }
 
