@@ -7,15 +7,22 @@
 #include "puzzles/Find_The_Difference.hpp"
 #include "puzzles/NumberLock.hpp"
 #include "puzzles/Pattern_Lock2.hpp"
+#include "puzzles/Sukoban_Auto1.hpp"
 #include "puzzles/Symbol_Arrange1.hpp"
 #include "puzzles/click_lock_pz.hpp"
+#include "puzzles/count_puzzle.hpp"
 #include "puzzles/frame/Pieces.hpp"
 #include "puzzles/frame/Property.hpp"
 #include "puzzles/rot_puzzle.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <deque>
 #include <functional>
+#include <map>
+#include <tuple>
+#include <utility>
 
 namespace app {
 
@@ -46,6 +53,10 @@ class Writer {
         for (const engine::Node* node : nodes)
             line += " " + path_of(*node);
         lines_.push_back(line);
+    }
+    void key(const char* name, float wait) {
+        lines_.push_back(std::string("key ") + name);
+        lines_.push_back("wait " + seconds(wait));
     }
     void wait(float seconds_to_wait) { lines_.push_back("wait " + seconds(seconds_to_wait)); }
     [[nodiscard]] Lines lines() const { return lines_; }
@@ -268,6 +279,126 @@ std::optional<Lines> pattern(const puzzles::Pattern_Lock2& any_dot, Writer& w) {
     return w.lines();
 }
 
+// The one swap of two tiles after which the counted tiles (b1 .. b<total_objects>) on the
+// middle row and on the middle column each add up to the target.
+std::optional<Lines> counted_tiles(const puzzles::count_puzzle& puzzle, Writer& w) {
+    std::vector<const engine::Node*> tiles;
+    for (const auto& child : puzzle.node().children())
+        if (puzzles::property_of(child.get()))
+            tiles.push_back(child.get());
+    const auto sums_hold = [&](const std::map<const engine::Node*, engine::Vec3>& at) {
+        int row = 0;
+        int column = 0;
+        for (int k = 1; k <= puzzles::count_puzzle::total_objects; ++k) {
+            const engine::Node* tile = puzzle.node().child(puzzles::numbered("b", k));
+            if (!tile || !at.count(tile))
+                continue;
+            const int value = puzzles::property_of(tile)->pro;
+            row += at.at(tile).y == 0 ? value : 0;
+            column += at.at(tile).x == 0 ? value : 0;
+        }
+        return row == puzzles::count_puzzle::kTargetSum &&
+               column == puzzles::count_puzzle::kTargetSum;
+    };
+    std::map<const engine::Node*, engine::Vec3> at;
+    for (const engine::Node* tile : tiles)
+        at[tile] = tile->local_position();
+    for (const engine::Node* first : tiles)
+        for (const engine::Node* second : tiles) {
+            if (first == second)
+                continue;
+            std::swap(at[first], at[second]);
+            const bool solved = sums_hold(at);
+            std::swap(at[first], at[second]);
+            if (solved) {
+                w.tap(*first, 0.2f);
+                w.tap(*second, 1.0f);
+                return w.lines();
+            }
+        }
+    return std::nullopt;
+}
+
+// The fewest arrow-key steps that push every box onto a goal of the component's level, by a
+// breadth-first search over the figure's cell and the boxes' cells.
+std::optional<Lines> boxes(const puzzles::Sukoban_Auto1& puzzle, Writer& w) {
+    const auto& level = puzzles::Sukoban_Auto1::level_arr;
+    const int cells = static_cast<int>(level.size());
+    const int row = puzzle.row_count;
+    if (row < 1)
+        return std::nullopt;
+    const auto code = [&](int n) { return level[static_cast<std::size_t>(n - 1)]; };
+    struct State {
+        int man = 0;
+        std::vector<int> boxes;
+        bool operator<(const State& o) const {
+            return std::tie(man, boxes) < std::tie(o.man, o.boxes);
+        }
+    };
+    State start;
+    for (int n = 1; n <= cells; ++n) {
+        if (code(n) == 3)
+            start.man = n;
+        if (code(n) == 2 || code(n) == 6)
+            start.boxes.push_back(n);
+    }
+    // Left, right, up, down: the keys the board steers by and the step each takes.
+    constexpr std::array<const char*, 4> keys{"left", "right", "up", "down"};
+    const std::array<int, 4> steps{-1, 1, -row, row};
+    const auto in_line = [&](int from, int to, int step) {
+        if (to < 1 || to > cells)
+            return false;
+        return (step == 1 || step == -1) ? (to - 1) / row == (from - 1) / row
+                                         : (to - 1) % row == (from - 1) % row;
+    };
+    // Walls (1) and the codes that nothing may enter are never floor; a box's cell is.
+    const auto floor = [&](int n) {
+        const int c = code(n);
+        return c == 0 || c == 2 || c == 3 || c == 5 || c == 6;
+    };
+    const auto solved = [&](const State& s) {
+        return std::all_of(s.boxes.begin(), s.boxes.end(),
+                           [&](int b) { return code(b) == 5 || code(b) == 6; });
+    };
+    constexpr std::size_t kMostStates = 100000;
+    std::map<State, std::pair<State, int>> came_from; // state -> the state before, the key
+    std::deque<State> queue{start};
+    came_from[start] = {start, -1};
+    while (!queue.empty() && came_from.size() < kMostStates) {
+        const State s = queue.front();
+        queue.pop_front();
+        if (solved(s)) {
+            std::vector<int> keys_pressed;
+            for (State at = s; came_from.at(at).second >= 0; at = came_from.at(at).first)
+                keys_pressed.insert(keys_pressed.begin(), came_from.at(at).second);
+            for (const int k : keys_pressed)
+                w.key(keys[static_cast<std::size_t>(k)], 0.5f);
+            w.wait(0.7f);
+            return w.lines();
+        }
+        for (int d = 0; d < 4; ++d) {
+            const int step = steps[static_cast<std::size_t>(d)];
+            const int to = s.man + step;
+            if (!in_line(s.man, to, step) || !floor(to))
+                continue;
+            State next = s;
+            next.man = to;
+            const auto box = std::find(next.boxes.begin(), next.boxes.end(), to);
+            if (box != next.boxes.end()) {
+                const int behind = to + step;
+                if (!in_line(s.man, behind, step) || !floor(behind) ||
+                    std::count(next.boxes.begin(), next.boxes.end(), behind))
+                    continue;
+                *box = behind;
+                std::sort(next.boxes.begin(), next.boxes.end());
+            }
+            if (came_from.emplace(next, std::pair{s, d}).second)
+                queue.push_back(next);
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<Lines> PuzzleMoves::of(const puzzles::PuzzleFrame& puzzle, const engine::Node& root) {
@@ -286,6 +417,10 @@ std::optional<Lines> PuzzleMoves::of(const puzzles::PuzzleFrame& puzzle, const e
         return symbols(*tablet, w);
     if (const auto* dot = dynamic_cast<const puzzles::Pattern_Lock2*>(&puzzle))
         return pattern(*dot, w);
+    if (const auto* floor = dynamic_cast<const puzzles::count_puzzle*>(&puzzle))
+        return counted_tiles(*floor, w);
+    if (const auto* toy = dynamic_cast<const puzzles::Sukoban_Auto1*>(&puzzle))
+        return boxes(*toy, w);
     return std::nullopt;
 }
 
