@@ -152,9 +152,11 @@ bool ReplayRun::point(const ReplayStep& step, engine::Game& game, headless::Play
     const bool end_aimed_now = step.kind == ReplayStep::Kind::Drag && step.via.empty();
     const std::optional<engine::Vec2> to =
         from && end_aimed_now ? aim(step.target, game, player, why) : std::nullopt;
-    if (!from || (end_aimed_now && !to))
+    const bool aimed = from && (!end_aimed_now || to);
+    if (aimed || !why.empty())
+        scroll_taps_ = 0;
+    if (!aimed)
         return true; // why says what failed; empty, the step comes round after a scroll
-    scroll_taps_ = 0;
     if (step.kind == ReplayStep::Kind::Tap)
         player.tap_at(*from);
     else if (step.via.empty())
