@@ -1,8 +1,10 @@
 #include "app/PuzzleMoves.hpp"
 
+#include "app/ShortestMoves.hpp"
 #include "engine/Button.hpp"
 #include "engine/Math.hpp"
 #include "engine/Node.hpp"
+#include "puzzles/Count_Equal_Swap.hpp"
 #include "puzzles/FindSame.hpp"
 #include "puzzles/Find_The_Difference.hpp"
 #include "puzzles/NumberLock.hpp"
@@ -319,8 +321,7 @@ std::optional<Lines> counted_tiles(const puzzles::count_puzzle& puzzle, Writer& 
     return std::nullopt;
 }
 
-// The fewest arrow-key steps that push every box onto a goal of the component's level, by a
-// breadth-first search over the figure's cell and the boxes' cells.
+// The fewest arrow-key steps that push every box onto a goal of the component's level.
 std::optional<Lines> boxes(const puzzles::Sukoban_Auto1& puzzle, Writer& w) {
     const auto& level = puzzles::Sukoban_Auto1::level_arr;
     const int cells = static_cast<int>(level.size());
@@ -328,19 +329,14 @@ std::optional<Lines> boxes(const puzzles::Sukoban_Auto1& puzzle, Writer& w) {
     if (row < 1)
         return std::nullopt;
     const auto code = [&](int n) { return level[static_cast<std::size_t>(n - 1)]; };
-    struct State {
-        int man = 0;
-        std::vector<int> boxes;
-        bool operator<(const State& o) const {
-            return std::tie(man, boxes) < std::tie(o.man, o.boxes);
-        }
-    };
-    State start;
+    // The figure's cell, then the boxes' cells in order.
+    using State = std::vector<int>;
+    State start{0};
     for (int n = 1; n <= cells; ++n) {
         if (code(n) == 3)
-            start.man = n;
+            start[0] = n;
         if (code(n) == 2 || code(n) == 6)
-            start.boxes.push_back(n);
+            start.push_back(n);
     }
     // Left, right, up, down: the keys the board steers by and the step each takes.
     constexpr std::array<const char*, 4> keys{"left", "right", "up", "down"};
@@ -356,47 +352,92 @@ std::optional<Lines> boxes(const puzzles::Sukoban_Auto1& puzzle, Writer& w) {
         const int c = code(n);
         return c == 0 || c == 2 || c == 3 || c == 5 || c == 6;
     };
+    const auto moves = [&](const State& s) {
+        std::vector<std::pair<int, State>> next;
+        for (int d = 0; d < 4; ++d) {
+            const int step = steps[static_cast<std::size_t>(d)];
+            const int to = s[0] + step;
+            if (!in_line(s[0], to, step) || !floor(to))
+                continue;
+            State moved = s;
+            moved[0] = to;
+            const auto box = std::find(moved.begin() + 1, moved.end(), to);
+            if (box != moved.end()) {
+                const int behind = to + step;
+                if (!in_line(s[0], behind, step) || !floor(behind) ||
+                    std::count(moved.begin() + 1, moved.end(), behind) != 0)
+                    continue;
+                *box = behind;
+                std::sort(moved.begin() + 1, moved.end());
+            }
+            next.emplace_back(d, moved);
+        }
+        return next;
+    };
     const auto solved = [&](const State& s) {
-        return std::all_of(s.boxes.begin(), s.boxes.end(),
+        return std::all_of(s.begin() + 1, s.end(),
                            [&](int b) { return code(b) == 5 || code(b) == 6; });
     };
     constexpr std::size_t kMostStates = 100000;
-    std::map<State, std::pair<State, int>> came_from; // state -> the state before, the key
-    std::deque<State> queue{start};
-    came_from[start] = {start, -1};
-    while (!queue.empty() && came_from.size() < kMostStates) {
-        const State s = queue.front();
-        queue.pop_front();
-        if (solved(s)) {
-            std::vector<int> keys_pressed;
-            for (State at = s; came_from.at(at).second >= 0; at = came_from.at(at).first)
-                keys_pressed.insert(keys_pressed.begin(), came_from.at(at).second);
-            for (const int k : keys_pressed)
-                w.key(keys[static_cast<std::size_t>(k)], 0.5f);
-            w.wait(0.7f);
-            return w.lines();
-        }
-        for (int d = 0; d < 4; ++d) {
-            const int step = steps[static_cast<std::size_t>(d)];
-            const int to = s.man + step;
-            if (!in_line(s.man, to, step) || !floor(to))
-                continue;
-            State next = s;
-            next.man = to;
-            const auto box = std::find(next.boxes.begin(), next.boxes.end(), to);
-            if (box != next.boxes.end()) {
-                const int behind = to + step;
-                if (!in_line(s.man, behind, step) || !floor(behind) ||
-                    std::count(next.boxes.begin(), next.boxes.end(), behind))
-                    continue;
-                *box = behind;
-                std::sort(next.boxes.begin(), next.boxes.end());
+    const auto plan = shortest_moves(start, moves, solved, kMostStates);
+    if (!plan)
+        return std::nullopt;
+    for (const int d : *plan)
+        w.key(keys[static_cast<std::size_t>(d)], 0.5f);
+    w.wait(0.7f);
+    return w.lines();
+}
+
+// The fewest exchanges of neighbouring pieces that bring every row and column of the grid to
+// its sum; piece k starts on cell k and carries the number k.
+std::optional<Lines> line_sums(const puzzles::Count_Equal_Swap& /*puzzle*/, Writer& w) {
+    constexpr int n = puzzles::Count_Equal_Swap::total_objects;
+    const puzzles::NeighbourTable& table = puzzles::Count_Equal_Swap::main_arr();
+    using State = std::array<int, n + 1>; // entry c: the piece on cell c
+    State start{};
+    for (int c = 1; c <= n; ++c)
+        start[static_cast<std::size_t>(c)] = c;
+    // A move is the lower cell of the pair times 100 plus the other.
+    const auto moves = [&](const State& s) {
+        std::vector<std::pair<int, State>> next;
+        for (int a = 1; a <= n; ++a)
+            for (const int b : table[static_cast<std::size_t>(a)])
+                if (b > a) {
+                    State swapped = s;
+                    std::swap(swapped[static_cast<std::size_t>(a)],
+                              swapped[static_cast<std::size_t>(b)]);
+                    next.emplace_back(a * 100 + b, swapped);
+                }
+        return next;
+    };
+    const auto solved = [](const State& s) {
+        for (int line = 0; line < 3; ++line) {
+            int row = 0;
+            int column = 0;
+            for (int i = 0; i < 3; ++i) {
+                row += s[static_cast<std::size_t>(line * 3 + i + 1)];
+                column += s[static_cast<std::size_t>(i * 3 + line + 1)];
             }
-            if (came_from.emplace(next, std::pair{s, d}).second)
-                queue.push_back(next);
+            if (row != puzzles::Count_Equal_Swap::kLineSum ||
+                column != puzzles::Count_Equal_Swap::kLineSum)
+                return false;
         }
+        return true;
+    };
+    constexpr std::size_t kMostStates = 400000;
+    const auto plan = shortest_moves(start, moves, solved, kMostStates);
+    if (!plan)
+        return std::nullopt;
+    State on = start;
+    for (const int move : *plan) {
+        const auto a = static_cast<std::size_t>(move / 100);
+        const auto b = static_cast<std::size_t>(move % 100);
+        w.tap(puzzles::numbered("b", on[a]), 0.1f);
+        w.tap(puzzles::numbered("b", on[b]), 0.6f);
+        std::swap(on[a], on[b]);
     }
-    return std::nullopt;
+    w.wait(0.6f);
+    return w.lines();
 }
 
 } // namespace
@@ -421,6 +462,8 @@ std::optional<Lines> PuzzleMoves::of(const puzzles::PuzzleFrame& puzzle, const e
         return counted_tiles(*floor, w);
     if (const auto* toy = dynamic_cast<const puzzles::Sukoban_Auto1*>(&puzzle))
         return boxes(*toy, w);
+    if (const auto* trivet = dynamic_cast<const puzzles::Count_Equal_Swap*>(&puzzle))
+        return line_sums(*trivet, w);
     return std::nullopt;
 }
 

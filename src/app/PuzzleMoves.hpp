@@ -4,9 +4,11 @@
 // data states the solution or whose solution is a small search: the number locks (their code,
 // by sequence, counter, dial or digit wheel), the switch locks (their patterns), the safe dials
 // (their angles), the differences (their marks), the card pairs (their ids), the symbol tablet
-// (its fixed order) and the dot stroke (a path through every dot by their `available_paths`).
-// The other families' solutions are searches over boards (sliding, pushing, swapping, shuffled
-// photos); for them a generated replay takes the `solve` shortcut.
+// (its fixed order), the dot stroke (a path through every dot by their `available_paths`), the
+// floor tiles (the one swap that makes the sums), the crate toy (the fewest pushes) and the
+// trivet (the fewest exchanges to its line sums). The other families (the sliding, swapping
+// and turning boards, the shuffled photos) are not searched here; for them a generated replay
+// takes the `solve` shortcut.
 
 #include <optional>
 #include <string>

@@ -58,7 +58,7 @@ TEST(SolveReplay, TheDemoOrderPlaysFromTheTitleToTheCompletionScreen) {
     // The puzzles whose solution the scene states, or a small search finds, are played.
     for (const char* played :
          {"NumberLock", "click_lock_pz", "rot_puzzle", "Find_The_Difference", "FindSame",
-          "Symbol_Arrange1", "Pattern_Lock2", "count_puzzle", "Sukoban_Auto1"})
+          "Symbol_Arrange1", "Pattern_Lock2", "count_puzzle", "Sukoban_Auto1", "Count_Equal_Swap"})
         EXPECT_EQ(writer.shortcut_families().count(played), 0u) << played;
 }
 
