@@ -7,6 +7,7 @@
 #include "puzzles/Count_Equal_Swap.hpp"
 #include "puzzles/FindSame.hpp"
 #include "puzzles/Find_The_Difference.hpp"
+#include "puzzles/Move_Row_Col.hpp"
 #include "puzzles/NumberLock.hpp"
 #include "puzzles/Pattern_Lock2.hpp"
 #include "puzzles/Sukoban_Auto1.hpp"
@@ -440,6 +441,84 @@ std::optional<Lines> line_sums(const puzzles::Count_Equal_Swap& /*puzzle*/, Writ
     return w.lines();
 }
 
+// The fewest slides that bring every block of the 7 x 7 board onto its target. A cell is 'e'
+// free, 'n' pass-through, 'w' wall, or the digit of the block on it; a block leaving a cell
+// leaves it free, as the board does.
+std::optional<Lines> slides(const puzzles::Move_Row_Col& /*puzzle*/, Writer& w) {
+    using Board = puzzles::Move_Row_Col;
+    constexpr int cells = Board::total_boxes;
+    using State = std::array<char, cells + 1>;
+    State start{};
+    for (int c = 1; c <= cells; ++c) {
+        const int kind = Board::col_arr[static_cast<std::size_t>(c - 1)];
+        start[static_cast<std::size_t>(c)] = kind == -1 ? 'n' : kind == 0 ? 'w' : 'e';
+    }
+    for (int k = 1; k <= Board::total_objects; ++k)
+        start[static_cast<std::size_t>(Board::b_pos_arr[static_cast<std::size_t>(k)])] =
+            static_cast<char>('0' + k);
+    const auto at = [](const State& s, int c) {
+        return c >= 1 && c <= cells ? s[static_cast<std::size_t>(c)] : 'x';
+    };
+    // Walls lie in no row; blocks slide along their row or column.
+    const auto in_line = [&](const State& s, int c, int from, int step) {
+        if (c < 1 || c > cells)
+            return false;
+        if (step == 1 || step == -1)
+            return at(s, c) != 'w' && (c - 1) / Board::row_count == (from - 1) / Board::row_count;
+        return (c - 1) % Board::row_count == (from - 1) % Board::row_count;
+    };
+    const auto passable = [&](const State& s, int c) { return at(s, c) == 'e' || at(s, c) == 'n'; };
+    // Where the block on `from` comes to rest going `step`; 0 when that arrow is not shown.
+    const auto landing = [&](const State& s, int from, int step) {
+        const int next = from + step;
+        if (!in_line(s, next, from, step) ||
+            !(at(s, next) == 'e' || (at(s, next) == 'n' && at(s, next + step) == 'e')))
+            return 0;
+        int land = 0;
+        for (int c = next; in_line(s, c, from, step) && passable(s, c); c += step) {
+            land = c;
+            if (at(s, c + step) == 'n' && at(s, c + 2 * step) != 'x' && at(s, c + 2 * step) != 'e')
+                break;
+        }
+        return land;
+    };
+    const auto cell_of = [](const State& s, int k) {
+        return static_cast<int>(std::find(s.begin(), s.end(), static_cast<char>('0' + k)) -
+                                s.begin());
+    };
+    const auto moves = [&](const State& s) {
+        std::vector<std::pair<int, State>> next;
+        for (int k = 1; k <= Board::total_objects; ++k)
+            for (int d = 1; d <= 4; ++d) {
+                const int from = cell_of(s, k);
+                const int to = landing(s, from, Board::kSteps[static_cast<std::size_t>(d)]);
+                if (to == 0)
+                    continue;
+                State moved = s;
+                moved[static_cast<std::size_t>(from)] = 'e';
+                moved[static_cast<std::size_t>(to)] = static_cast<char>('0' + k);
+                next.emplace_back(k * 10 + d, moved);
+            }
+        return next;
+    };
+    const auto solved = [&](const State& s) {
+        for (int k = 1; k <= Board::total_objects; ++k)
+            if (cell_of(s, k) != Board::ans_pos_arr[static_cast<std::size_t>(k)])
+                return false;
+        return true;
+    };
+    constexpr std::size_t kMostStates = 400000;
+    const auto plan = shortest_moves(start, moves, solved, kMostStates);
+    if (!plan)
+        return std::nullopt;
+    for (const int move : *plan) {
+        w.tap(puzzles::numbered("b", move / 10), 0.2f);
+        w.tap("arrow_mc/" + puzzles::numbered("btn", move % 10), 0.7f);
+    }
+    w.wait(0.5f);
+    return w.lines();
+}
+
 } // namespace
 
 std::optional<Lines> PuzzleMoves::of(const puzzles::PuzzleFrame& puzzle, const engine::Node& root) {
@@ -464,6 +543,8 @@ std::optional<Lines> PuzzleMoves::of(const puzzles::PuzzleFrame& puzzle, const e
         return boxes(*toy, w);
     if (const auto* trivet = dynamic_cast<const puzzles::Count_Equal_Swap*>(&puzzle))
         return line_sums(*trivet, w);
+    if (const auto* box = dynamic_cast<const puzzles::Move_Row_Col*>(&puzzle))
+        return slides(*box, w);
     return std::nullopt;
 }
 

@@ -5,10 +5,10 @@
 // by sequence, counter, dial or digit wheel), the switch locks (their patterns), the safe dials
 // (their angles), the differences (their marks), the card pairs (their ids), the symbol tablet
 // (its fixed order), the dot stroke (a path through every dot by their `available_paths`), the
-// floor tiles (the one swap that makes the sums), the crate toy (the fewest pushes) and the
-// trivet (the fewest exchanges to its line sums). The other families (the sliding, swapping
-// and turning boards, the shuffled photos) are not searched here; for them a generated replay
-// takes the `solve` shortcut.
+// floor tiles (the one swap that makes the sums), the crate toy (the fewest pushes), the
+// trivet (the fewest exchanges to its line sums) and the sliding box (the fewest slides). The
+// other families (the other swapping and turning boards, the shuffled photos) are not searched
+// here; for them a generated replay takes the `solve` shortcut.
 
 #include <optional>
 #include <string>
