@@ -12,6 +12,7 @@
 #include "puzzles/Pattern_Lock2.hpp"
 #include "puzzles/Sukoban_Auto1.hpp"
 #include "puzzles/Symbol_Arrange1.hpp"
+#include "puzzles/backup_swap_empty1.hpp"
 #include "puzzles/click_lock_pz.hpp"
 #include "puzzles/count_puzzle.hpp"
 #include "puzzles/frame/Pieces.hpp"
@@ -519,6 +520,55 @@ std::optional<Lines> slides(const puzzles::Move_Row_Col& /*puzzle*/, Writer& w) 
     return w.lines();
 }
 
+// The fewest token moves into neighbouring empty spots that bring a piece of the right kind
+// onto every answer cell; piece k starts on cell k, the first ones tokens, the rest spots.
+std::optional<Lines> tokens(const puzzles::backup_swap_empty1& puzzle, Writer& w) {
+    using Board = puzzles::backup_swap_empty1;
+    constexpr int n = Board::total_objects;
+    const puzzles::NeighbourTable& table = Board::main_arr();
+    using State = std::array<int, n + 1>; // entry c: the piece on cell c
+    State start{};
+    for (int c = 1; c <= n; ++c)
+        start[static_cast<std::size_t>(c)] = c;
+    const auto token = [](int piece) { return piece <= Board::kTokens; };
+    // A move is the token's cell times 100 plus the spot's.
+    const auto moves = [&](const State& s) {
+        std::vector<std::pair<int, State>> next;
+        for (int a = 1; a <= n; ++a)
+            for (const int b : table[static_cast<std::size_t>(a)])
+                if (b <= n && token(s[static_cast<std::size_t>(a)]) &&
+                    !token(s[static_cast<std::size_t>(b)])) {
+                    State moved = s;
+                    std::swap(moved[static_cast<std::size_t>(a)],
+                              moved[static_cast<std::size_t>(b)]);
+                    next.emplace_back(a * 100 + b, moved);
+                }
+        return next;
+    };
+    const auto solved = [&](const State& s) {
+        for (int k = 1; k <= n; ++k) {
+            const int cell = puzzle.ans_arr[static_cast<std::size_t>(k - 1)];
+            if (cell < 1 || cell > n || token(s[static_cast<std::size_t>(cell)]) != token(k))
+                return false;
+        }
+        return true;
+    };
+    constexpr std::size_t kMostStates = 10000;
+    const auto plan = shortest_moves(start, moves, solved, kMostStates);
+    if (!plan)
+        return std::nullopt;
+    State on = start;
+    for (const int move : *plan) {
+        const auto a = static_cast<std::size_t>(move / 100);
+        const auto b = static_cast<std::size_t>(move % 100);
+        w.tap(puzzles::numbered("b", on[a]), 0.1f);
+        w.tap(puzzles::numbered("b", on[b]), 0.7f);
+        std::swap(on[a], on[b]);
+    }
+    w.wait(0.5f);
+    return w.lines();
+}
+
 } // namespace
 
 std::optional<Lines> PuzzleMoves::of(const puzzles::PuzzleFrame& puzzle, const engine::Node& root) {
@@ -545,6 +595,8 @@ std::optional<Lines> PuzzleMoves::of(const puzzles::PuzzleFrame& puzzle, const e
         return line_sums(*trivet, w);
     if (const auto* box = dynamic_cast<const puzzles::Move_Row_Col*>(&puzzle))
         return slides(*box, w);
+    if (const auto* stones = dynamic_cast<const puzzles::backup_swap_empty1*>(&puzzle))
+        return tokens(*stones, w);
     return std::nullopt;
 }
 
