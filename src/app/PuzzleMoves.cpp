@@ -11,6 +11,7 @@
 #include "puzzles/NumberLock.hpp"
 #include "puzzles/Pattern_Lock2.hpp"
 #include "puzzles/Sukoban_Auto1.hpp"
+#include "puzzles/Swap_All_in_One.hpp"
 #include "puzzles/Symbol_Arrange1.hpp"
 #include "puzzles/backup_swap_empty1.hpp"
 #include "puzzles/click_lock_pz.hpp"
@@ -569,6 +570,61 @@ std::optional<Lines> tokens(const puzzles::backup_swap_empty1& puzzle, Writer& w
     return w.lines();
 }
 
+// The configurable board as a sliding board (one empty spot, the last piece) of plain pieces,
+// every other piece tested: the fewest slides of a neighbour into the hole that bring each
+// piece onto its answer cell. Other set-ups (exchanges, tokens, interchangeable or ignored
+// pieces, partial tests) are left to the shortcut.
+std::optional<Lines> sliding(const puzzles::Swap_All_in_One& board, Writer& w) {
+    const int pieces = static_cast<int>(board.path_arr.size());
+    const auto answer = puzzles::Swap_All_in_One::parse_answer(board.answer);
+    if (board.how_many_empty != 1 || !board.path_available || board.check_value_only != 0 ||
+        pieces < 2 || pieces > puzzles::Swap_All_in_One::kMaxPieces || !answer ||
+        static_cast<int>(answer->size()) < pieces - 1)
+        return std::nullopt;
+    puzzles::NeighbourTable neighbours{{}};
+    for (int k = 1; k <= pieces; ++k) {
+        const engine::Node* piece = board.node().child(puzzles::numbered("b", k));
+        const puzzles::Property* p = puzzles::property_of(piece);
+        const auto cells =
+            puzzles::Swap_All_in_One::parse_list(board.path_arr[static_cast<std::size_t>(k - 1)]);
+        if (!piece || (p && !p->id.empty() && p->id != "0") || !cells)
+            return std::nullopt;
+        neighbours.push_back(*cells);
+    }
+    using State = std::vector<int>; // entry k - 1: the cell of piece k
+    State start;
+    for (int k = 1; k <= pieces; ++k)
+        start.push_back(k);
+    const auto moves = [&](const State& s) {
+        std::vector<std::pair<int, State>> next;
+        const int hole = s.back();
+        for (int k = 1; k < pieces; ++k) {
+            const int cell = s[static_cast<std::size_t>(k - 1)];
+            const auto& around = neighbours[static_cast<std::size_t>(cell)];
+            if (std::find(around.begin(), around.end(), hole) == around.end())
+                continue;
+            State moved = s;
+            std::swap(moved[static_cast<std::size_t>(k - 1)], moved.back());
+            next.emplace_back(k, moved);
+        }
+        return next;
+    };
+    const auto solved = [&](const State& s) {
+        for (int k = 1; k < pieces; ++k)
+            if (s[static_cast<std::size_t>(k - 1)] != (*answer)[static_cast<std::size_t>(k - 1)])
+                return false;
+        return true;
+    };
+    constexpr std::size_t kMostStates = 400000;
+    const auto plan = shortest_moves(start, moves, solved, kMostStates);
+    if (!plan)
+        return std::nullopt;
+    for (const int k : *plan)
+        w.tap(puzzles::numbered("b", k), board._moveDuration + 0.3f);
+    w.wait(0.5f);
+    return w.lines();
+}
+
 } // namespace
 
 std::optional<Lines> PuzzleMoves::of(const puzzles::PuzzleFrame& puzzle, const engine::Node& root) {
@@ -597,6 +653,8 @@ std::optional<Lines> PuzzleMoves::of(const puzzles::PuzzleFrame& puzzle, const e
         return slides(*box, w);
     if (const auto* stones = dynamic_cast<const puzzles::backup_swap_empty1*>(&puzzle))
         return tokens(*stones, w);
+    if (const auto* board = dynamic_cast<const puzzles::Swap_All_in_One*>(&puzzle))
+        return sliding(*board, w);
     return std::nullopt;
 }
 

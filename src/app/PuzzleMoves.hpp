@@ -6,9 +6,11 @@
 // (their angles), the differences (their marks), the card pairs (their ids), the symbol tablet
 // (its fixed order), the dot stroke (a path through every dot by their `available_paths`), the
 // floor tiles (the one swap that makes the sums), the crate toy (the fewest pushes), the
-// trivet (the fewest exchanges to its line sums) and the sliding box (the fewest slides). The
-// other families (the other swapping and turning boards, the shuffled photos) are not searched
-// here; for them a generated replay takes the `solve` shortcut.
+// trivet (the fewest exchanges to its line sums), the sliding box (the fewest slides), the stone
+// board (the fewest token moves) and the configurable board set up as a sliding board (the
+// fewest slides into its hole). The other families and set-ups (the twelve-piece swap graph,
+// the turning plate, the carousel's cycles, the shuffled photos) are not searched here; for
+// them a generated replay takes the `solve` shortcut.
 
 #include <optional>
 #include <string>

@@ -56,9 +56,10 @@ TEST(SolveReplay, TheDemoOrderPlaysFromTheTitleToTheCompletionScreen) {
     EXPECT_TRUE(r.hit_arr[8]) << "the front door took the brass key";
     EXPECT_EQ(errors_of(h.log()), "");
     // The puzzles whose solution the scene states, or a small search finds, are played.
-    for (const char* played : {"NumberLock", "click_lock_pz", "rot_puzzle", "Find_The_Difference",
-                               "FindSame", "Symbol_Arrange1", "Pattern_Lock2", "count_puzzle",
-                               "Sukoban_Auto1", "Count_Equal_Swap", "Move_Row_Col"})
+    for (const char* played :
+         {"NumberLock", "click_lock_pz", "rot_puzzle", "Find_The_Difference", "FindSame",
+          "Symbol_Arrange1", "Pattern_Lock2", "count_puzzle", "Sukoban_Auto1", "Count_Equal_Swap",
+          "Move_Row_Col", "backup_swap_empty1", "Swap_All_in_One"})
         EXPECT_EQ(writer.shortcut_families().count(played), 0u) << played;
 }
 
