@@ -13,6 +13,7 @@
 #include "puzzles/Sukoban_Auto1.hpp"
 #include "puzzles/Swap_All_in_One.hpp"
 #include "puzzles/Symbol_Arrange1.hpp"
+#include "puzzles/backup_Swap_Puzzle1.hpp"
 #include "puzzles/backup_swap_empty1.hpp"
 #include "puzzles/click_lock_pz.hpp"
 #include "puzzles/count_puzzle.hpp"
@@ -625,6 +626,72 @@ std::optional<Lines> sliding(const puzzles::Swap_All_in_One& board, Writer& w) {
     return w.lines();
 }
 
+// Exchanges along the twelve-cell graph that bring every piece to its answer cell. Too many
+// orders for a search, so a tree does it: on a spanning tree of the graph, the deepest cell
+// left is filled first, its piece walked to it along the tree, and then never touched again;
+// the cells left stay connected. Not the fewest exchanges, but always a way.
+std::optional<Lines> exchanges(const puzzles::backup_Swap_Puzzle1& puzzle, Writer& w) {
+    constexpr int n = puzzles::backup_Swap_Puzzle1::total_objects;
+    const puzzles::NeighbourTable& table = puzzles::backup_Swap_Puzzle1::main_arr();
+    // The piece on a cell may be exchanged with one on a cell its list names.
+    const auto lists = [&](int a, int b) {
+        const auto& around = table[static_cast<std::size_t>(a)];
+        return std::find(around.begin(), around.end(), b) != around.end();
+    };
+    std::vector<int> parent(n + 1, 0);
+    std::vector<int> order{1};
+    parent[1] = 1;
+    for (std::size_t i = 0; i < order.size(); ++i)
+        for (int c = 1; c <= n; ++c)
+            if (parent[static_cast<std::size_t>(c)] == 0 &&
+                (lists(order[i], c) || lists(c, order[i]))) {
+                parent[static_cast<std::size_t>(c)] = order[i];
+                order.push_back(c);
+            }
+    if (static_cast<int>(order.size()) != n)
+        return std::nullopt;
+    std::vector<int> on(n + 1); // entry c: the piece on cell c
+    for (int c = 1; c <= n; ++c)
+        on[static_cast<std::size_t>(c)] = c;
+    const auto up_to_root = [&](int c) {
+        std::vector<int> path{c};
+        for (; c != 1; c = parent[static_cast<std::size_t>(c)])
+            path.push_back(parent[static_cast<std::size_t>(c)]);
+        return path;
+    };
+    const auto exchange = [&](int a, int b) {
+        if (!lists(a, b))
+            std::swap(a, b);
+        w.tap(puzzles::numbered("b", on[static_cast<std::size_t>(a)]), 0.1f);
+        w.tap(puzzles::numbered("b", on[static_cast<std::size_t>(b)]), 0.5f);
+        std::swap(on[static_cast<std::size_t>(a)], on[static_cast<std::size_t>(b)]);
+    };
+    for (auto cell = order.rbegin(); cell != order.rend(); ++cell) {
+        int from = 0;
+        for (int c = 1; c <= n; ++c)
+            if (puzzle.ans_arr[static_cast<std::size_t>(on[static_cast<std::size_t>(c)] - 1)] ==
+                *cell)
+                from = c;
+        if (from == 0)
+            return std::nullopt;
+        // Up from `from` to the first cell the goal's way to the root shares, then down.
+        const std::vector<int> goal_up = up_to_root(*cell);
+        std::vector<int> walk;
+        for (int c = from;; c = parent[static_cast<std::size_t>(c)]) {
+            walk.push_back(c);
+            if (std::find(goal_up.begin(), goal_up.end(), c) != goal_up.end())
+                break;
+        }
+        const auto meet = std::find(goal_up.begin(), goal_up.end(), walk.back());
+        for (auto down = std::make_reverse_iterator(meet); down != goal_up.rend(); ++down)
+            walk.push_back(*down);
+        for (std::size_t i = 0; i + 1 < walk.size(); ++i)
+            exchange(walk[i], walk[i + 1]);
+    }
+    w.wait(0.6f);
+    return w.lines();
+}
+
 } // namespace
 
 std::optional<Lines> PuzzleMoves::of(const puzzles::PuzzleFrame& puzzle, const engine::Node& root) {
@@ -655,6 +722,8 @@ std::optional<Lines> PuzzleMoves::of(const puzzles::PuzzleFrame& puzzle, const e
         return tokens(*stones, w);
     if (const auto* board = dynamic_cast<const puzzles::Swap_All_in_One*>(&puzzle))
         return sliding(*board, w);
+    if (const auto* cabinet = dynamic_cast<const puzzles::backup_Swap_Puzzle1*>(&puzzle))
+        return exchanges(*cabinet, w);
     return std::nullopt;
 }
 

@@ -7,10 +7,11 @@
 // (its fixed order), the dot stroke (a path through every dot by their `available_paths`), the
 // floor tiles (the one swap that makes the sums), the crate toy (the fewest pushes), the
 // trivet (the fewest exchanges to its line sums), the sliding box (the fewest slides), the stone
-// board (the fewest token moves) and the configurable board set up as a sliding board (the
-// fewest slides into its hole). The other families and set-ups (the twelve-piece swap graph,
-// the turning plate, the carousel's cycles, the shuffled photos) are not searched here; for
-// them a generated replay takes the `solve` shortcut.
+// board (the fewest token moves), the configurable board set up as a sliding board (the
+// fewest slides into its hole) and the twelve-piece swap graph (exchanges along a spanning
+// tree). The other families and set-ups (the turning plate, the carousel's cycles, the
+// shuffled photos) are not searched here; for them a generated replay takes the `solve`
+// shortcut.
 
 #include <optional>
 #include <string>

@@ -59,7 +59,7 @@ TEST(SolveReplay, TheDemoOrderPlaysFromTheTitleToTheCompletionScreen) {
     for (const char* played :
          {"NumberLock", "click_lock_pz", "rot_puzzle", "Find_The_Difference", "FindSame",
           "Symbol_Arrange1", "Pattern_Lock2", "count_puzzle", "Sukoban_Auto1", "Count_Equal_Swap",
-          "Move_Row_Col", "backup_swap_empty1", "Swap_All_in_One"})
+          "Move_Row_Col", "backup_swap_empty1", "Swap_All_in_One", "backup_Swap_Puzzle1"})
         EXPECT_EQ(writer.shortcut_families().count(played), 0u) << played;
 }
 
