@@ -23,11 +23,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
-#include <deque>
 #include <functional>
 #include <map>
-#include <tuple>
 #include <utility>
 
 namespace app {
@@ -84,21 +81,24 @@ class Writer {
     Lines lines_;
 };
 
-// The presses of a dial button from its first value until it shows `wanted`, as the lock
-// turns it: `rot_angle` a press, back to the first step past its limit, 0 at a full turn.
+// The presses of a dial button until the lock reads `wanted`, as the lock turns it: before a
+// press it reads the button's turn (its limit when unturned); each press adds `rot_angle`,
+// starts again at one step past the limit, and reads 0 at a full turn.
 std::optional<int> dial_presses(const puzzles::NumberLock& lock, const engine::Node& button,
                                 int wanted) {
     const puzzles::Property* property = puzzles::property_of(&button);
     const int limit = property ? property->pos : 0;
-    int value = engine::round_half_even(button.local_euler().z);
+    int turned = engine::round_half_even(button.local_euler().z);
+    int reads = turned != 0 ? turned : limit;
     for (int presses = 0; presses <= kMostPresses; ++presses) {
-        if (value == wanted)
+        if (reads == wanted)
             return presses;
-        value += lock.rot_angle;
-        if (limit != 0 && value > limit)
-            value = lock.rot_angle;
-        if (value % 360 == 0)
-            value = 0;
+        turned += lock.rot_angle;
+        if (limit != 0 && turned > limit)
+            turned = lock.rot_angle;
+        if (turned % 360 == 0)
+            turned = 0;
+        reads = turned;
     }
     return std::nullopt;
 }
@@ -238,7 +238,8 @@ std::optional<Lines> symbols(const puzzles::Symbol_Arrange1& /*puzzle*/, Writer&
 }
 
 // One stroke from b1 through every dot to the last, entering each dot only from one its
-// `available_paths` names: a depth-first search over the dots' few neighbours.
+// `available_paths` names: a depth-first search over the dots' few neighbours, given up after
+// a million dots tried (a board that tangled is left to the shortcut).
 std::optional<Lines> pattern(const puzzles::Pattern_Lock2& any_dot, Writer& w) {
     const engine::Node* board = any_dot.node().parent();
     if (!board)
@@ -255,6 +256,8 @@ std::optional<Lines> pattern(const puzzles::Pattern_Lock2& any_dot, Writer& w) {
     std::vector<int> stroke{1};
     std::vector<bool> on(dots.size(), false);
     on[1] = true;
+    constexpr int kMostTries = 1000000;
+    int tries = 0;
     const std::function<bool()> extend = [&]() {
         const int at = stroke.back();
         if (static_cast<int>(stroke.size()) == puzzles::Pattern_Lock2::kDots)
@@ -266,6 +269,8 @@ std::optional<Lines> pattern(const puzzles::Pattern_Lock2& any_dot, Writer& w) {
             const auto n = static_cast<std::size_t>(next);
             if (on[n] || dots[n]->available_paths.find(from) == std::string::npos)
                 continue;
+            if (++tries > kMostTries)
+                return false;
             on[n] = true;
             stroke.push_back(next);
             if (extend())

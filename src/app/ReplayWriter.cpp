@@ -2,14 +2,13 @@
 
 #include "app/InventoryItemPath.hpp"
 #include "app/PuzzleMoves.hpp"
+#include "app/ShortestMoves.hpp"
 #include "core/DesignerText.hpp"
 #include "core/Registry.hpp"
 #include "engine/Node.hpp"
 #include "navigation/Bg_Enter.hpp"
 #include "navigation/Bgmove.hpp"
 #include "puzzles/frame/PuzzleFrame.hpp"
-
-#include <deque>
 
 namespace app {
 
@@ -113,29 +112,27 @@ std::optional<std::string> ReplayWriter::write(const std::vector<Step>& order, s
 bool ReplayWriter::go_to(int room, std::string& error) {
     if (room == room_)
         return true;
-    // The fewest taps: rooms by breadth, each reached first by the exit it came through.
-    std::map<int, std::pair<int, const Exit*>> came_by; // room -> the room left, the exit
-    std::deque<int> queue{room_};
-    came_by[room_] = {room_, nullptr};
-    while (!queue.empty() && !came_by.count(room)) {
-        const int at = queue.front();
-        queue.pop_front();
-        for (const Exit& exit : exits_[at])
-            if (came_by.emplace(exit.room, std::pair{at, &exit}).second)
-                queue.push_back(exit.room);
-    }
-    if (!came_by.count(room)) {
+    // The fewest taps; a move is the exit's place in its room's list.
+    const auto exits_of = [&](int at) {
+        std::vector<std::pair<int, int>> next;
+        if (const auto found = exits_.find(at); found != exits_.end())
+            for (std::size_t i = 0; i < found->second.size(); ++i)
+                next.emplace_back(static_cast<int>(i), found->second[i].room);
+        return next;
+    };
+    const auto route = shortest_moves(
+        room_, exits_of, [room](int at) { return at == room; }, exits_.size());
+    if (!route) {
         error = "no room button leads from Bg" + std::to_string(room_) + " to Bg" +
                 std::to_string(room);
         return false;
     }
-    std::vector<const Exit*> route;
-    for (int at = room; at != room_; at = came_by[at].first)
-        route.insert(route.begin(), came_by[at].second);
-    for (const Exit* exit : route) {
-        line("tap " + exit->button);
+    for (int at = room_; const int i : *route) {
+        const Exit& exit = exits_.at(at)[static_cast<std::size_t>(i)];
+        line("tap " + exit.button);
         line("wait 0.5");
-        expect("Bg" + std::to_string(exit->room), true);
+        expect("Bg" + std::to_string(exit.room), true);
+        at = exit.room;
     }
     room_ = room;
     return true;
