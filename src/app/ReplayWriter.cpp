@@ -77,19 +77,9 @@ void ReplayWriter::expect(const std::string& path, bool active) {
     line("expect " + path + (active ? " active" : " inactive"));
 }
 
-std::optional<std::string> ReplayWriter::write(const std::vector<Step>& order, std::string& error) {
-    lines_.clear();
-    fills_.clear();
-    shortcuts_.clear();
-    open_view_.clear();
-    room_ = core::Registry{}.current_bg;
-    line("# The solver's order of steps, played from the title (a new game) to the ending.");
-    line("wait 0.2");
-    line("tap Title/Play_Page/Play");
-    line("wait 0.3");
-    line("tap Title/inst/Start");
-    line("wait 0.5");
-    expect("Bg" + std::to_string(room_), true);
+std::optional<std::string> ReplayWriter::write(const analysis::PlayState& start,
+                                               const std::vector<Step>& order, std::string& error) {
+    begin_game(start);
     for (const Step& s : order) {
         line("");
         line("# " + solver_.describe(s));
@@ -107,6 +97,32 @@ std::optional<std::string> ReplayWriter::write(const std::vector<Step>& order, s
     for (const std::string& l : lines_)
         text += l + "\n";
     return text;
+}
+
+void ReplayWriter::begin_game(const analysis::PlayState& start) {
+    lines_.clear();
+    shortcuts_.clear();
+    open_view_.clear();
+    filled_.clear();
+    for (std::size_t t = 0; t < facts_.targets().size(); ++t)
+        for (const int entry : facts_.targets()[t].entries)
+            if (start.has({analysis::FlagKind::Hit, entry}))
+                filled_.insert({t, entry});
+    // Both a new game and a resumed one begin in the first room.
+    room_ = core::Registry{}.current_bg;
+    if (start == solver_.fresh_start()) {
+        line("# The solver's order of steps, played from the title (a new game) to the ending.");
+        line("wait 0.2");
+        line("tap Title/Play_Page/Play");
+        line("wait 0.3");
+        line("tap Title/inst/Start");
+    } else {
+        line("# The solver's order of steps from the saved game, resumed, to the ending.");
+        line("wait 0.2");
+        line("tap Title/Play_Page/Resume");
+    }
+    line("wait 0.5");
+    expect("Bg" + std::to_string(room_), true);
 }
 
 bool ReplayWriter::go_to(int room, std::string& error) {
@@ -209,12 +225,14 @@ void ReplayWriter::use(const Step& s) {
         const engine::Node* found = target.node->find("panel/" + std::to_string(entry));
         return found ? found : target.node;
     };
-    if (target.kind == analysis::Target::Kind::OwnSlot)
+    if (target.kind == analysis::Target::Kind::OwnSlot) {
         drop = slot(s.item);
-    else if (target.kind == analysis::Target::Kind::AnySlot) {
-        const std::size_t filled = fills_[s.index]++;
-        if (filled < target.entries.size())
-            drop = slot(target.entries[filled]);
+    } else if (target.kind == analysis::Target::Kind::AnySlot) {
+        for (const int entry : target.entries)
+            if (filled_.insert({s.index, entry}).second) {
+                drop = slot(entry);
+                break;
+            }
     }
     line("drag " + InventoryItemPath::of(s.item) + " " + path_of(*drop));
     line("wait 1.5");

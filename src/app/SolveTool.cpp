@@ -24,11 +24,12 @@ void print_order(const analysis::SceneSolver& solver, const analysis::SolveResul
         out << "  " << i + 1 << ". " << solver.describe(result.order[i]) << '\n';
 }
 
-bool write_replay(const analysis::SceneSolver& solver, const analysis::SolveResult& result,
-                  const std::filesystem::path& file, std::ostream& out, std::ostream& err) {
+bool write_replay(const analysis::SceneSolver& solver, const analysis::PlayState& start,
+                  const analysis::SolveResult& result, const std::filesystem::path& file,
+                  std::ostream& out, std::ostream& err) {
     ReplayWriter writer(solver);
     std::string error;
-    const std::optional<std::string> replay = writer.write(result.order, error);
+    const std::optional<std::string> replay = writer.write(start, result.order, error);
     if (!replay) {
         err << "fernwick: the order cannot be written as a replay: " << error << '\n';
         return false;
@@ -64,10 +65,6 @@ int solve_command(const SolveOptions& options, std::ostream& out, std::ostream& 
     const analysis::SceneSolver& solver = scene->solver();
     analysis::PlayState start = solver.fresh_start();
     std::string from = options.scene.string();
-    if (!options.save.empty() && !options.replay.empty()) {
-        err << "fernwick: --replay writes the order from a new game; it takes no --save\n";
-        return 1;
-    }
     if (!options.save.empty()) {
         try {
             start = solver.from_save(core::SaveFile(options.save).read());
@@ -100,7 +97,7 @@ int solve_command(const SolveOptions& options, std::ostream& out, std::ostream& 
             out << "  " << name << '\n';
     }
     if (!options.replay.empty() &&
-        (!result.finishable || !write_replay(solver, result, options.replay, out, err)))
+        (!result.finishable || !write_replay(solver, start, result, options.replay, out, err)))
         return 1;
     return result.finishable ? 0 : 1;
 }

@@ -4,8 +4,9 @@
 //   fernwick solve FILE [--save SAVE] [--required] [--replay OUT]
 // prints whether the scene can be played from a fresh start (or from the saved game) to its
 // ending, with one order of steps, or each dead end and why; exit 0 when it can, 1 when not.
-// --replay writes the order found from a fresh start as a replay that plays it from the title
-// (ReplayWriter.hpp); exit 1 when there is no order to write or the file cannot be written.
+// --replay writes the order found as a replay that plays it from the title (ReplayWriter.hpp):
+// a new game, or with --save the saved game resumed (played with that save in the data
+// folder); exit 1 when there is no order to write or the file cannot be written.
 
 #include <filesystem>
 #include <iosfwd>

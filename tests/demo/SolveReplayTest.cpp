@@ -8,7 +8,9 @@
 #include "app/ReplayWriter.hpp"
 #include "app/SolveTool.hpp"
 #include "backends/headless/Harness.hpp"
+#include "core/Global.hpp"
 #include "core/Registry.hpp"
+#include "core/save/SaveFile.hpp"
 #include "engine/Node.hpp"
 #include "game/GameClasses.hpp"
 #include "interaction/box_add.hpp"
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -43,7 +46,7 @@ TEST(SolveReplay, TheDemoOrderPlaysFromTheTitleToTheCompletionScreen) {
     ASSERT_TRUE(result.finishable);
     app::ReplayWriter writer(scene->solver());
     std::string error;
-    const auto replay = writer.write(result.order, error);
+    const auto replay = writer.write(scene->solver().fresh_start(), result.order, error);
     ASSERT_TRUE(replay) << error;
 
     headless::Harness h(game::game_classes(),
@@ -149,9 +152,45 @@ TEST(SolveReplay, TheCommandWritesTheReplayOrSaysWhyNot) {
         EXPECT_FALSE(std::filesystem::exists(out_file)) << unwritable;
         EXPECT_NE(err.str().find(reason), std::string::npos) << err.str();
     }
-    err.str("");
-    EXPECT_EQ(app::solve_command({app::default_scene(), "save.dat", false, out_file}, out, err), 1);
-    EXPECT_NE(err.str().find("takes no --save"), std::string::npos) << err.str();
+}
+
+// Half the walkthrough played and saved (the conservatory done, its small key in the bar): the
+// order written from that save resumes it and plays on to the completion screen.
+TEST(SolveReplay, FromASavedGameTheOrderResumesItAndPlaysToTheEnd) {
+    const std::filesystem::path folder = testing_support::fresh_test_folder("fw_solve_saved");
+    const std::filesystem::path save =
+        core::SaveFile::in_folder(folder, core::Registry::kDefaultGameName).path();
+    std::string error;
+    {
+        auto steps = app::load_replay(app::game_folder() / "walkthrough.replay", error);
+        ASSERT_TRUE(steps) << error;
+        const auto key_taken = std::find_if(steps->begin(), steps->end(), [](const auto& step) {
+            return step.kind == app::ReplayStep::Kind::Tap && step.path == "Bg4/obj1";
+        });
+        ASSERT_NE(key_taken, steps->end());
+        steps->erase(key_taken + 2, steps->end()); // the wait while the key flies to the bar
+        headless::Harness h(game::game_classes(), {folder});
+        ASSERT_TRUE(h.load(app::default_scene()));
+        ASSERT_TRUE(app::play_replay(h, *steps, error)) << error;
+        h.game().root()->get_component<core::Global>()->flush_saves();
+    }
+    const std::filesystem::path out_file = folder.parent_path() / "fw_solve_saved.replay";
+    std::ostringstream out, err;
+    ASSERT_EQ(app::solve_command({app::default_scene(), save, false, out_file}, out, err), 0)
+        << err.str();
+    std::ifstream written(out_file);
+    const std::string replay((std::istreambuf_iterator<char>(written)), {});
+    EXPECT_NE(replay.find("tap Title/Play_Page/Resume"), std::string::npos);
+    EXPECT_NE(replay.find("drag inventory/item:1 Bg3/board1"), std::string::npos)
+        << "the saved key opens the kitchen cupboard";
+    EXPECT_EQ(replay.find("Bg4/zoom4"), std::string::npos) << "the piano was solved already";
+
+    headless::Harness h(game::game_classes(), {folder});
+    ASSERT_TRUE(h.load(app::default_scene()));
+    ASSERT_TRUE(play(h, replay, error)) << error;
+    EXPECT_TRUE(h.find("GameComplete")->active_in_hierarchy());
+    EXPECT_EQ(errors_of(h.log()), "");
+    std::filesystem::remove(out_file);
 }
 
 } // namespace
