@@ -12,6 +12,7 @@
 #include "puzzles/Pattern_Lock2.hpp"
 #include "puzzles/Sukoban_Auto1.hpp"
 #include "puzzles/Swap_All_in_One.hpp"
+#include "puzzles/Swap_Move.hpp"
 #include "puzzles/Symbol_Arrange1.hpp"
 #include "puzzles/backup_Swap_Puzzle1.hpp"
 #include "puzzles/backup_swap_empty1.hpp"
@@ -23,8 +24,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <unordered_map>
 #include <utility>
 
 namespace app {
@@ -697,6 +700,111 @@ std::optional<Lines> exchanges(const puzzles::backup_Swap_Puzzle1& puzzle, Write
     return w.lines();
 }
 
+// The turning plate: a fewest-moves solution by a search from both ends at once, since the
+// boards of eight numbered and four alike empty pieces are too many for one (twenty million),
+// while those within half a solution of either end are few. A board is the piece on each
+// cell, four bits a cell (0 an empty piece); a move is a cycle's button (1 to 4) or an
+// exchange from cell a into the empty partner cell b (a * 100 + b).
+std::optional<Lines> turns_and_exchanges(const puzzles::Swap_Move& plate, Writer& w) {
+    using Plate = puzzles::Swap_Move;
+    constexpr int cells = Plate::total_objects;
+    using Board = std::uint64_t;
+    const auto on = [](Board b, int c) { return static_cast<int>((b >> (4 * (c - 1))) & 0xF); };
+    const auto put = [](Board b, int c, int piece) {
+        const int shift = 4 * (c - 1);
+        return (b & ~(Board{0xF} << shift)) | (static_cast<Board>(piece) << shift);
+    };
+    const auto cycle = [](int button) {
+        const auto& entry = Plate::main_move_arr()[static_cast<std::size_t>(button)];
+        return std::array<int, 4>{entry[1], entry[2], entry[3], entry[4]};
+    };
+    const auto turned = [&](Board b, int button, bool back) {
+        const std::array<int, 4> c = cycle(button);
+        Board t = b;
+        for (std::size_t i = 0; i < 4; ++i) {
+            const int from = c[back ? (i + 1) % 4 : i];
+            const int to = c[back ? i : (i + 1) % 4];
+            t = put(t, to, on(b, from));
+        }
+        return t;
+    };
+    // (move, board) pairs: forward the moves from `b`, back the moves that lead to `b`.
+    const auto neighbours = [&](Board b, bool back) {
+        std::vector<std::pair<int, Board>> next;
+        for (int button = 1; button <= Plate::total_buttons; ++button)
+            next.emplace_back(button, turned(b, button, back));
+        for (int a = 1; a <= cells; ++a)
+            for (const int partner : Plate::main_arr()[static_cast<std::size_t>(a)])
+                if (partner >= 1 && partner <= cells && on(b, a) != 0 && on(b, partner) == 0) {
+                    const Board moved = put(put(b, partner, on(b, a)), a, 0);
+                    next.emplace_back(back ? partner * 100 + a : a * 100 + partner, moved);
+                }
+        return next;
+    };
+    Board start = 0;
+    Board goal = 0;
+    for (int k = 1; k <= Plate::kCheckedPieces; ++k) {
+        start = put(start, k, k);
+        const int cell = plate.ans_arr[static_cast<std::size_t>(k - 1)];
+        if (cell < 1 || cell > cells || on(goal, cell) != 0)
+            return std::nullopt;
+        goal = put(goal, cell, k);
+    }
+    // Each side: board -> (the board one move nearer its end, the move between them).
+    std::unordered_map<Board, std::pair<Board, int>> from_start{{start, {start, 0}}};
+    std::unordered_map<Board, std::pair<Board, int>> from_goal{{goal, {goal, 0}}};
+    std::vector<Board> start_front{start};
+    std::vector<Board> goal_front{goal};
+    constexpr std::size_t kMostBoards = 2000000;
+    std::optional<Board> meeting;
+    if (start == goal)
+        meeting = start;
+    while (!meeting && !start_front.empty() && !goal_front.empty() &&
+           from_start.size() + from_goal.size() < kMostBoards) {
+        const bool back = goal_front.size() < start_front.size();
+        auto& seen = back ? from_goal : from_start;
+        const auto& other = back ? from_start : from_goal;
+        std::vector<Board> front;
+        for (const Board b : back ? goal_front : start_front)
+            for (const auto& [move, next] : neighbours(b, back))
+                if (seen.emplace(next, std::pair{b, move}).second) {
+                    front.push_back(next);
+                    if (other.count(next))
+                        meeting = next;
+                }
+        (back ? goal_front : start_front) = std::move(front);
+    }
+    if (!meeting)
+        return std::nullopt;
+    std::vector<int> plan;
+    for (Board b = *meeting; b != start; b = from_start.at(b).first)
+        plan.insert(plan.begin(), from_start.at(b).second);
+    for (Board b = *meeting; b != goal; b = from_goal.at(b).first)
+        plan.push_back(from_goal.at(b).second);
+    // The pieces by name: piece k starts on cell k, the empty ones too.
+    std::array<int, cells + 1> piece_on{};
+    for (int c = 1; c <= cells; ++c)
+        piece_on[static_cast<std::size_t>(c)] = c;
+    for (const int move : plan) {
+        if (move <= Plate::total_buttons) {
+            w.tap("btn" + std::to_string(move), 0.7f);
+            const std::array<int, 4> c = cycle(move);
+            const std::array<int, cells + 1> before = piece_on;
+            for (std::size_t i = 0; i < 4; ++i)
+                piece_on[static_cast<std::size_t>(c[(i + 1) % 4])] =
+                    before[static_cast<std::size_t>(c[i])];
+            continue;
+        }
+        const auto a = static_cast<std::size_t>(move / 100);
+        const auto b = static_cast<std::size_t>(move % 100);
+        w.tap(puzzles::numbered("b", piece_on[a]), 0.1f);
+        w.tap(puzzles::numbered("b", piece_on[b]), 0.5f);
+        std::swap(piece_on[a], piece_on[b]);
+    }
+    w.wait(0.5f);
+    return w.lines();
+}
+
 } // namespace
 
 std::optional<Lines> PuzzleMoves::of(const puzzles::PuzzleFrame& puzzle, const engine::Node& root) {
@@ -729,6 +837,8 @@ std::optional<Lines> PuzzleMoves::of(const puzzles::PuzzleFrame& puzzle, const e
         return sliding(*board, w);
     if (const auto* cabinet = dynamic_cast<const puzzles::backup_Swap_Puzzle1*>(&puzzle))
         return exchanges(*cabinet, w);
+    if (const auto* plate = dynamic_cast<const puzzles::Swap_Move*>(&puzzle))
+        return turns_and_exchanges(*plate, w);
     return std::nullopt;
 }
 

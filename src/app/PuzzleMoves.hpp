@@ -8,10 +8,10 @@
 // floor tiles (the one swap that makes the sums), the crate toy (the fewest pushes), the
 // trivet (the fewest exchanges to its line sums), the sliding box (the fewest slides), the stone
 // board (the fewest token moves), the configurable board set up as a sliding board (the
-// fewest slides into its hole) and the twelve-piece swap graph (exchanges along a spanning
-// tree). The other families and set-ups (the turning plate, the carousel's cycles, the
-// shuffled photos) are not searched here; for them a generated replay takes the `solve`
-// shortcut.
+// fewest slides into its hole), the twelve-piece swap graph (exchanges along a spanning tree)
+// and the turning plate (the fewest turns and exchanges, searched from both ends). The other
+// families (the carousel's cycles, the shuffled photos) are not searched here; for them a
+// generated replay takes the `solve` shortcut.
 
 #include <optional>
 #include <string>
