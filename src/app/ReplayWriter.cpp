@@ -136,8 +136,10 @@ bool ReplayWriter::go_to(int room, std::string& error) {
                 next.emplace_back(static_cast<int>(i), found->second[i].room);
         return next;
     };
+    // Rooms are few; the bound only stops a search that could not end otherwise.
+    constexpr std::size_t kMostRooms = 10000;
     const auto route = shortest_moves(
-        room_, exits_of, [room](int at) { return at == room; }, exits_.size());
+        room_, exits_of, [room](int at) { return at == room; }, kMostRooms);
     if (!route) {
         error = "no room button leads from Bg" + std::to_string(room_) + " to Bg" +
                 std::to_string(room);
@@ -170,7 +172,8 @@ void ReplayWriter::step(const Step& s) {
     case Step::Kind::LookAt: {
         const analysis::Spot& spot = facts_.spots()[s.index];
         open_spot(spot);
-        open_view_ = path_of(*spot.close_up);
+        if (spot.close_up)
+            open_view_ = path_of(*spot.close_up);
         break;
     }
     case Step::Kind::Solve:
@@ -189,20 +192,27 @@ void ReplayWriter::step(const Step& s) {
         const analysis::Container& container = facts_.containers()[s.index];
         line("tap " + InventoryItemPath::of(container.item));
         line("wait 0.5");
-        open_view_ = path_of(*container.inner);
-        expect(open_view_, true);
+        if (container.inner) {
+            open_view_ = path_of(*container.inner);
+            expect(open_view_, true);
+        }
         break;
     }
     }
 }
 
+// A spot without its close-up (the scene's fault, which the solve command names) is only
+// tapped, as a player would find it.
 void ReplayWriter::open_spot(const analysis::Spot& spot) {
     tap(*spot.node, "0.6");
-    expect(path_of(*spot.close_up), true);
+    if (spot.close_up)
+        expect(path_of(*spot.close_up), true);
 }
 
 void ReplayWriter::solve(const analysis::Spot& spot) {
     open_spot(spot);
+    if (!spot.close_up)
+        return;
     const auto* puzzle = spot.close_up->get_component_in_children<puzzles::PuzzleFrame>();
     const std::optional<std::vector<std::string>> moves =
         puzzle ? PuzzleMoves::of(*puzzle, facts_.root()) : std::nullopt;
