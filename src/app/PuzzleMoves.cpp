@@ -60,6 +60,15 @@ class Writer {
             line += " " + path_of(*node);
         lines_.push_back(line);
     }
+    // Taps the piece on cell a, then the one on cell b, which the board exchanges; `piece_on`
+    // (entry c: the number of the piece on cell c) follows the exchange.
+    template <class Cells> void exchange(Cells& piece_on, int a, int b, float wait) {
+        auto& first = piece_on[static_cast<std::size_t>(a)];
+        auto& second = piece_on[static_cast<std::size_t>(b)];
+        tap(puzzles::numbered("b", first), 0.1f);
+        tap(puzzles::numbered("b", second), wait);
+        std::swap(first, second);
+    }
     void key(const char* name, float wait) {
         lines_.push_back(std::string("key ") + name);
         lines_.push_back("wait " + seconds(wait));
@@ -441,13 +450,8 @@ std::optional<Lines> line_sums(const puzzles::Count_Equal_Swap& /*puzzle*/, Writ
     if (!plan)
         return std::nullopt;
     State on = start;
-    for (const int move : *plan) {
-        const auto a = static_cast<std::size_t>(move / 100);
-        const auto b = static_cast<std::size_t>(move % 100);
-        w.tap(puzzles::numbered("b", on[a]), 0.1f);
-        w.tap(puzzles::numbered("b", on[b]), 0.6f);
-        std::swap(on[a], on[b]);
-    }
+    for (const int move : *plan)
+        w.exchange(on, move / 100, move % 100, 0.6f);
     w.wait(0.6f);
     return w.lines();
 }
@@ -568,13 +572,8 @@ std::optional<Lines> tokens(const puzzles::backup_swap_empty1& puzzle, Writer& w
     if (!plan)
         return std::nullopt;
     State on = start;
-    for (const int move : *plan) {
-        const auto a = static_cast<std::size_t>(move / 100);
-        const auto b = static_cast<std::size_t>(move % 100);
-        w.tap(puzzles::numbered("b", on[a]), 0.1f);
-        w.tap(puzzles::numbered("b", on[b]), 0.7f);
-        std::swap(on[a], on[b]);
-    }
+    for (const int move : *plan)
+        w.exchange(on, move / 100, move % 100, 0.7f);
     w.wait(0.5f);
     return w.lines();
 }
@@ -667,12 +666,12 @@ std::optional<Lines> exchanges(const puzzles::backup_Swap_Puzzle1& puzzle, Write
             path.push_back(parent[static_cast<std::size_t>(c)]);
         return path;
     };
+    // The piece whose cell lists the other's is tapped first.
     const auto exchange = [&](int a, int b) {
-        if (!lists(a, b))
-            std::swap(a, b);
-        w.tap(puzzles::numbered("b", on[static_cast<std::size_t>(a)]), 0.1f);
-        w.tap(puzzles::numbered("b", on[static_cast<std::size_t>(b)]), 0.5f);
-        std::swap(on[static_cast<std::size_t>(a)], on[static_cast<std::size_t>(b)]);
+        if (lists(a, b))
+            w.exchange(on, a, b, 0.5f);
+        else
+            w.exchange(on, b, a, 0.5f);
     };
     for (auto cell = order.rbegin(); cell != order.rend(); ++cell) {
         int from = 0;
@@ -795,11 +794,7 @@ std::optional<Lines> turns_and_exchanges(const puzzles::Swap_Move& plate, Writer
                     before[static_cast<std::size_t>(c[i])];
             continue;
         }
-        const auto a = static_cast<std::size_t>(move / 100);
-        const auto b = static_cast<std::size_t>(move % 100);
-        w.tap(puzzles::numbered("b", piece_on[a]), 0.1f);
-        w.tap(puzzles::numbered("b", piece_on[b]), 0.5f);
-        std::swap(piece_on[a], piece_on[b]);
+        w.exchange(piece_on, move / 100, move % 100, 0.5f);
     }
     w.wait(0.5f);
     return w.lines();
