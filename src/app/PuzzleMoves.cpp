@@ -63,8 +63,8 @@ class Writer {
     // Taps the piece on cell a, then the one on cell b, which the board exchanges; `piece_on`
     // (entry c: the number of the piece on cell c) follows the exchange.
     template <class Cells> void exchange(Cells& piece_on, int a, int b, float wait) {
-        auto& first = piece_on[static_cast<std::size_t>(a)];
-        auto& second = piece_on[static_cast<std::size_t>(b)];
+        auto& first = piece_on.at(static_cast<std::size_t>(a));
+        auto& second = piece_on.at(static_cast<std::size_t>(b));
         tap(puzzles::numbered("b", first), 0.1f);
         tap(puzzles::numbered("b", second), wait);
         std::swap(first, second);

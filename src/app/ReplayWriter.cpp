@@ -4,7 +4,6 @@
 #include "app/PuzzleMoves.hpp"
 #include "app/ShortestMoves.hpp"
 #include "core/DesignerText.hpp"
-#include "core/Registry.hpp"
 #include "engine/Node.hpp"
 #include "navigation/Bg_Enter.hpp"
 #include "navigation/Bgmove.hpp"
@@ -16,7 +15,9 @@ namespace {
 
 using analysis::Step;
 
-constexpr std::size_t kRoomPrefix = 2;       // "Bg"
+constexpr std::size_t kRoomPrefix = 2; // "Bg"
+// A new game and a resumed one both begin in Bg1, as the title shows it.
+constexpr int kFirstRoom = 1;
 constexpr std::size_t kRoomButtonPrefix = 3; // "btn4", "go_3"
 
 std::optional<int> room_number(const std::string& name) {
@@ -108,8 +109,7 @@ void ReplayWriter::begin_game(const analysis::PlayState& start) {
         for (const int entry : facts_.targets()[t].entries)
             if (start.has({analysis::FlagKind::Hit, entry}))
                 filled_.insert({t, entry});
-    // Both a new game and a resumed one begin in the first room.
-    room_ = core::Registry{}.current_bg;
+    room_ = kFirstRoom;
     if (start == solver_.fresh_start()) {
         line("# The solver's order of steps, played from the title (a new game) to the ending.");
         line("wait 0.2");
