@@ -18,6 +18,7 @@
 #include "backends/desktop/SdlDialogs.hpp"
 #include "backends/desktop/Texts.hpp"
 #include "backends/desktop/Window.hpp"
+#include "backends/desktop/WindowCursor.hpp"
 #include "backends/desktop/WindowSize.hpp"
 #include "engine/Log.hpp"
 #include "platform/AdSimulation.hpp"
@@ -32,7 +33,6 @@
 #include <vector>
 
 union SDL_Event;
-struct SDL_Cursor;
 struct SDL_Rect;
 
 namespace engine {
@@ -93,7 +93,6 @@ class WindowLoop {
     [[nodiscard]] bool ad_panel_takes(engine::Game& game, const SDL_Event& event, int x, int y);
     void draw_frame(engine::Game& game);
     void present();
-    void update_cursor(engine::Game& game);
     void draw_if_changed(engine::Game& game, double now);
     [[nodiscard]] static double seconds();
 
@@ -101,6 +100,7 @@ class WindowLoop {
     engine::Log log_;
     std::unique_ptr<Window> window_;
     Pictures pictures_;
+    WindowCursor cursor_;
     Texts texts_;
     SceneRenderer renderer_;
     AdPanel ad_panel_;
@@ -117,8 +117,6 @@ class WindowLoop {
     std::uint64_t frames_drawn_ = 0;
     bool finger_down_ = false;
     long long finger_ = 0;
-    std::string cursor_picture_;
-    SDL_Cursor* cursor_ = nullptr;
     std::filesystem::path size_settings_;
     std::optional<PixelSize> chosen_size_; // the player's own resizing only
 };
