@@ -1,6 +1,7 @@
 #include "backends/desktop/Window.hpp"
 
 #include <SDL.h>
+#include <SDL_opengl.h>
 
 namespace desktop {
 
@@ -13,6 +14,22 @@ PixelSize usable_display(PixelSize fallback) {
     if (SDL_GetDisplayUsableBounds(0, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0)
         return fallback;
     return {bounds.w, bounds.h};
+}
+
+// GL on a driver that rasterises on the processor (a machine without a graphics driver, a
+// virtual display): there a whole frame per present costs a core, while a graphics card
+// draws it for nothing and keeps its swaps paced by the display.
+bool gl_rasterises_on_processor() {
+    using GetString = const GLubyte*(APIENTRY*)(GLenum);
+    const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const GLubyte* name = get_string ? get_string(GL_RENDERER) : nullptr;
+    if (!name)
+        return false;
+    const char* text = reinterpret_cast<const char*>(name);
+    for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer"})
+        if (SDL_strstr(text, software))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -87,7 +104,7 @@ void Window::find_partial_present() {
     SDL_RendererInfo info;
     const char* driver = SDL_GetCurrentVideoDriver();
     if (SDL_GetRendererInfo(renderer_, &info) != 0 || SDL_strcmp(info.name, "opengl") != 0 ||
-        !driver || SDL_strcmp(driver, "x11") != 0)
+        !driver || SDL_strcmp(driver, "x11") != 0 || !gl_rasterises_on_processor())
         return;
     using CurrentDisplay = void* (*)();
     using CurrentDrawable = unsigned long (*)();

@@ -34,7 +34,8 @@ class Window {
     [[nodiscard]] SDL_Window* window() const { return window_; }
     [[nodiscard]] SDL_Renderer* renderer() const { return renderer_; }
     // Where the scene's renderer keeps its last frame: in the back buffer when the window can
-    // show parts of it (GL on X11 with GLX's copy of a part of the back buffer), else nowhere.
+    // show parts of it and whole frames are dear (GL rasterising on the processor, on X11 with
+    // GLX's copy of a part of the back buffer), else nowhere.
     [[nodiscard]] FrameKeeping frame_keeping() const;
     // Shows these rectangles of the back buffer (window pixels, y down) and leaves the back
     // buffer as it was. Only when frame_keeping() is FrameKeeping::BackBuffer.
