@@ -67,7 +67,7 @@ void Game::replace_root(std::unique_ptr<Node> root) {
         run_destroys();
     }
     root_ = std::move(root);
-    tree_changed_ = true;
+    mark_tree_changed();
     if (!root_)
         return;
     root_->parent_ = nullptr;
@@ -297,6 +297,9 @@ bool runnable(const Component& c) {
 
 void Game::run_start_pass() {
     rebuild_order();
+    if (starts_done_at_ == changes_)
+        return;
+    const std::uint64_t at = changes_;
     pass_.assign(components_in_order_.begin(), components_in_order_.end());
     for (Component* c : pass_) {
         if (!c->started_ && runnable(*c)) {
@@ -304,14 +307,41 @@ void Game::run_start_pass() {
             c->start();
         }
     }
+    // Nothing changed while they started: none is left waiting until something changes.
+    if (changes_ == at)
+        starts_done_at_ = at;
 }
 
+void Game::find_runnable() {
+    if (runnable_at_ == changes_)
+        return;
+    runnable_.clear();
+    for (std::size_t i = 0; i < components_in_order_.size(); ++i)
+        if (runnable(*components_in_order_[i]))
+            runnable_.push_back(i);
+    runnable_at_ = changes_;
+}
+
+// The components runnable when the pass began, until an update changes the tree or a node's
+// activity; from there on every later component is asked anew, as it stands.
 void Game::run_update_pass() {
     rebuild_order();
+    find_runnable();
     pass_.assign(components_in_order_.begin(), components_in_order_.end());
-    for (Component* c : pass_)
-        if (c->started_ && runnable(*c))
-            c->update();
+    const std::uint64_t at = changes_;
+    std::size_t next = 0;
+    for (const std::size_t i : runnable_) {
+        if (changes_ != at)
+            break;
+        next = i + 1;
+        if (pass_[i]->started_)
+            pass_[i]->update();
+    }
+    if (changes_ == at)
+        return;
+    for (std::size_t i = next; i < pass_.size(); ++i)
+        if (pass_[i]->started_ && runnable(*pass_[i]))
+            pass_[i]->update();
 }
 
 void Game::run_input_stage() {
@@ -740,7 +770,7 @@ void Game::run_destroys() {
                     c->on_destroyed();
             });
             forget(*top);
-            tree_changed_ = true;
+            mark_tree_changed();
             if (top == root_.get()) {
                 root_.reset();
                 continue;

@@ -148,10 +148,15 @@ class Game {
 
     // For the tree's own bookkeeping: called by Node when its structure, components or
     // parts change.
-    void mark_tree_changed() { tree_changed_ = true; }
+    void mark_tree_changed() {
+        tree_changed_ = true;
+        ++changes_;
+    }
 
   private:
     friend class Node;
+    void mark_activity_changed() { ++changes_; }
+    void find_runnable();
     friend class FocusRing; // walks the colliders the hit test knows
     // Counts a tree walk for as long as it lives; the outermost one applies the queued moves.
     class TreeWalk {
@@ -237,6 +242,13 @@ class Game {
     std::vector<Node*> animated_nodes_;
     std::vector<Component*> components_in_order_;
     std::vector<Component*> pass_; // snapshot iterated by a pass; reused, never shrinks
+    // Bumps with every change of the tree and of a node's activity. While it stands, what a
+    // pass found runnable still is, and a pass over tens of thousands of components need not
+    // visit every one's node, which is what it would mostly wait on.
+    std::uint64_t changes_ = 1;
+    std::uint64_t starts_done_at_ = 0;  // every runnable component had started at this count
+    std::uint64_t runnable_at_ = 0;     // runnable_ holds the runnable components at this count
+    std::vector<std::size_t> runnable_; // places in components_in_order_
     std::vector<Node*> destroy_queue_;
 
     std::vector<DelayedCall> calls_;

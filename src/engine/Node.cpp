@@ -43,6 +43,7 @@ void Node::refresh_active(bool parent_active) {
         return;
     const Game::TreeWalk walk(*game_);
     active_in_hierarchy_ = now;
+    game_->mark_activity_changed();
     // Components added by these hooks ran their own activation already.
     const std::size_t count = components_.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -60,6 +61,7 @@ void Node::refresh_active(bool parent_active) {
 
 void Node::mark_destroying() {
     destroying_ = true;
+    game_->mark_activity_changed();
     for (auto& c : children_)
         c->mark_destroying();
 }

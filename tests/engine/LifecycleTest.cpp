@@ -77,10 +77,25 @@ class Reloader : public Component {
     }
 };
 
+// From its update, turns another node off, the next time on again, and so on.
+class Toggler : public Component {
+  public:
+    Node* other = nullptr;
+    bool on = false;
+    void update() override {
+        other->set_active(on);
+        on = !on;
+    }
+};
+
 engine::ClassRegistry& classes() {
     static engine::ClassRegistry c = [] {
         engine::ClassRegistry r;
-        r.add<Probe>("Probe").add<Adder>("Adder").add<Mover>("Mover").add<Reloader>("Reloader");
+        r.add<Probe>("Probe")
+            .add<Adder>("Adder")
+            .add<Mover>("Mover")
+            .add<Reloader>("Reloader")
+            .add<Toggler>("Toggler");
         return r;
     }();
     return c;
@@ -120,6 +135,26 @@ TEST(EngineLifecycle, HooksRunInDocumentedOrderParentsFirst) {
     EXPECT_EQ(take(*g), (std::vector<std::string>{"p:deactivated", "c:deactivated", "p:destroyed",
                                                   "c:destroyed"}));
     EXPECT_EQ(g->find("p"), nullptr);
+}
+
+// The pass asks every later component afresh once an update turned a node off or on.
+TEST(EngineLifecycle, AnUpdateThatTurnsALaterNodeOffOrOnDecidesItsUpdateInTheSameFrame) {
+    auto g = testing_support::make_game(classes());
+    Toggler& toggler = *g->create_node("a", *g->root()).add_component<Toggler>();
+    g->create_node("b", *g->root()).add_component<Probe>();
+    Node& c = g->create_node("c", *g->root());
+    c.add_component<Probe>();
+    toggler.other = &c;
+    toggler.on = true;
+    g->step(0.1f);
+    take(*g);
+    toggler.on = false;
+    g->step(0.1f);
+    EXPECT_EQ(take(*g), (std::vector<std::string>{"c:deactivated", "b:update"}));
+    g->step(0.1f);
+    EXPECT_EQ(take(*g), (std::vector<std::string>{"c:activated", "b:update", "c:update"}));
+    g->step(0.1f);
+    EXPECT_EQ(take(*g), (std::vector<std::string>{"c:deactivated", "b:update"}));
 }
 
 TEST(EngineLifecycle, InactiveNodeStartsAfterItsFirstActivation) {
