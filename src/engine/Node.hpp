@@ -9,6 +9,7 @@
 #include "ObjectTable.hpp"
 #include "RenderParts.hpp"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,6 +25,9 @@ class Node {
     ~Node();
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
+    // Nodes live in the small-block pool (SmallBlockPool.hpp), side by side.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
 
     [[nodiscard]] Game& game() const { return *game_; }
     // This node's entry in the game's object table, for handles; valid from construction
