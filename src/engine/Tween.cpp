@@ -603,6 +603,7 @@ void TweenManager::release(std::uint32_t index) {
     TweenState& t = tweens_[index];
     t.alive = false;
     ++t.generation;
+    order_has_stale_ = true;
     t.on_complete = nullptr;
     for (const TweenState::Entry& e : t.entries)
         if (const TweenState* child = get(e.handle); child && child->parent == index)
@@ -737,7 +738,11 @@ void TweenManager::update(float dt) {
     }
 }
 
+// Tens of thousands of endless tweens release none: the walk is not repeated for nothing.
 void TweenManager::drop_stale_order() {
+    if (!order_has_stale_)
+        return;
+    order_has_stale_ = false;
     order_.erase(std::remove_if(order_.begin(), order_.end(),
                                 [this](TweenHandle h) { return get(h) == nullptr; }),
                  order_.end());

@@ -252,6 +252,7 @@ class TweenManager {
     // left alone by that pass.
     std::uint64_t epoch_ = 0;
     int walking_ = 0; // updates and kill passes in progress: order_ must not be compacted
+    bool order_has_stale_ = false; // a tween was released since order_ was last compacted
 };
 
 } // namespace engine
