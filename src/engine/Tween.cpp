@@ -35,15 +35,14 @@ struct TweenState {
         std::uint32_t seed = 0;
     };
 
+    // What every frame's advance reads comes first, so that a walk over ten thousand tweens
+    // reads two cache lines of each; what a sequence, a shake or a completion needs after.
     std::uint32_t generation = 1;
     bool alive = false;
     TweenProperty property = TweenProperty::LocalPosition;
     Node* node = nullptr;
-    Component* owner = nullptr;
-    Vec3 target; // as asked: an offset when relative, the strength of a shake
-    Vec3 from;   // read at the start
+    Vec3 from; // read at the start
     Vec3 to;
-    Shake shake;
     float duration = 0;
     float delay = 0;
     int loops = 1; // -1 = endless
@@ -63,6 +62,9 @@ struct TweenState {
     // Bumped by every control call, so an advance in progress notices a callback took over.
     std::uint32_t stamp = 0;
     std::uint32_t parent = kNoParent;
+    Component* owner = nullptr;
+    Vec3 target; // as asked: an offset when relative, the strength of a shake
+    Shake shake;
     std::function<void()> on_complete;
     std::vector<Entry> entries; // sequences: the children, sorted by start
     float tail = 0;             // sequences: the end of the last interval
