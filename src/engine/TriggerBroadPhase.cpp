@@ -70,7 +70,7 @@ void TriggerBroadPhase::bin_triggers(std::span<const ColliderBox> boxes) {
         }
         for (std::int32_t x = r.x0; x <= r.x1; ++x) {
             for (std::int32_t y = r.y0; y <= r.y1; ++y) {
-                binned_.push_back({cell_key(x, y), t, r.x0, r.y0});
+                binned_.push_back({cell_key(x, y), {t, r.x0, r.y0}});
             }
         }
     }
@@ -106,7 +106,7 @@ void TriggerBroadPhase::index_cells() {
     }
     grid_.resize(binned_.size());
     for (std::size_t i = 0; i < binned_.size(); ++i) {
-        grid_[table_[binned_slot_[i]].end++] = binned_[i];
+        grid_[table_[binned_slot_[i]].end++] = binned_[i].placed;
     }
 }
 
@@ -146,7 +146,7 @@ void TriggerBroadPhase::query_grid(std::span<const ColliderBox> boxes,
                 continue;
             }
             for (std::uint32_t b = slot->begin; b < slot->end; ++b) {
-                const Binned& binned = grid_[b];
+                const Placed& binned = grid_[b];
                 // Two boxes share a block of cells; only its lowest cell reports them.
                 if (x == std::max(range.x0, binned.first_x) &&
                     y == std::max(range.y0, binned.first_y)) {

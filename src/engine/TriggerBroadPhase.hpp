@@ -29,10 +29,13 @@ class TriggerBroadPhase {
     struct CellRange {
         std::int32_t x0, y0, x1, y1;
     };
-    struct Binned {
-        std::uint64_t cell;
+    struct Placed {
         std::uint32_t trigger;
         std::int32_t first_x, first_y; // the trigger's lowest cell, to report a pair once
+    };
+    struct Binned {
+        std::uint64_t cell;
+        Placed placed;
     };
     // A cell of the hash table: its triggers are grid_[begin, end).
     struct Slot {
@@ -55,7 +58,7 @@ class TriggerBroadPhase {
     std::vector<std::uint32_t> loose_triggers_; // triggers kept out of the grid
     std::vector<Binned> binned_;                // a trigger per cell it covers, as found
     std::vector<std::uint32_t> binned_slot_;    // the table slot of each of binned_
-    std::vector<Binned> grid_;                  // binned_ grouped by cell
+    std::vector<Placed> grid_;                  // binned_ grouped by cell
     std::vector<Slot> table_;                   // open addressing, a power of two in size
 };
 
