@@ -326,9 +326,9 @@ void Game::find_runnable() {
     if (runnable_at_ == changes_)
         return;
     runnable_.clear();
-    for (std::size_t i = 0; i < components_in_order_.size(); ++i)
-        if (runnable(*components_in_order_[i]))
-            runnable_.push_back(static_cast<std::uint32_t>(i));
+    for (Component* c : components_in_order_)
+        if (runnable(*c))
+            runnable_.push_back(c);
     runnable_at_ = changes_;
 }
 
@@ -343,22 +343,23 @@ constexpr std::size_t update_lookahead = 32;
 void Game::run_update_pass() {
     list_components();
     find_runnable();
-    const std::vector<Component*>& order = components_in_order_;
     const std::uint64_t at = changes_;
-    std::size_t next = 0;
+    const Component* last = nullptr;
     for (std::size_t k = 0; k < runnable_.size() && changes_ == at; ++k) {
         if (k + update_lookahead < runnable_.size())
-            __builtin_prefetch(order[runnable_[k + update_lookahead]]);
-        Component& c = *order[runnable_[k]];
-        next = runnable_[k] + 1;
+            __builtin_prefetch(runnable_[k + update_lookahead]);
+        Component& c = *runnable_[k];
+        last = &c;
         if (c.started_)
             c.update();
     }
     if (changes_ == at)
         return;
-    for (std::size_t i = next; i < order.size(); ++i)
-        if (order[i]->started_ && runnable(*order[i]))
-            order[i]->update();
+    const std::vector<Component*>& order = components_in_order_;
+    const auto after_last = std::find(order.begin(), order.end(), last) + 1;
+    for (auto it = after_last; it != order.end(); ++it)
+        if ((*it)->started_ && runnable(**it))
+            (*it)->update();
 }
 
 void Game::run_input_stage() {

@@ -248,9 +248,9 @@ class Game {
     // pass found runnable still is, and a pass over tens of thousands of components need not
     // visit every one's node, which is what it would mostly wait on.
     std::uint64_t changes_ = 1;
-    std::uint64_t starts_done_at_ = 0;    // every runnable component had started at this count
-    std::uint64_t runnable_at_ = 0;       // runnable_ holds the runnable components at this count
-    std::vector<std::uint32_t> runnable_; // places in components_in_order_
+    std::uint64_t starts_done_at_ = 0; // every runnable component had started at this count
+    std::uint64_t runnable_at_ = 0;    // runnable_ holds the runnable components at this count
+    std::vector<Component*> runnable_; // in tree order
     std::vector<Node*> destroy_queue_;
 
     std::vector<DelayedCall> calls_;
