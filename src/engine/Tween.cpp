@@ -733,11 +733,23 @@ void TweenManager::update(float dt) {
     const std::uint64_t epoch = ++epoch_;
     // By position: callbacks append to order_ while it is walked.
     for (std::size_t k = 0; k < order_.size(); ++k) {
+        prefetch_ahead(k);
         const TweenHandle h = order_[k];
         const TweenState* t = get(h);
         if (t && runs_on_its_own(*t) && t->born < epoch)
             advance(h, dt);
     }
+}
+
+// Ten thousand tweens outgrow the nearer caches: the states a few places ahead are asked for
+// early, and the nodes of those nearer still, whose states have arrived by then.
+void TweenManager::prefetch_ahead(std::size_t k) const {
+    constexpr std::size_t state_lookahead = 16, node_lookahead = 8;
+    if (k + state_lookahead < order_.size() && order_[k + state_lookahead].index < tweens_.size())
+        __builtin_prefetch(&tweens_[order_[k + state_lookahead].index]);
+    if (k + node_lookahead < order_.size())
+        if (const TweenState* t = get(order_[k + node_lookahead]))
+            __builtin_prefetch(t->node);
 }
 
 // Tens of thousands of endless tweens release none: the walk is not repeated for nothing.

@@ -241,6 +241,7 @@ class TweenManager {
     void seek_children(TweenHandle sequence, float to, bool rising);
     void place(Sequence& sequence, Tween child, Placement placement, float at);
     void drop_stale_order();
+    void prefetch_ahead(std::size_t k) const;
 
     Random& random_;
     std::vector<TweenState> tweens_;
