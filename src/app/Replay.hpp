@@ -5,8 +5,9 @@
 //   drag PATH PATH         press on the first node, move to the second, release there
 //   drag PATH PATH PATH... the same through every node between, in order (a drawn path)
 //   key NAME               press and release a key: left right up down escape enter space
-//   focus PATH             press Tab until the focus ring is on the node; fails once the ring
-//                          has gone round every tappable node without meeting it
+//   focus PATH             press Tab until the focus ring is on the node (on a shown node
+//                          without a collider, a marker: on what a tap there reaches); fails
+//                          once the ring has gone round every tappable node without meeting it
 //   wait SECONDS           let the game run
 //   expect PATH active|inactive
 //   solve PATH             a designer's shortcut, not a player's move: the puzzle of the open

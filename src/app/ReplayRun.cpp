@@ -204,6 +204,12 @@ bool ReplayRun::focus(const ReplayStep& step, engine::Game& game, headless::Play
         why = "no node at \"" + step.path + "\"";
         return false;
     }
+    if (!wanted->collider() && wanted->active_in_hierarchy())
+        wanted = game.raycast(engine::FocusRing::centre_of(*wanted));
+    if (!wanted) {
+        why = "nothing a tap reaches at \"" + step.path + "\"";
+        return false;
+    }
     const engine::Node* focused = game.focus_ring().focused();
     if (focused == wanted) {
         focus_passed_.clear();

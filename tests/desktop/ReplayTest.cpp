@@ -183,18 +183,19 @@ TEST_P(ReplayPlayFailure, StopsAtTheFirstStepItCannotDo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, ReplayPlayFailure,
-    ::testing::Values(FailingStep{"wait 0.1\nexpect Title inactive\ntap Nowhere\n",
-                                  "line 2: expected \"Title\" inactive, it is active"},
-                      FailingStep{"wait 0.1\n\ntap Nowhere\n", "line 3: no node at \"Nowhere\""},
-                      FailingStep{"wait 0.1\ntap Menu/setting_btn/close\n",
-                                  "line 2: \"Menu/setting_btn/close\" is not shown"},
-                      FailingStep{"drag Menu/setting_btn Nowhere\n",
-                                  "line 1: no node at \"Nowhere\""},
-                      FailingStep{"expect Nowhere active\n", "line 1: no node at \"Nowhere\""},
-                      FailingStep{"wait 0.1\nfocus Nowhere\n", "line 2: no node at \"Nowhere\""},
-                      FailingStep{"wait 0.1\nfocus Menu/setting_btn/close\n",
-                                  "line 2: Tab never reaches \"Menu/setting_btn/close\" "
-                                  "(places the ring went round: 1)"}));
+    ::testing::Values(
+        FailingStep{"wait 0.1\nexpect Title inactive\ntap Nowhere\n",
+                    "line 2: expected \"Title\" inactive, it is active"},
+        FailingStep{"wait 0.1\n\ntap Nowhere\n", "line 3: no node at \"Nowhere\""},
+        FailingStep{"wait 0.1\ntap Menu/setting_btn/close\n",
+                    "line 2: \"Menu/setting_btn/close\" is not shown"},
+        FailingStep{"drag Menu/setting_btn Nowhere\n", "line 1: no node at \"Nowhere\""},
+        FailingStep{"expect Nowhere active\n", "line 1: no node at \"Nowhere\""},
+        FailingStep{"wait 0.1\nfocus Nowhere\n", "line 2: no node at \"Nowhere\""},
+        FailingStep{"wait 0.1\nfocus Menu/setting_btn/close\n",
+                    "line 2: Tab never reaches \"Menu/setting_btn/close\" "
+                    "(places the ring went round: 1)"},
+        FailingStep{"wait 0.1\nfocus EMP\n", "line 2: nothing a tap reaches at \"EMP\""}));
 
 TEST_F(ReplayPlay, FocusPressesTabUntilTheNamedNodeHoldsTheRing) {
     std::string error;
@@ -207,6 +208,17 @@ TEST_F(ReplayPlay, FocusPressesTabUntilTheNamedNodeHoldsTheRing) {
                      "key enter\n"
                      "wait 0.5\n"
                      "expect Menu/setting_btn/close inactive\n",
+                     error))
+        << error;
+}
+
+TEST_F(ReplayPlay, FocusOnAMarkerRingsWhatATapThereReaches) {
+    std::string error;
+    ASSERT_TRUE(play("wait 0.2\n"
+                     "focus Menu/setting_btn/on\n" // a picture on the button, no collider
+                     "key enter\n"
+                     "wait 0.5\n"
+                     "expect Menu/setting_btn/close active\n",
                      error))
         << error;
 }
