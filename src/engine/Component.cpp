@@ -3,9 +3,27 @@
 #include "ClassInfo.hpp"
 #include "Game.hpp"
 #include "Node.hpp"
+#include "SmallBlockPool.hpp"
 #include "engine/Log.hpp"
 
 namespace engine {
+
+void* Component::operator new(std::size_t size) {
+    return SmallBlockPool::allocate(size);
+}
+
+void* Component::operator new(std::size_t size, std::align_val_t alignment) {
+    return ::operator new(size, alignment);
+}
+
+void Component::operator delete(void* block, std::size_t size) noexcept {
+    SmallBlockPool::release(block, size);
+}
+
+void Component::operator delete(void* block, std::size_t size,
+                                std::align_val_t alignment) noexcept {
+    ::operator delete(block, size, alignment);
+}
 
 Game& Component::game() const {
     return node_->game();

@@ -44,6 +44,8 @@
 #include "engine/ObjectTable.hpp"
 #include "engine/scene/SceneProblem.hpp"
 
+#include <cstddef>
+#include <new>
 #include <string_view>
 #include <vector>
 
@@ -60,6 +62,12 @@ class Component {
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
+    // Components live in the small-block pool (SmallBlockPool.hpp), side by side; a class of
+    // extended alignment gets its memory from the global operator new instead.
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, std::align_val_t alignment);
+    static void operator delete(void* block, std::size_t size) noexcept;
+    static void operator delete(void* block, std::size_t size, std::align_val_t alignment) noexcept;
 
     [[nodiscard]] Node& node() const { return *node_; }
     [[nodiscard]] Game& game() const;

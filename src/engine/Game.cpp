@@ -238,8 +238,8 @@ void Game::rebuild_order() {
     if (!tree_changed_)
         return;
     tree_changed_ = false;
+    components_listed_ = false;
     nodes_in_order_.clear();
-    components_in_order_.clear();
     collider_nodes_.clear();
     animated_nodes_.clear();
     if (!root_)
@@ -247,13 +247,24 @@ void Game::rebuild_order() {
     for_each_node(*root_, [this](Node& n) {
         n.tree_index_ = nodes_in_order_.size();
         nodes_in_order_.push_back(&n);
-        for (auto& c : n.components_)
-            components_in_order_.push_back(c.get());
         if (n.collider_)
             collider_nodes_.push_back(&n);
         if (n.animation_ || n.particles_)
             animated_nodes_.push_back(&n);
     });
+}
+
+// Only here, between passes: a pass walks the list itself, and a hit test or a tree change
+// during an update must not rebuild it under the walk.
+void Game::list_components() {
+    rebuild_order();
+    if (components_listed_)
+        return;
+    components_listed_ = true;
+    components_in_order_.clear();
+    for (Node* n : nodes_in_order_)
+        for (auto& c : n->components_)
+            components_in_order_.push_back(c.get());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -296,12 +307,11 @@ bool runnable(const Component& c) {
 } // namespace
 
 void Game::run_start_pass() {
-    rebuild_order();
+    list_components();
     if (starts_done_at_ == changes_)
         return;
     const std::uint64_t at = changes_;
-    pass_.assign(components_in_order_.begin(), components_in_order_.end());
-    for (Component* c : pass_) {
+    for (Component* c : components_in_order_) {
         if (!c->started_ && runnable(*c)) {
             c->started_ = true;
             c->start();
@@ -316,32 +326,40 @@ void Game::find_runnable() {
     if (runnable_at_ == changes_)
         return;
     runnable_.clear();
-    for (std::size_t i = 0; i < components_in_order_.size(); ++i)
-        if (runnable(*components_in_order_[i]))
-            runnable_.push_back(i);
+    for (Component* c : components_in_order_)
+        if (runnable(*c))
+            runnable_.push_back(c);
     runnable_at_ = changes_;
 }
+
+namespace {
+// How far ahead the update pass asks for a component's memory: enough to cover a miss to
+// main memory at the pace of an update that does little.
+constexpr std::size_t update_lookahead = 32;
+} // namespace
 
 // The components runnable when the pass began, until an update changes the tree or a node's
 // activity; from there on every later component is asked anew, as it stands.
 void Game::run_update_pass() {
-    rebuild_order();
+    list_components();
     find_runnable();
-    pass_.assign(components_in_order_.begin(), components_in_order_.end());
     const std::uint64_t at = changes_;
-    std::size_t next = 0;
-    for (const std::size_t i : runnable_) {
-        if (changes_ != at)
-            break;
-        next = i + 1;
-        if (pass_[i]->started_)
-            pass_[i]->update();
+    const Component* last = nullptr;
+    for (std::size_t k = 0; k < runnable_.size() && changes_ == at; ++k) {
+        if (k + update_lookahead < runnable_.size())
+            __builtin_prefetch(runnable_[k + update_lookahead]);
+        Component& c = *runnable_[k];
+        last = &c;
+        if (c.started_)
+            c.update();
     }
     if (changes_ == at)
         return;
-    for (std::size_t i = next; i < pass_.size(); ++i)
-        if (pass_[i]->started_ && runnable(*pass_[i]))
-            pass_[i]->update();
+    const std::vector<Component*>& order = components_in_order_;
+    const auto after_last = std::find(order.begin(), order.end(), last) + 1;
+    for (auto it = after_last; it != order.end(); ++it)
+        if ((*it)->started_ && runnable(**it))
+            (*it)->update();
 }
 
 void Game::run_input_stage() {

@@ -192,6 +192,7 @@ class Game {
 
     void ensure_web(); // an offline set of web requests when the services came without one
     void rebuild_order();
+    void list_components();
     void run_start_pass();
     void run_input_stage();
     void handle_pointer(const Input::Event& e);
@@ -240,15 +241,16 @@ class Game {
     std::vector<Node*> nodes_in_order_;
     std::vector<Node*> collider_nodes_;
     std::vector<Node*> animated_nodes_;
+    // Rebuilt only at the start of a pass (list_components), so a pass walks it in place.
     std::vector<Component*> components_in_order_;
-    std::vector<Component*> pass_; // snapshot iterated by a pass; reused, never shrinks
+    bool components_listed_ = false;
     // Bumps with every change of the tree and of a node's activity. While it stands, what a
     // pass found runnable still is, and a pass over tens of thousands of components need not
     // visit every one's node, which is what it would mostly wait on.
     std::uint64_t changes_ = 1;
-    std::uint64_t starts_done_at_ = 0;  // every runnable component had started at this count
-    std::uint64_t runnable_at_ = 0;     // runnable_ holds the runnable components at this count
-    std::vector<std::size_t> runnable_; // places in components_in_order_
+    std::uint64_t starts_done_at_ = 0; // every runnable component had started at this count
+    std::uint64_t runnable_at_ = 0;    // runnable_ holds the runnable components at this count
+    std::vector<Component*> runnable_; // in tree order
     std::vector<Node*> destroy_queue_;
 
     std::vector<DelayedCall> calls_;

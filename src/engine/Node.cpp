@@ -1,6 +1,7 @@
 #include "Node.hpp"
 
 #include "Game.hpp"
+#include "SmallBlockPool.hpp"
 #include "engine/ClassInfo.hpp"
 #include "engine/ClassRegistry.hpp"
 #include "engine/Log.hpp"
@@ -8,6 +9,14 @@
 #include <algorithm>
 
 namespace engine {
+
+void* Node::operator new(std::size_t size) {
+    return SmallBlockPool::allocate(size);
+}
+
+void Node::operator delete(void* block, std::size_t size) noexcept {
+    SmallBlockPool::release(block, size);
+}
 
 Node::Node(Game& game, std::string name)
     : game_(&game), id_(game.objects().add(this)), name_(std::move(name)) {}

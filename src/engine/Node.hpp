@@ -9,6 +9,7 @@
 #include "ObjectTable.hpp"
 #include "RenderParts.hpp"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,6 +25,9 @@ class Node {
     ~Node();
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
+    // Nodes live in the small-block pool (SmallBlockPool.hpp), side by side.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
 
     [[nodiscard]] Game& game() const { return *game_; }
     // This node's entry in the game's object table, for handles; valid from construction
@@ -162,19 +166,23 @@ class Node {
     void refresh_active(bool parent_active);
     void mark_destroying();
 
+    // What a frame reads of every node comes first, in its first cache lines; names, children
+    // and the drawing parts after.
     Game* game_;
     ObjectId id_;
-    std::string name_;
-    std::string tag_;
     bool active_self_ = true;
     bool active_in_hierarchy_ = false;
     bool destroying_ = false;
-    std::size_t tree_index_ = 0; // position in tree order at the game's last rebuild
     Node* parent_ = nullptr;
-    std::vector<std::unique_ptr<Node>> children_;
+    std::size_t tree_index_ = 0; // position in tree order at the game's last rebuild
     Vec3 position_;
     Vec3 euler_;
     Vec3 scale_{1, 1, 1};
+    std::unique_ptr<BoxCollider> collider_;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::string name_;
+    std::string tag_;
+    std::vector<std::unique_ptr<Node>> children_;
     std::unique_ptr<Sprite> sprite_;
     std::unique_ptr<SpriteMask> mask_;
     std::unique_ptr<TextLabel> text_;
@@ -184,8 +192,6 @@ class Node {
     std::unique_ptr<ParticleEmitter> particles_;
     std::unique_ptr<AnimationPlayer> animation_;
     std::unique_ptr<AudioSource> audio_;
-    std::unique_ptr<BoxCollider> collider_;
-    std::vector<std::unique_ptr<Component>> components_;
 };
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -20,10 +21,14 @@ bool overlaps(const ColliderBox& a, const ColliderBox& b) {
     return a.min_x <= b.max_x && b.min_x <= a.max_x && a.min_y <= b.max_y && b.min_y <= a.max_y;
 }
 
-std::uint64_t cell_key(std::int32_t x, std::int32_t y) {
+constexpr std::uint64_t cell_key(std::int32_t x, std::int32_t y) {
     return static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32 |
            static_cast<std::uint32_t>(y);
 }
+
+// No cell is this far out (see max_cell_coordinate): it marks a free slot of the table.
+constexpr std::uint64_t no_cell =
+    cell_key(std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::min());
 
 std::size_t hash(std::uint64_t cell) {
     return static_cast<std::size_t>((cell * 0x9E3779B97F4A7C15ull) >> 32);
@@ -55,7 +60,7 @@ void TriggerBroadPhase::bin_triggers(std::span<const ColliderBox> boxes) {
     extent /= static_cast<double>(triggers_.size());
     cell_size_ = extent > 1e-6 && extent < 1e30 ? static_cast<float>(extent) : 1.0f;
 
-    grid_.clear();
+    binned_.clear();
     loose_triggers_.clear();
     for (const std::uint32_t t : triggers_) {
         CellRange r{};
@@ -65,36 +70,43 @@ void TriggerBroadPhase::bin_triggers(std::span<const ColliderBox> boxes) {
         }
         for (std::int32_t x = r.x0; x <= r.x1; ++x) {
             for (std::int32_t y = r.y0; y <= r.y1; ++y) {
-                grid_.push_back({cell_key(x, y), t, r.x0, r.y0});
+                binned_.push_back({cell_key(x, y), {t, r.x0, r.y0}});
             }
         }
     }
-    std::sort(grid_.begin(), grid_.end(), [](const Binned& a, const Binned& b) {
-        return a.cell != b.cell ? a.cell < b.cell : a.trigger < b.trigger;
-    });
     index_cells();
 }
 
-// A table at most half full, so that a lookup probes a slot or two.
+// Groups the binned triggers by cell in two passes over them, counting then placing, rather
+// than sorting them: the cost stays in step with the number of triggers. A cell keeps its
+// triggers in the order they were binned. The table is at most half full, so that a lookup
+// probes a slot or two.
 void TriggerBroadPhase::index_cells() {
     std::size_t size = 16;
-    while (size < grid_.size() * 2) {
+    while (size < binned_.size() * 2) {
         size *= 2;
     }
-    table_.assign(size, Slot{0, 0, 0});
+    table_.assign(size, Slot{no_cell, 0, 0});
+    binned_slot_.clear();
     const std::size_t mask = size - 1;
-    for (std::size_t begin = 0; begin < grid_.size();) {
-        std::size_t end = begin + 1;
-        while (end < grid_.size() && grid_[end].cell == grid_[begin].cell) {
-            ++end;
-        }
-        std::size_t at = hash(grid_[begin].cell) & mask;
-        while (table_[at].end != 0) {
+    for (const Binned& b : binned_) {
+        std::size_t at = hash(b.cell) & mask;
+        while (table_[at].cell != no_cell && table_[at].cell != b.cell) {
             at = (at + 1) & mask;
         }
-        table_[at] = {grid_[begin].cell, static_cast<std::uint32_t>(begin),
-                      static_cast<std::uint32_t>(end)};
-        begin = end;
+        table_[at].cell = b.cell;
+        ++table_[at].end;
+        binned_slot_.push_back(static_cast<std::uint32_t>(at));
+    }
+    std::uint32_t placed = 0;
+    for (Slot& slot : table_) {
+        const std::uint32_t count = slot.end;
+        slot.begin = slot.end = placed;
+        placed += count;
+    }
+    grid_.resize(binned_.size());
+    for (std::size_t i = 0; i < binned_.size(); ++i) {
+        grid_[table_[binned_slot_[i]].end++] = binned_[i].placed;
     }
 }
 
@@ -102,7 +114,7 @@ const TriggerBroadPhase::Slot* TriggerBroadPhase::slot_of(std::uint64_t cell) co
     const std::size_t mask = table_.size() - 1;
     for (std::size_t at = hash(cell) & mask;; at = (at + 1) & mask) {
         const Slot& slot = table_[at];
-        if (slot.end == 0) {
+        if (slot.cell == no_cell) {
             return nullptr;
         }
         if (slot.cell == cell) {
@@ -134,7 +146,7 @@ void TriggerBroadPhase::query_grid(std::span<const ColliderBox> boxes,
                 continue;
             }
             for (std::uint32_t b = slot->begin; b < slot->end; ++b) {
-                const Binned& binned = grid_[b];
+                const Placed& binned = grid_[b];
                 // Two boxes share a block of cells; only its lowest cell reports them.
                 if (x == std::max(range.x0, binned.first_x) &&
                     y == std::max(range.y0, binned.first_y)) {

@@ -29,12 +29,15 @@ class TriggerBroadPhase {
     struct CellRange {
         std::int32_t x0, y0, x1, y1;
     };
-    struct Binned {
-        std::uint64_t cell;
+    struct Placed {
         std::uint32_t trigger;
         std::int32_t first_x, first_y; // the trigger's lowest cell, to report a pair once
     };
-    // A cell of the hash table: its triggers are grid_[begin, end); end == 0 marks a free slot.
+    struct Binned {
+        std::uint64_t cell;
+        Placed placed;
+    };
+    // A cell of the hash table: its triggers are grid_[begin, end).
     struct Slot {
         std::uint64_t cell;
         std::uint32_t begin, end;
@@ -53,7 +56,9 @@ class TriggerBroadPhase {
     float cell_size_ = 1;
     std::vector<std::uint32_t> triggers_;       // every trigger with a box
     std::vector<std::uint32_t> loose_triggers_; // triggers kept out of the grid
-    std::vector<Binned> grid_;                  // sorted by cell
+    std::vector<Binned> binned_;                // a trigger per cell it covers, as found
+    std::vector<std::uint32_t> binned_slot_;    // the table slot of each of binned_
+    std::vector<Placed> grid_;                  // binned_ grouped by cell
     std::vector<Slot> table_;                   // open addressing, a power of two in size
 };
 

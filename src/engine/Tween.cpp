@@ -35,15 +35,14 @@ struct TweenState {
         std::uint32_t seed = 0;
     };
 
+    // What every frame's advance reads comes first, so that a walk over ten thousand tweens
+    // reads two cache lines of each; what a sequence, a shake or a completion needs after.
     std::uint32_t generation = 1;
     bool alive = false;
     TweenProperty property = TweenProperty::LocalPosition;
     Node* node = nullptr;
-    Component* owner = nullptr;
-    Vec3 target; // as asked: an offset when relative, the strength of a shake
-    Vec3 from;   // read at the start
+    Vec3 from; // read at the start
     Vec3 to;
-    Shake shake;
     float duration = 0;
     float delay = 0;
     int loops = 1; // -1 = endless
@@ -63,6 +62,9 @@ struct TweenState {
     // Bumped by every control call, so an advance in progress notices a callback took over.
     std::uint32_t stamp = 0;
     std::uint32_t parent = kNoParent;
+    Component* owner = nullptr;
+    Vec3 target; // as asked: an offset when relative, the strength of a shake
+    Shake shake;
     std::function<void()> on_complete;
     std::vector<Entry> entries; // sequences: the children, sorted by start
     float tail = 0;             // sequences: the end of the last interval
@@ -603,6 +605,7 @@ void TweenManager::release(std::uint32_t index) {
     TweenState& t = tweens_[index];
     t.alive = false;
     ++t.generation;
+    order_has_stale_ = true;
     t.on_complete = nullptr;
     for (const TweenState::Entry& e : t.entries)
         if (const TweenState* child = get(e.handle); child && child->parent == index)
@@ -730,6 +733,7 @@ void TweenManager::update(float dt) {
     const std::uint64_t epoch = ++epoch_;
     // By position: callbacks append to order_ while it is walked.
     for (std::size_t k = 0; k < order_.size(); ++k) {
+        prefetch_ahead(k);
         const TweenHandle h = order_[k];
         const TweenState* t = get(h);
         if (t && runs_on_its_own(*t) && t->born < epoch)
@@ -737,7 +741,22 @@ void TweenManager::update(float dt) {
     }
 }
 
+// Ten thousand tweens outgrow the nearer caches: the states a few places ahead are asked for
+// early, and the nodes of those nearer still, whose states have arrived by then.
+void TweenManager::prefetch_ahead(std::size_t k) const {
+    constexpr std::size_t state_lookahead = 16, node_lookahead = 8;
+    if (k + state_lookahead < order_.size() && order_[k + state_lookahead].index < tweens_.size())
+        __builtin_prefetch(&tweens_[order_[k + state_lookahead].index]);
+    if (k + node_lookahead < order_.size())
+        if (const TweenState* t = get(order_[k + node_lookahead]))
+            __builtin_prefetch(t->node);
+}
+
+// Tens of thousands of endless tweens release none: the walk is not repeated for nothing.
 void TweenManager::drop_stale_order() {
+    if (!order_has_stale_)
+        return;
+    order_has_stale_ = false;
     order_.erase(std::remove_if(order_.begin(), order_.end(),
                                 [this](TweenHandle h) { return get(h) == nullptr; }),
                  order_.end());

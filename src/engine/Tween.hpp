@@ -241,6 +241,7 @@ class TweenManager {
     void seek_children(TweenHandle sequence, float to, bool rising);
     void place(Sequence& sequence, Tween child, Placement placement, float at);
     void drop_stale_order();
+    void prefetch_ahead(std::size_t k) const;
 
     Random& random_;
     std::vector<TweenState> tweens_;
@@ -252,6 +253,7 @@ class TweenManager {
     // left alone by that pass.
     std::uint64_t epoch_ = 0;
     int walking_ = 0; // updates and kill passes in progress: order_ must not be compacted
+    bool order_has_stale_ = false; // a tween was released since order_ was last compacted
 };
 
 } // namespace engine

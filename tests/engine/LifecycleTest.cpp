@@ -88,6 +88,24 @@ class Toggler : public Component {
     }
 };
 
+// From its first update, puts two new probed nodes ahead of every other and hit-tests, which
+// brings the game's tree order up to date in the middle of the update pass.
+class Spawner : public Component {
+  public:
+    bool spawned = false;
+    void update() override {
+        if (spawned)
+            return;
+        spawned = true;
+        for (const char* name : {"new2", "new1"}) {
+            Node& made = game().create_node(name, *game().root());
+            made.add_component<Probe>();
+            made.set_sibling_index(0);
+        }
+        (void)game().raycast({0, 0});
+    }
+};
+
 engine::ClassRegistry& classes() {
     static engine::ClassRegistry c = [] {
         engine::ClassRegistry r;
@@ -95,7 +113,8 @@ engine::ClassRegistry& classes() {
             .add<Adder>("Adder")
             .add<Mover>("Mover")
             .add<Reloader>("Reloader")
-            .add<Toggler>("Toggler");
+            .add<Toggler>("Toggler")
+            .add<Spawner>("Spawner");
         return r;
     }();
     return c;
@@ -155,6 +174,22 @@ TEST(EngineLifecycle, AnUpdateThatTurnsALaterNodeOffOrOnDecidesItsUpdateInTheSam
     EXPECT_EQ(take(*g), (std::vector<std::string>{"c:activated", "b:update", "c:update"}));
     g->step(0.1f);
     EXPECT_EQ(take(*g), (std::vector<std::string>{"c:deactivated", "b:update"}));
+}
+
+TEST(EngineLifecycle, AnUpdateThatReordersTheTreeLeavesEveryOtherComponentUpdatedOnceInOrder) {
+    auto g = testing_support::make_game(classes());
+    g->create_node("a", *g->root()).add_component<Probe>();
+    g->create_node("spawner", *g->root()).add_component<Spawner>();
+    g->create_node("b", *g->root()).add_component<Probe>();
+    g->step(0.1f);
+    EXPECT_EQ(take(*g), (std::vector<std::string>{"a:created", "a:activated", "b:created",
+                                                  "b:activated", "a:start", "b:start", "a:update",
+                                                  "new2:created", "new2:activated", "new1:created",
+                                                  "new1:activated", "b:update"}))
+        << "the new components wait for the next frame's start pass";
+    g->step(0.1f);
+    EXPECT_EQ(take(*g), (std::vector<std::string>{"new1:start", "new2:start", "new1:update",
+                                                  "new2:update", "a:update", "b:update"}));
 }
 
 TEST(EngineLifecycle, InactiveNodeStartsAfterItsFirstActivation) {
