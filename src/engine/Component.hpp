@@ -41,6 +41,7 @@
 // The full frame order is written down in Game.hpp.
 
 #include "engine/CallHandle.hpp"
+#include "engine/NodeRef.hpp"
 #include "engine/ObjectTable.hpp"
 #include "engine/scene/SceneProblem.hpp"
 
@@ -61,7 +62,7 @@ class Component {
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
 
-    [[nodiscard]] Node& node() const { return *node_; }
+    [[nodiscard]] NodeRef node() const { return *node_; }
     [[nodiscard]] Game& game() const;
     [[nodiscard]] Log& log() const;
     [[nodiscard]] const ClassInfo& class_info() const { return *info_; }
