@@ -55,6 +55,22 @@ TextLabel& NodeRef::add_text() const {
     return node_->add_text();
 }
 
+SpriteMask& NodeRef::add_sprite_mask() const {
+    return node_->add_sprite_mask();
+}
+
+UiImage& NodeRef::add_image() const {
+    return node_->add_image();
+}
+
+ParticleEmitter& NodeRef::add_particles() const {
+    return node_->add_particles();
+}
+
+AnimationPlayer& NodeRef::add_animation() const {
+    return node_->add_animation();
+}
+
 LineStrip& NodeRef::add_line() const {
     return node_->add_line();
 }

@@ -97,8 +97,12 @@ class NodeRef {
     void set_world_position(Vec3 p) const;
 
     Sprite& add_sprite() const;
+    SpriteMask& add_sprite_mask() const;
     TextLabel& add_text() const;
+    UiImage& add_image() const;
     LineStrip& add_line() const;
+    ParticleEmitter& add_particles() const;
+    AnimationPlayer& add_animation() const;
     AudioSource& add_audio() const;
     BoxCollider& add_collider() const;
     void remove_collider() const;
