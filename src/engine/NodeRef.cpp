@@ -55,21 +55,12 @@ TextLabel& NodeRef::add_text() const {
     return node_->add_text();
 }
 
-SpriteMask& NodeRef::add_sprite_mask() const {
-    return node_->add_sprite_mask();
-}
 
 UiImage& NodeRef::add_image() const {
     return node_->add_image();
 }
 
-ParticleEmitter& NodeRef::add_particles() const {
-    return node_->add_particles();
-}
 
-AnimationPlayer& NodeRef::add_animation() const {
-    return node_->add_animation();
-}
 
 LineStrip& NodeRef::add_line() const {
     return node_->add_line();
@@ -163,13 +154,7 @@ NodeRef NodeRef::find(std::string_view path) const {
     return node_->find(path);
 }
 
-NodeRef NodeRef::find_descendant(std::string_view name) const {
-    return node_->find_descendant(name);
-}
 
-NodeRef NodeRef::find_with_tag(std::string_view tag) const {
-    return node_->find_with_tag(tag);
-}
 
 bool NodeRef::is_descendant_of(const Node& ancestor) const {
     return node_->is_descendant_of(ancestor);

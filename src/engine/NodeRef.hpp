@@ -55,8 +55,6 @@ class NodeRef {
     [[nodiscard]] const std::vector<std::unique_ptr<Node>>& children() const;
     [[nodiscard]] int sibling_index() const;
     [[nodiscard]] NodeRef find(std::string_view path) const;
-    [[nodiscard]] NodeRef find_descendant(std::string_view name) const;
-    [[nodiscard]] NodeRef find_with_tag(std::string_view tag) const;
     [[nodiscard]] bool is_descendant_of(const Node& ancestor) const;
 
     [[nodiscard]] Vec3 local_position() const;
@@ -97,12 +95,9 @@ class NodeRef {
     void set_world_position(Vec3 p) const;
 
     Sprite& add_sprite() const;
-    SpriteMask& add_sprite_mask() const;
     TextLabel& add_text() const;
     UiImage& add_image() const;
     LineStrip& add_line() const;
-    ParticleEmitter& add_particles() const;
-    AnimationPlayer& add_animation() const;
     AudioSource& add_audio() const;
     BoxCollider& add_collider() const;
     void remove_collider() const;
