@@ -3,6 +3,7 @@
 
 #include "app/GameRun.hpp"
 #include "backends/headless/Harness.hpp"
+#include "engine/Game.hpp"
 #include "engine/Node.hpp"
 #include "game/GameClasses.hpp"
 
@@ -73,6 +74,20 @@ void BM_DemoFrameCloseUp(benchmark::State& state) {
         h.frame();
 }
 BENCHMARK(BM_DemoFrameCloseUp)->Unit(benchmark::kMicrosecond);
+
+// The hall with its menu open over the room's edge while H is held: every tappable place is
+// outlined each frame, some of them found past the menu that covers their centres.
+void BM_DemoFrameRoomRevealHeld(benchmark::State& state) {
+    headless::Harness h(game::game_classes(), bench_options());
+    enter_first_room(h);
+    h.tap("Menu/setting_btn");
+    h.run(0.5f);
+    expect_shown(h, "Menu/sfx_sound");
+    h.game().input().push_key_down(engine::Key::H);
+    for (auto _ : state)
+        h.frame();
+}
+BENCHMARK(BM_DemoFrameRoomRevealHeld)->Unit(benchmark::kMicrosecond);
 
 // A new game object, the scene file read and built, and frames until the title is shown.
 void BM_DemoStartupToTitle(benchmark::State& state) {

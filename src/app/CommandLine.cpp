@@ -104,10 +104,12 @@ std::optional<CommandLine> parse_solve(const std::vector<std::string>& args, std
             cl.solve_required = true;
         } else if (args[i] == "--save" && i + 1 < args.size()) {
             cl.solve_save = args[++i];
+        } else if (args[i] == "--replay" && i + 1 < args.size()) {
+            cl.solve_replay = args[++i];
         } else if (args[i].rfind("--", 0) != 0 && cl.arguments.empty()) {
             cl.arguments.push_back(args[i]);
         } else {
-            error = "use: solve FILE [--save SAVE] [--required]";
+            error = "use: solve FILE [--save SAVE] [--required] [--replay OUT]";
             return std::nullopt;
         }
     }
@@ -175,7 +177,7 @@ const char* usage() {
            "           [--ad-sim FILE]\n"
            "           [--settings FILE]\n"
            "  fernwick lint FILE...\n"
-           "  fernwick solve FILE [--save SAVE] [--required]\n"
+           "  fernwick solve FILE [--save SAVE] [--required] [--replay OUT]\n"
            "  fernwick save dump FILE\n"
            "  fernwick save write JSON OUT\n"
            "  fernwick soak [SECONDS] [SEED]   random play over the shipped scene\n"

@@ -7,7 +7,7 @@
 //            [--log info|warning|error] [--ad-sim FILE]
 //            [--settings FILE]
 //   fernwick lint FILE...
-//   fernwick solve FILE [--save SAVE] [--required]
+//   fernwick solve FILE [--save SAVE] [--required] [--replay OUT]
 //   fernwick save dump FILE
 //   fernwick save write JSON OUT
 //   fernwick soak [SECONDS] [SEED]
@@ -49,6 +49,7 @@ struct CommandLine {
                                         // time and seed
     std::string solve_save;             // solve: the saved game to start from
     bool solve_required = false;        // solve: also list what every order passes through
+    std::string solve_replay;           // solve: where to write the order as a replay
 };
 
 // Parses argv; a malformed command line yields nothing and a message in `error`.

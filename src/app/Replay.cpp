@@ -141,9 +141,14 @@ bool read_step(const std::vector<std::string>& w, ReplayStep& step, std::string&
             return false;
         }
         step.active = w[2] == "active";
+    } else if (verb == "solve") {
+        step.kind = ReplayStep::Kind::Solve;
+        if (!arity(1, "one node path"))
+            return false;
+        step.path = w[1];
     } else {
         why = std::string("unknown step ") + in_quotes(verb) +
-              " (tap, drag, key, focus, wait, expect)";
+              " (tap, drag, key, focus, wait, expect, solve)";
         return false;
     }
     return true;

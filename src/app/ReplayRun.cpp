@@ -1,5 +1,6 @@
 #include "app/ReplayRun.hpp"
 
+#include "app/InventoryItemPath.hpp"
 #include "app/Printable.hpp"
 #include "backends/headless/Player.hpp"
 #include "core/Global.hpp"
@@ -8,6 +9,7 @@
 #include "engine/Node.hpp"
 #include "platform/SimulatedAdNetworks.hpp"
 #include "platform/SimulatedAdScreen.hpp"
+#include "puzzles/frame/PuzzleFrame.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +19,10 @@ namespace app {
 namespace {
 
 constexpr float kFrameSeconds = 1.0f / 60.0f;
+// The bar's scroll takes half a second and takes no tap before 0.6 s.
+constexpr float kScrollWait = 0.65f;
+// More arrow taps than any bar has slots: the item never comes into the window.
+constexpr int kMostScrollTaps = 105;
 
 // Whole frames: the slack keeps 0.1 s at 60 fps at 6 frames.
 int frames_for(float seconds) {
@@ -49,6 +55,27 @@ void flush_saves(engine::Game& game) {
     if (game.root())
         if (auto* global = game.root()->get_component<core::Global>())
             global->flush_saves();
+}
+
+bool solve_puzzle(engine::Game& game, const ReplayStep& step, std::string& why) {
+    engine::Node* node = game.find(step.path);
+    if (!node) {
+        why = "no node at \"" + step.path + "\"";
+        return false;
+    }
+    if (!node->active_in_hierarchy()) {
+        why = "\"" + step.path + "\" is not open";
+        return false;
+    }
+    auto* puzzle = node->get_component_in_children<puzzles::PuzzleFrame>();
+    if (!puzzle) {
+        why = "\"" + step.path + "\" holds no puzzle";
+        return false;
+    }
+    if (puzzle->win_now())
+        return true;
+    why = "the puzzle of \"" + step.path + "\" refused the win: its clue is not seen";
+    return false;
 }
 
 } // namespace
@@ -96,19 +123,8 @@ bool ReplayRun::begin(const ReplayStep& step, engine::Game& game, headless::Play
                       std::string& why) {
     switch (step.kind) {
     case ReplayStep::Kind::Tap:
-        why = player.unreachable(step.path);
-        if (why.empty())
-            player.tap_at(*player.aim(step.path));
-        break;
     case ReplayStep::Kind::Drag:
-        why = player.unreachable(step.path);
-        if (why.empty() && step.via.empty())
-            why = player.unreachable(step.target);
-        if (why.empty() && step.via.empty())
-            player.drag_between(*player.aim(step.path), *player.aim(step.target));
-        else if (why.empty())
-            player.drag_through(*player.aim(step.path), step.via, step.target);
-        break;
+        return point(step, game, player, why);
     case ReplayStep::Kind::Key:
         if (step.shifted)
             player.key_with_shift(step.key);
@@ -123,8 +139,62 @@ bool ReplayRun::begin(const ReplayStep& step, engine::Game& game, headless::Play
         break;
     case ReplayStep::Kind::Expect:
         return expect(game, step, why);
+    case ReplayStep::Kind::Solve:
+        return solve_puzzle(game, step, why);
     }
     return why.empty();
+}
+
+bool ReplayRun::point(const ReplayStep& step, engine::Game& game, headless::Player& player,
+                      std::string& why) {
+    const std::optional<engine::Vec2> from = aim(step.path, game, player, why);
+    // A drawn path aims at each node on its own frame; a plain drag aims at its end now.
+    const bool end_aimed_now = step.kind == ReplayStep::Kind::Drag && step.via.empty();
+    const std::optional<engine::Vec2> to =
+        from && end_aimed_now ? aim(step.target, game, player, why) : std::nullopt;
+    const bool aimed = from && (!end_aimed_now || to);
+    if (aimed || !why.empty())
+        scroll_taps_ = 0;
+    if (!aimed)
+        return true; // why says what failed; empty, the step comes round after a scroll
+    if (step.kind == ReplayStep::Kind::Tap)
+        player.tap_at(*from);
+    else if (step.via.empty())
+        player.drag_between(*from, *to);
+    else if (InventoryItemPath::item_of(step.target))
+        why = "a drawn path cannot end on an item of the bar";
+    else
+        player.drag_through(*from, step.via, step.target);
+    return true;
+}
+
+std::optional<engine::Vec2> ReplayRun::aim(const std::string& path, engine::Game& game,
+                                           headless::Player& player, std::string& why) {
+    const std::optional<int> item = InventoryItemPath::item_of(path);
+    if (!item) {
+        why = player.unreachable(path);
+        return why.empty() ? player.aim(path) : std::nullopt;
+    }
+    if (*item == 0) {
+        why = "\"" + path + "\" names no item number";
+        return std::nullopt;
+    }
+    const InventoryItemPath::Where where = InventoryItemPath::find(game, *item);
+    if (where.picture)
+        return engine::FocusRing::centre_of(*where.picture);
+    if (!where.scroll_arrow) {
+        why = where.why;
+        return std::nullopt;
+    }
+    if (++scroll_taps_ > kMostScrollTaps) {
+        why = "item " + std::to_string(*item) + " never scrolled into the bar's window";
+        scroll_taps_ = 0;
+        return std::nullopt;
+    }
+    player.tap_at(engine::FocusRing::centre_of(*where.scroll_arrow));
+    wait_frames_ = frames_for(kScrollWait);
+    --next_;
+    return std::nullopt;
 }
 
 bool ReplayRun::focus(const ReplayStep& step, engine::Game& game, headless::Player& player,
@@ -132,6 +202,12 @@ bool ReplayRun::focus(const ReplayStep& step, engine::Game& game, headless::Play
     const engine::Node* wanted = game.find(step.path);
     if (!wanted) {
         why = "no node at \"" + step.path + "\"";
+        return false;
+    }
+    if (!wanted->collider() && wanted->active_in_hierarchy())
+        wanted = game.raycast(engine::FocusRing::centre_of(*wanted));
+    if (!wanted) {
+        why = "nothing a tap reaches at \"" + step.path + "\"";
         return false;
     }
     const engine::Node* focused = game.focus_ring().focused();

@@ -6,8 +6,10 @@
 // player); `frame_ran` counts each frame that ran.
 
 #include "app/Replay.hpp"
+#include "engine/Math.hpp"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,14 @@ class ReplayRun {
     // queued and the step comes round again when it has been pressed.
     bool focus(const ReplayStep& step, engine::Game& game, headless::Player& player,
                std::string& why);
+    bool point(const ReplayStep& step, engine::Game& game, headless::Player& player,
+               std::string& why);
+    // Where a pointer step aims at `path` now. Nothing, with `why`, when the node cannot be
+    // reached; nothing without `why` when an arrow of the inventory bar was tapped first to
+    // bring the named item into its window (the step then comes round again after the
+    // scroll).
+    std::optional<engine::Vec2> aim(const std::string& path, engine::Game& game,
+                                    headless::Player& player, std::string& why);
 
     std::vector<ReplayStep> steps_;
     std::size_t next_ = 0;
@@ -58,6 +68,7 @@ class ReplayRun {
     bool under_advertisement_ = false;              // at the last progress
     std::vector<const engine::Node*> focus_passed_; // nodes a focus step's Tabs passed over
     int focus_presses_ = 0;
+    int scroll_taps_ = 0; // arrow taps of the step being played, to bring an item in
 
     State state_ = State::Playing;
     std::string error_;

@@ -1,10 +1,12 @@
 #include "app/SolveTool.hpp"
 
 #include "analysis/StudiedScene.hpp"
+#include "app/ReplayWriter.hpp"
 #include "core/save/SaveFile.hpp"
 #include "engine/scene/SceneLoader.hpp"
 #include "game/GameClasses.hpp"
 
+#include <fstream>
 #include <ostream>
 
 namespace app {
@@ -20,6 +22,34 @@ void print_order(const analysis::SceneSolver& solver, const analysis::SolveResul
                  std::ostream& out) {
     for (std::size_t i = 0; i < result.order.size(); ++i)
         out << "  " << i + 1 << ". " << solver.describe(result.order[i]) << '\n';
+}
+
+bool write_replay(const analysis::SceneSolver& solver, const analysis::PlayState& start,
+                  const analysis::SolveResult& result, const std::filesystem::path& file,
+                  std::ostream& out, std::ostream& err) {
+    ReplayWriter writer(solver);
+    std::string error;
+    const std::optional<std::string> replay = writer.write(start, result.order, error);
+    if (!replay) {
+        err << "fernwick: the order cannot be written as a replay: " << error << '\n';
+        return false;
+    }
+    std::ofstream stream(file, std::ios::binary | std::ios::trunc);
+    stream << *replay;
+    stream.close();
+    if (!stream) {
+        err << "fernwick: cannot write the replay " << file.string() << '\n';
+        return false;
+    }
+    out << "replay: " << file.string();
+    if (!writer.shortcut_families().empty()) {
+        out << " (won by the solve shortcut:";
+        for (const std::string& family : writer.shortcut_families())
+            out << ' ' << family;
+        out << ')';
+    }
+    out << '\n';
+    return true;
 }
 
 } // namespace
@@ -66,6 +96,9 @@ int solve_command(const SolveOptions& options, std::ostream& out, std::ostream& 
         for (const std::string& name : solver.required(start))
             out << "  " << name << '\n';
     }
+    if (!options.replay.empty() &&
+        (!result.finishable || !write_replay(solver, start, result, options.replay, out, err)))
+        return 1;
     return result.finishable ? 0 : 1;
 }
 

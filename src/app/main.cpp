@@ -115,8 +115,9 @@ int main(int argc, char** argv) {
         return status;
     }
     case app::Command::Solve:
-        return app::solve_command({cl->arguments[0], cl->solve_save, cl->solve_required}, std::cout,
-                                  std::cerr);
+        return app::solve_command(
+            {cl->arguments[0], cl->solve_save, cl->solve_required, cl->solve_replay}, std::cout,
+            std::cerr);
     case app::Command::SaveDump:
         return app::save_dump(cl->arguments[0], std::cout, std::cerr);
     case app::Command::SaveWrite:

@@ -93,6 +93,11 @@ class Component {
     // from the bar). The focus ring then holds such a press until the next Enter or Space
     // drops it on the place focused by then. The default carries nothing.
     [[nodiscard]] virtual bool carried_by_press() const { return false; }
+    // True while the press on this node draws a stroke through other nodes (the path of a
+    // connect-the-dots lock). The focus ring then holds such a press, moves it onto each
+    // place Enter or Space is pressed on, and lets go where the stroke already stands. The
+    // default draws none.
+    [[nodiscard]] virtual bool strokes_by_press() const { return false; }
 
     // Problems of the designer data that the scene linter reports (node path, field,
     // message; the linter fills in the file). Called on a built scene in which no hook has

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace engine {
 
@@ -18,10 +19,24 @@ constexpr Color kRevealColor{1, 1, 1, 0.8f};
 constexpr float kHintWidth = 5;
 constexpr Color kHintColor{0.3f, 1, 0.5f, 1};
 
-bool reads_before(Vec2 a, Vec2 b) {
-    if (a.y != b.y)
-        return a.y > b.y; // world y grows upwards
-    return a.x < b.x;
+// Centres this close in height (world units) share a row: pieces laid out on a circle, or a
+// button a pixel off its neighbours, still read left to right with them.
+constexpr float kRowSlack = 4;
+
+// Fractions of the collider's size, the centre first and then outwards, where a tap on a
+// node partly covered or partly off the screen may still reach it.
+const std::vector<Vec2>& tap_samples() {
+    static const std::vector<Vec2> samples = [] {
+        std::vector<Vec2> out;
+        for (int i = -2; i <= 2; ++i)
+            for (int j = -2; j <= 2; ++j)
+                out.push_back({0.2f * float(i), 0.2f * float(j)});
+        std::stable_sort(out.begin(), out.end(), [](Vec2 a, Vec2 b) {
+            return a.x * a.x + a.y * a.y < b.x * b.x + b.y * b.y;
+        });
+        return out;
+    }();
+    return samples;
 }
 
 std::unique_ptr<Node> outline_node(Game& game, const char* name, float width, Color color) {
@@ -62,15 +77,24 @@ Vec2 FocusRing::centre_of(const Node& node) {
     return node.local_to_world().apply(local).xy();
 }
 
-bool FocusRing::can_tap(Node& node) const {
+std::optional<Vec2> FocusRing::tap_point(Node& node) const {
     if (!node.active_in_hierarchy() || node.is_destroying() || !node.collider() ||
         !node.collider()->enabled)
-        return false;
-    const Vec2 centre = centre_of(node);
+        return std::nullopt;
+    const BoxCollider& c = *node.collider();
+    const Affine world = node.local_to_world();
     const Vec2 half = game_.canvas().visible_half_extent();
-    if (std::abs(centre.x) > half.x || std::abs(centre.y) > half.y)
-        return false;
-    return game_.raycast(centre) == &node;
+    for (const Vec2 f : tap_samples()) {
+        const Vec2 p =
+            world.apply({c.offset.x + f.x * c.size.x, c.offset.y + f.y * c.size.y, 0}).xy();
+        if (std::abs(p.x) <= half.x && std::abs(p.y) <= half.y && game_.raycast(p) == &node)
+            return p;
+    }
+    return std::nullopt;
+}
+
+bool FocusRing::can_tap(Node& node) const {
+    return tap_point(node).has_value();
 }
 
 std::vector<Node*> FocusRing::tappable() const {
@@ -79,9 +103,19 @@ std::vector<Node*> FocusRing::tappable() const {
     for (Node* n : game_.collider_nodes_)
         if (can_tap(*n))
             out.push_back(n);
-    std::stable_sort(out.begin(), out.end(), [](const Node* a, const Node* b) {
-        return reads_before(centre_of(*a), centre_of(*b));
+    const auto height = [](const Node* n) { return centre_of(*n).y; };
+    std::stable_sort(out.begin(), out.end(), [&](const Node* a, const Node* b) {
+        return height(a) > height(b); // world y grows upwards
     });
+    for (auto row = out.begin(); row != out.end();) {
+        const float top = height(*row);
+        const auto below = std::find_if(row, out.end(),
+                                        [&](const Node* n) { return top - height(n) > kRowSlack; });
+        std::stable_sort(row, below, [](const Node* a, const Node* b) {
+            return centre_of(*a).x < centre_of(*b).x;
+        });
+        row = below;
+    }
     return out;
 }
 
@@ -121,49 +155,74 @@ void FocusRing::move_focus(int step) {
 void FocusRing::tap_focused() {
     Node* node = focused_.get();
     if (carrying_) {
-        drop_on(node);
+        if (stroking_)
+            stroke_to(node);
+        else
+            drop_on(node);
         return;
     }
     // A pointer already held owns the press; a second press would steal it.
     if (!node || release_at_ || game_.input().pointer_held() || !can_tap(*node))
         return;
-    const Vec2 centre = centre_of(*node);
-    const Vec2 screen = game_.canvas().world_to_screen({centre.x, centre.y, 0});
+    const Vec2 screen = *screen_point(node);
     point(Input::EventType::PointerDown, screen);
     release_at_ = screen;
     pressed_ = node;
 }
 
-// The frame after a press: a node the press carries stays held, anything else is released.
+// The frame after a press: a node the press carries or strokes from stays held, anything
+// else is released.
 void FocusRing::end_press() {
-    Node* node = pressed_.get();
-    if (node && carried(*node))
-        carrying_ = release_at_;
-    else
+    const Node* node = pressed_.get();
+    const Hold hold = node ? hold_of(*node) : Hold::None;
+    if (hold == Hold::None) {
         point(Input::EventType::PointerUp, *release_at_);
+    } else {
+        carrying_ = release_at_;
+        stroking_ = hold == Hold::Stroke;
+    }
     release_at_.reset();
     pressed_ = nullptr;
+}
+
+// Where a tap reaches the node, or its centre while it is shown but covered.
+std::optional<Vec2> FocusRing::screen_point(Node* node) const {
+    if (!node || !node->active_in_hierarchy() || !node->collider())
+        return std::nullopt;
+    const Vec2 at = tap_point(*node).value_or(centre_of(*node));
+    return game_.canvas().world_to_screen({at.x, at.y, 0});
 }
 
 // The held pointer moves onto the node in one drag, and lets go there in the next frame, so
 // the carried node meets what lies there first. Back where it was picked up when nothing
 // shown is ringed.
 void FocusRing::drop_on(Node* node) {
-    Vec2 screen = *carrying_;
-    if (node && node->active_in_hierarchy() && node->collider()) {
-        const Vec2 centre = centre_of(*node);
-        screen = game_.canvas().world_to_screen({centre.x, centre.y, 0});
-    }
+    const Vec2 screen = screen_point(node).value_or(*carrying_);
     carrying_.reset();
     game_.handle_pointer({Input::EventType::PointerMove, screen});
     release_at_ = screen;
 }
 
-bool FocusRing::carried(const Node& node) {
-    for (const auto& component : node.components())
+// One jump, as a quick pointer makes it: the stroke enters the node it lands on.
+void FocusRing::stroke_to(Node* node) {
+    const Vec2 screen = screen_point(node).value_or(*carrying_);
+    if (screen == *carrying_) {
+        carrying_.reset();
+        game_.handle_pointer({Input::EventType::PointerUp, screen});
+        return;
+    }
+    carrying_ = screen;
+    game_.handle_pointer({Input::EventType::PointerMove, screen});
+}
+
+FocusRing::Hold FocusRing::hold_of(const Node& node) {
+    for (const auto& component : node.components()) {
+        if (component->strokes_by_press())
+            return Hold::Stroke;
         if (component->carried_by_press())
-            return true;
-    return false;
+            return Hold::Carry;
+    }
+    return Hold::None;
 }
 
 // The pointer moves onto the point first, as a real one would before pressing or releasing.

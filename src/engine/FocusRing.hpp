@@ -1,15 +1,21 @@
 #pragma once
 
 // Plays the game from the keyboard. Tab (Shift+Tab backwards) and the arrow keys move a ring
-// over what a tap could reach now, in reading order: top to bottom, then left to right. Enter
-// or Space taps the ringed node: a pointer press at its collider's centre in the frame the key
-// goes down, after that frame's other input, and the release in the next frame, through the
-// same routing as a real pointer's, so every rule that holds back a tap holds back this one.
+// over what a tap could reach now, in reading order: top to bottom, and left to right along
+// a row (centres a few units apart in height share one). Enter or Space taps the ringed node:
+// a pointer press at its tap point (tap_point) in the frame the key goes down, after that
+// frame's other input, and the release in the next frame, through the same routing as a real
+// pointer's, so every rule that holds back a tap holds back this one.
 //
 // A node that a press carries along (Component::carried_by_press: an item of the bar) is
 // picked up by Enter instead: the press is held while Tab moves the ring, and the next Enter
 // drags it onto the ringed node and releases it there, as a drag by the pointer would; Enter
 // with the carried node itself ringed puts it back.
+//
+// A press that draws a stroke (Component::strokes_by_press: the path of a connect-the-dots
+// lock) is held the same way, but each Enter moves it on to the ringed node, which the
+// stroke enters as a dragged pointer's would, and Enter where the stroke stands (or with
+// nothing shown ringed) lets go there.
 //
 // While H is held, every place a tap could reach is outlined. A hint outlines the places it
 // points out for a few seconds.
@@ -45,12 +51,17 @@ class FocusRing {
     // the game calls it at the end of every frame.
     void place();
 
-    // What a tap could reach now, in reading order: the shown nodes whose enabled collider is
-    // topmost at its own centre and whose centre lies on the screen.
+    // What a tap could reach now, in reading order (of their colliders' centres): the shown
+    // nodes with an enabled collider that has a tap point.
     [[nodiscard]] std::vector<Node*> tappable() const;
+    // Where a tap reaches the node now, in world units, and where Enter taps it: its
+    // collider's centre when that lies on the screen and the node is topmost there, else the
+    // point nearest the centre, of a grid over the collider, that is (a node partly covered
+    // or partly off the screen). None when a tap could not reach it.
+    [[nodiscard]] std::optional<Vec2> tap_point(Node& node) const;
     // Null until a key moves the ring, and once the node is freed.
     [[nodiscard]] Node* focused() const { return focused_.get(); }
-    // Whether a press picked up by Enter is held, waiting to be dropped.
+    // Whether a press picked up by Enter is held, waiting to be dropped or led on.
     [[nodiscard]] bool carrying() const { return carrying_.has_value(); }
     // A node outside the scene whose line strip (in world units) outlines the focused node;
     // the strip is disabled while nothing tappable is focused. Drawn above everything.
@@ -68,15 +79,20 @@ class FocusRing {
     // use have their strip disabled. Drawn above everything but the ring.
     [[nodiscard]] const std::vector<std::unique_ptr<Node>>& hint() const { return hint_; }
 
-    // Where a tap on the node lands: its collider's centre in world units.
+    // The centre of the node's collider in world units (its position without one): what the
+    // reading order goes by, and where a replay's pointer taps the node.
     [[nodiscard]] static Vec2 centre_of(const Node& node);
 
   private:
     void move_focus(int step);
     void tap_focused();
     void drop_on(Node* node);
+    void stroke_to(Node* node);
     void end_press();
-    [[nodiscard]] static bool carried(const Node& node);
+    [[nodiscard]] std::optional<Vec2> screen_point(Node* node) const;
+    // How a press on the node is held after its frame.
+    enum class Hold { None, Carry, Stroke };
+    [[nodiscard]] static Hold hold_of(const Node& node);
     void point(Input::EventType type, Vec2 screen);
     void place_reveal();
     void place_hint();
@@ -89,6 +105,7 @@ class FocusRing {
     std::optional<Vec2> release_at_;            // screen point of the release still to come
     Handle<Node> pressed_;                      // the node of that release's press
     std::optional<Vec2> carrying_;              // screen point of a held press carrying a node
+    bool stroking_ = false;                     // that press draws a stroke instead
     std::vector<Handle<Node>> pointed_;
     float pointed_until_ = 0;                 // game time
     std::vector<std::unique_ptr<Node>> hint_; // one outline per node pointed out

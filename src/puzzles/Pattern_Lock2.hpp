@@ -48,6 +48,8 @@ class Pattern_Lock2 : public PuzzleFrame {
     void on_pointer_drag() override;
     void on_pointer_enter() override;
     void on_pointer_up() override;
+    // While a path is being drawn: the keyboard leads it from dot to dot.
+    [[nodiscard]] bool strokes_by_press() const override { return path().connect_click; }
 
     void reset_fun();
 

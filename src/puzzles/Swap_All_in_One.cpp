@@ -23,34 +23,6 @@ constexpr float kSlidePulse = 1.2f;
 constexpr float kSlidePulseHalf = 0.2f;
 constexpr int kLastEase = static_cast<int>(engine::Ease::InOutElastic);
 
-// A comma list of decimal integers, split at "," without trimming; "" is the empty list.
-std::optional<std::vector<int>> parse_list(std::string_view text) {
-    std::vector<int> values;
-    if (text.empty())
-        return values;
-    std::size_t at = 0;
-    while (true) {
-        const std::size_t comma = std::min(text.find(',', at), text.size());
-        int value = 0;
-        const char* first = text.data() + at;
-        const char* last = text.data() + comma;
-        const auto [end, error] = std::from_chars(first, last, value);
-        if (first == last || error != std::errc() || end != last)
-            return std::nullopt;
-        values.push_back(value);
-        if (comma == text.size())
-            return values;
-        at = comma + 1;
-    }
-}
-
-// The answer text: one trailing "," is allowed.
-std::optional<std::vector<int>> parse_answer(std::string_view text) {
-    if (!text.empty() && text.back() == ',')
-        text.remove_suffix(1);
-    return parse_list(text);
-}
-
 } // namespace
 
 void Swap_All_in_One::describe(engine::Describe<Swap_All_in_One>& d) {
@@ -73,6 +45,32 @@ void Swap_All_in_One::describe(engine::Describe<Swap_All_in_One>& d) {
 
 int Swap_All_in_One::piece_count() const {
     return std::min(static_cast<int>(path_arr.size()), kMaxPieces);
+}
+
+std::optional<std::vector<int>> Swap_All_in_One::parse_list(std::string_view text) {
+    std::vector<int> values;
+    if (text.empty())
+        return values;
+    std::size_t at = 0;
+    while (true) {
+        const std::size_t comma = std::min(text.find(',', at), text.size());
+        int value = 0;
+        const char* first = text.data() + at;
+        const char* last = text.data() + comma;
+        const auto [end, error] = std::from_chars(first, last, value);
+        if (first == last || error != std::errc() || end != last)
+            return std::nullopt;
+        values.push_back(value);
+        if (comma == text.size())
+            return values;
+        at = comma + 1;
+    }
+}
+
+std::optional<std::vector<int>> Swap_All_in_One::parse_answer(std::string_view text) {
+    if (!text.empty() && text.back() == ',')
+        text.remove_suffix(1);
+    return parse_list(text);
 }
 
 void Swap_All_in_One::start() {

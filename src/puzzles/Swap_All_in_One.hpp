@@ -9,7 +9,9 @@
 
 #include "puzzles/swap/SwapBoard.hpp"
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace puzzles {
@@ -38,6 +40,12 @@ class Swap_All_in_One : public SwapBoard {
     NeighbourTable main_arr = NeighbourTable(kMaxPieces + 1, std::vector<int>{0});
 
     Swap_All_in_One() : SwapBoard(kFrameRules) {}
+
+    // A comma list of decimal integers ("2,3"), split at "," without trimming; "" is the empty
+    // list; nothing when a piece is no integer.
+    [[nodiscard]] static std::optional<std::vector<int>> parse_list(std::string_view text);
+    // The answer text: a comma list, one trailing "," allowed.
+    [[nodiscard]] static std::optional<std::vector<int>> parse_answer(std::string_view text);
     static void describe(engine::Describe<Swap_All_in_One>& d);
 
     void start() override;

@@ -3,6 +3,8 @@
 #include "engine/Log.hpp"
 #include "engine/NodeRef.hpp"
 
+#include <string>
+
 #include <gtest/gtest.h>
 
 namespace ads::test {
@@ -27,7 +29,10 @@ INSTANTIATE_TEST_SUITE_P(Platforms, AndroidBanner,
                          ::testing::Values(BannerCase{platform::PlatformKind::Android, false},
                                            BannerCase{platform::PlatformKind::WebPlayer, true},
                                            BannerCase{platform::PlatformKind::IPhone, true},
-                                           BannerCase{platform::PlatformKind::Desktop, true}));
+                                           BannerCase{platform::PlatformKind::Desktop, true}),
+                         [](const auto& info) {
+                             return std::string(platform::to_string(info.param.platform));
+                         });
 
 TEST(AndroidBannerClose, TheCloseButtonHidesTheBanner) {
     AdsGame g(platform::PlatformKind::WebPlayer);

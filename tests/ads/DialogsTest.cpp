@@ -5,6 +5,8 @@
 #include "engine/NodeRef.hpp"
 #include "engine/RenderParts.hpp"
 
+#include <string>
+
 #include <gtest/gtest.h>
 
 namespace ads::test {
@@ -22,6 +24,12 @@ struct ButtonCase {
     bool quits;
     bool opens_store;
 };
+
+// The case's name: the button's word in its log line ("Yes Button pressed": Yes).
+std::string button_name(const ::testing::TestParamInfo<ButtonCase>& info) {
+    const std::string logged = info.param.logged;
+    return logged.substr(0, logged.find(' '));
+}
 
 class ExitDialog : public ::testing::TestWithParam<ButtonCase> {};
 
@@ -42,7 +50,8 @@ TEST_P(ExitDialog, OnlyYesQuits) {
 INSTANTIATE_TEST_SUITE_P(Buttons, ExitDialog,
                          ::testing::Values(ButtonCase{0, "Yes Button pressed", true, false},
                                            ButtonCase{1, "Later Button pressed", false, false},
-                                           ButtonCase{2, "No Button pressed", false, false}));
+                                           ButtonCase{2, "No Button pressed", false, false}),
+                         button_name);
 
 class RatingDialog : public ::testing::TestWithParam<ButtonCase> {};
 
@@ -63,7 +72,8 @@ TEST_P(RatingDialog, OnlyRatingOpensTheStorePage) {
 INSTANTIATE_TEST_SUITE_P(Buttons, RatingDialog,
                          ::testing::Values(ButtonCase{0, "Rate Button pressed", false, true},
                                            ButtonCase{1, "Later Button pressed", false, false},
-                                           ButtonCase{2, "No Button pressed", false, false}));
+                                           ButtonCase{2, "No Button pressed", false, false}),
+                         button_name);
 
 TEST(RatingDialogAgain, ADeclinedRatingIsOfferedAgainAndChangesNothing) {
     AdsGame g;

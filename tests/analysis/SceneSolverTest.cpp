@@ -131,11 +131,12 @@ TEST(AnalysisSolve, EveryCloseUpOfTheDemoLiesOnEveryWayOut) {
 
 TEST(AnalysisCommand, SolveAndLintExitOnWhetherTheSceneCanBeFinished) {
     std::ostringstream out, err;
-    EXPECT_EQ(app::solve_command({"games/fernwick/scene.json", "", false}, out, err), 0);
+    EXPECT_EQ(app::solve_command({"games/fernwick/scene.json", "", false, ""}, out, err), 0);
     EXPECT_NE(out.str().find("games/fernwick/scene.json: finishable in "), std::string::npos);
 
     out.str("");
-    EXPECT_EQ(app::solve_command({fixture("item_never_collectable.json"), "", false}, out, err), 1);
+    EXPECT_EQ(app::solve_command({fixture("item_never_collectable.json"), "", false, ""}, out, err),
+              1);
     EXPECT_NE(out.str().find("dead end: board1 needs item 9"), std::string::npos) << out.str();
 
     out.str("");

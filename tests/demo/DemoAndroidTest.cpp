@@ -1,6 +1,7 @@
 // The demo game played as Android, through the same calls as the command line
 // (`fernwick --headless --platform android ...`): start-up of the ad networks, and the whole
-// walkthrough on the default simulation and with no advertisement to be had anywhere.
+// walkthrough on the default simulation (by taps and by keys) and with no advertisement to be
+// had anywhere.
 
 #include "app/GameRun.hpp"
 #include "app/RunningGame.hpp"
@@ -85,6 +86,17 @@ TEST(DemoAndroid, TheWalkthroughPassesAndShowsAnInterstitial) {
     ASSERT_EQ(run.status, 0) << errors_of(run.log());
     EXPECT_TRUE(run.shown("AndroidComplete"));
     EXPECT_FALSE(run.shown("GameComplete"));
+    EXPECT_GE(run.log().count("HandleAdOpening event received"), 1);
+    EXPECT_EQ(errors_of(run.log()), "");
+}
+
+// Played by keyboard alone, the game meets the interstitials its puzzles call for as well.
+TEST(DemoAndroid, TheKeyboardReplayPassesThroughTheInterstitials) {
+    app::RunOptions options;
+    options.replay = kGameFolder / "keyboard.replay";
+    AndroidRun run = play_android(options);
+    ASSERT_EQ(run.status, 0) << errors_of(run.log());
+    EXPECT_TRUE(run.shown("AndroidComplete"));
     EXPECT_GE(run.log().count("HandleAdOpening event received"), 1);
     EXPECT_EQ(errors_of(run.log()), "");
 }

@@ -72,15 +72,16 @@ TEST(DemoSampleFeeds, ThePopupButtonShowsOnceARoomIsEnteredAndTheKeyIsNeverLogge
 }
 
 // The popup button joins the focus ring once its feed arrives, in the middle of the hall:
-// the keyboard replay names what it focuses, so the newcomer changes nothing.
+// the keyboard replay names what it focuses, so the newcomer changes nothing. The bar it
+// stands in is hidden again by the completion screen.
 TEST(DemoSampleFeeds, TheKeyboardReplayPassesWhileThePopupButtonJoinsTheRing) {
     SampleRun run((kGameFolder / "keyboard.replay").string());
     headless::run_fixed_frames(*run.run, app::FixedStepClock::kStep);
     ASSERT_TRUE(run.run->replay());
     EXPECT_EQ(run.run->replay()->state(), app::ReplayRun::State::Passed)
         << run.run->replay()->error();
-    EXPECT_TRUE(engine::NodeRef(run.game().find("inventory/pop_up_btn"))->active_in_hierarchy());
-    EXPECT_TRUE(core::Global::registry(run.game()).code_arr[9]);
+    EXPECT_TRUE(engine::NodeRef(run.game().find("inventory/pop_up_btn"))->active_self());
+    EXPECT_TRUE(engine::NodeRef(run.game().find("GameComplete"))->active_in_hierarchy());
 }
 
 TEST(DemoSampleFeeds, TheCompletionScreenShowsFourSampleGames) {

@@ -88,6 +88,18 @@ TEST_F(AdPanelTest, TakesEveryClickWhileUpAndCloseEndsItEarly) {
     EXPECT_FALSE(*watched_) << "closed before its countdown ended";
 }
 
+TEST_F(AdPanelTest, TakesEveryKeyWhileUpAndEnterSpaceOrEscapeCloseIt) {
+    using engine::Key;
+    EXPECT_FALSE(AdPanel::key(&screen_, Key::Enter)) << "no panel: the game's key";
+    for (Key closing : {Key::Enter, Key::Space, Key::Escape}) {
+        open_rewarded();
+        EXPECT_TRUE(AdPanel::key(&screen_, Key::Tab)) << "the ring does not move under it";
+        EXPECT_TRUE(screen_.panel());
+        EXPECT_TRUE(AdPanel::key(&screen_, closing));
+        EXPECT_FALSE(screen_.panel()) << static_cast<int>(closing);
+    }
+}
+
 } // namespace
 } // namespace desktop
 

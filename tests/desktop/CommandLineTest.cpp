@@ -19,6 +19,19 @@ TEST(CommandLineRun, ReplayScreenshotAndPlatform) {
     EXPECT_EQ(cl->run.ad_sim, "ads.json");
 }
 
+TEST(CommandLineSolve, TheOrderWrittenAsAReplayFromASave) {
+    std::string error;
+    const auto cl = parse_command_line(
+        {"solve", "scene.json", "--replay", "order.replay", "--save", "game.txt"}, error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_EQ(cl->command, Command::Solve);
+    EXPECT_EQ(cl->arguments, std::vector<std::string>{"scene.json"});
+    EXPECT_EQ(cl->solve_replay, "order.replay");
+    EXPECT_EQ(cl->solve_save, "game.txt");
+    EXPECT_FALSE(parse_command_line({"solve", "scene.json", "--replay"}, error));
+    EXPECT_EQ(error, "use: solve FILE [--save SAVE] [--required] [--replay OUT]");
+}
+
 TEST(CommandLineRun, AHeadlessReplay) {
     std::string error;
     const auto cl = parse_command_line({"--headless", "--replay", "walk.txt"}, error);

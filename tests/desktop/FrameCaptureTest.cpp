@@ -7,7 +7,9 @@
 #include "backends/desktop/Texts.hpp"
 #include "backends/headless/Harness.hpp"
 #include "desktop/SoftwareWindow.hpp"
+#include "engine/Game.hpp"
 #include "engine/NodeRef.hpp"
+#include "engine/PictureStore.hpp"
 #include "engine/RenderParts.hpp"
 #include "game/GameClasses.hpp"
 #include "support/TestFolder.hpp"
@@ -114,6 +116,28 @@ TEST_F(Drawing, ACaptureReadsTheFrameOnceAndReusesItWhileNothingChanged) {
     capture_->read_back(later);
     EXPECT_EQ(answers, 6);
     EXPECT_EQ(capture_->generation(), 3u);
+}
+
+TEST_F(Drawing, APictureFileChangedSinceTheReadIsReadAnew) {
+    engine::Game& game = harness_->game();
+    pictures_->set_fetched(&game.pictures());
+    int answers = 0, height = 0;
+    ask(answers, height);
+    draw();
+    capture_->read_back(10);
+    ask(answers, height);
+    EXPECT_FALSE(capture_->wants_read_back(11)) << "nothing changed";
+
+    game.pictures().file_changed("title.svg");
+    ASSERT_TRUE(pictures_->catch_up());
+    EXPECT_TRUE(capture_->wants_read_back(11)) << "the screen is drawn with the edited picture";
+    capture_->answer_from_kept(11);
+    EXPECT_EQ(answers, 1) << "not answered with the frame of the old picture";
+    draw();
+    capture_->read_back(11);
+    EXPECT_EQ(answers, 2);
+    ask(answers, height);
+    EXPECT_FALSE(capture_->wants_read_back(12)) << "once";
 }
 
 TEST_F(Drawing, TheCapturedFrameHoldsWhatWasDrawn) {

@@ -6,6 +6,7 @@
 #include "backends/desktop/Pictures.hpp"
 
 #include "desktop/SoftwareWindow.hpp"
+#include "desktop/SolidSvg.hpp"
 #include "engine/Log.hpp"
 #include "engine/PictureStore.hpp"
 #include "support/TestFolder.hpp"
@@ -19,12 +20,6 @@
 namespace desktop {
 namespace {
 
-void write_svg(const std::filesystem::path& file, int width) {
-    std::ofstream(file) << "<svg xmlns='http://www.w3.org/2000/svg' width='" << width
-                        << "' height='10'><rect width='" << width
-                        << "' height='10' fill='red'/></svg>";
-}
-
 int width_of(SDL_Texture* texture) {
     int w = 0, h = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
@@ -36,8 +31,8 @@ TEST(DesktopPictures, AChangedFileIsLoadedAgainAtItsNextDraw) {
     SDL_Renderer* renderer = window.renderer();
     ASSERT_NE(renderer, nullptr) << window.error();
     const auto folder = testing_support::fresh_test_folder();
-    write_svg(folder / "a.svg", 20);
-    write_svg(folder / "b.svg", 30);
+    write_solid_svg(folder / "a.svg", 20);
+    write_solid_svg(folder / "b.svg", 30);
     engine::Log log;
     engine::PictureStore store;
     Pictures pictures(renderer, folder, log);
@@ -46,7 +41,7 @@ TEST(DesktopPictures, AChangedFileIsLoadedAgainAtItsNextDraw) {
     EXPECT_EQ(width_of(pictures.get("a.svg")), 20);
     EXPECT_FALSE(pictures.catch_up()) << "nothing changed yet";
 
-    write_svg(folder / "a.svg", 40);
+    write_solid_svg(folder / "a.svg", 40);
     EXPECT_EQ(width_of(pictures.get("a.svg")), 20) << "kept until the game names it";
     store.file_changed("a.svg");
     EXPECT_TRUE(pictures.catch_up());
@@ -59,7 +54,7 @@ TEST(DesktopPictures, AChangedFileIsLoadedAgainAtItsNextDraw) {
     store.file_changed("a.svg");
     ASSERT_TRUE(pictures.catch_up());
     EXPECT_EQ(pictures.get("a.svg"), pictures.placeholder());
-    write_svg(folder / "a.svg", 50);
+    write_solid_svg(folder / "a.svg", 50);
     store.file_changed("a.svg");
     ASSERT_TRUE(pictures.catch_up());
     EXPECT_EQ(width_of(pictures.get("a.svg")), 50);

@@ -79,7 +79,7 @@ TEST_P(ReplayParseError, NamesTheLineAndTheFault) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, ReplayParseError,
     ::testing::Values(
-        BadLine{"jump Title", "unknown step \"jump\" (tap, drag, key, focus, wait, expect)"},
+        BadLine{"jump Title", "unknown step \"jump\" (tap, drag, key, focus, wait, expect, solve)"},
         BadLine{"tap", "\"tap\" takes one node path"},
         BadLine{"tap a b", "\"tap\" takes one node path"},
         BadLine{"drag a", "\"drag\" takes two node paths"},
@@ -96,13 +96,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"expect Title shown", "expect needs active or inactive, not \"shown\""},
         BadLine{"wait 4e7", "\"wait\" takes at most 86400 seconds, not 4e7"},
         BadLine{"wait 1e39", "\"1e39\" is not a number of seconds"},
-        BadLine{"tap\x07 x", "unknown step \"tap\\x07\" (tap, drag, key, focus, wait, expect)"}));
+        BadLine{"tap\x07 x",
+                "unknown step \"tap\\x07\" (tap, drag, key, focus, wait, expect, solve)"}));
 
 TEST(ReplayParse, AVeryLongWordIsCutInTheMessage) {
     std::string error;
     EXPECT_FALSE(parse_replay(std::string(10'000'000, 'j'), error));
     EXPECT_EQ(error, "line 1: unknown step \"" + std::string(80, 'j') +
-                         "...\" (tap, drag, key, focus, wait, expect)");
+                         "...\" (tap, drag, key, focus, wait, expect, solve)");
 }
 
 TEST(ReplayParse, AByteOrderMarkBeforeTheFirstStepIsSkipped) {
@@ -135,8 +136,9 @@ TEST(ReplayLoad, AParseErrorNamesTheFileAndLine) {
     std::ofstream(file) << "wait 1\nwiggle\n";
     std::string error;
     EXPECT_FALSE(load_replay(file, error));
-    EXPECT_EQ(error, file.string() +
-                         ": line 2: unknown step \"wiggle\" (tap, drag, key, focus, wait, expect)");
+    EXPECT_EQ(error,
+              file.string() +
+                  ": line 2: unknown step \"wiggle\" (tap, drag, key, focus, wait, expect, solve)");
     std::filesystem::remove(file);
 }
 
@@ -181,18 +183,19 @@ TEST_P(ReplayPlayFailure, StopsAtTheFirstStepItCannotDo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, ReplayPlayFailure,
-    ::testing::Values(FailingStep{"wait 0.1\nexpect Title inactive\ntap Nowhere\n",
-                                  "line 2: expected \"Title\" inactive, it is active"},
-                      FailingStep{"wait 0.1\n\ntap Nowhere\n", "line 3: no node at \"Nowhere\""},
-                      FailingStep{"wait 0.1\ntap Menu/setting_btn/close\n",
-                                  "line 2: \"Menu/setting_btn/close\" is not shown"},
-                      FailingStep{"drag Menu/setting_btn Nowhere\n",
-                                  "line 1: no node at \"Nowhere\""},
-                      FailingStep{"expect Nowhere active\n", "line 1: no node at \"Nowhere\""},
-                      FailingStep{"wait 0.1\nfocus Nowhere\n", "line 2: no node at \"Nowhere\""},
-                      FailingStep{"wait 0.1\nfocus Menu/setting_btn/close\n",
-                                  "line 2: Tab never reaches \"Menu/setting_btn/close\" "
-                                  "(places the ring went round: 1)"}));
+    ::testing::Values(
+        FailingStep{"wait 0.1\nexpect Title inactive\ntap Nowhere\n",
+                    "line 2: expected \"Title\" inactive, it is active"},
+        FailingStep{"wait 0.1\n\ntap Nowhere\n", "line 3: no node at \"Nowhere\""},
+        FailingStep{"wait 0.1\ntap Menu/setting_btn/close\n",
+                    "line 2: \"Menu/setting_btn/close\" is not shown"},
+        FailingStep{"drag Menu/setting_btn Nowhere\n", "line 1: no node at \"Nowhere\""},
+        FailingStep{"expect Nowhere active\n", "line 1: no node at \"Nowhere\""},
+        FailingStep{"wait 0.1\nfocus Nowhere\n", "line 2: no node at \"Nowhere\""},
+        FailingStep{"wait 0.1\nfocus Menu/setting_btn/close\n",
+                    "line 2: Tab never reaches \"Menu/setting_btn/close\" "
+                    "(places the ring went round: 1)"},
+        FailingStep{"wait 0.1\nfocus EMP\n", "line 2: nothing a tap reaches at \"EMP\""}));
 
 TEST_F(ReplayPlay, FocusPressesTabUntilTheNamedNodeHoldsTheRing) {
     std::string error;
@@ -205,6 +208,17 @@ TEST_F(ReplayPlay, FocusPressesTabUntilTheNamedNodeHoldsTheRing) {
                      "key enter\n"
                      "wait 0.5\n"
                      "expect Menu/setting_btn/close inactive\n",
+                     error))
+        << error;
+}
+
+TEST_F(ReplayPlay, FocusOnAMarkerRingsWhatATapThereReaches) {
+    std::string error;
+    ASSERT_TRUE(play("wait 0.2\n"
+                     "focus Menu/setting_btn/on\n" // a picture on the button, no collider
+                     "key enter\n"
+                     "wait 0.5\n"
+                     "expect Menu/setting_btn/close active\n",
                      error))
         << error;
 }

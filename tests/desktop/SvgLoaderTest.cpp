@@ -3,6 +3,7 @@
 #include "backends/desktop/SvgLoader.hpp"
 
 #include "app/GameRun.hpp"
+#include "support/CaseName.hpp"
 #include "support/TestFolder.hpp"
 
 #include <array>
@@ -112,7 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Half-covered pixels keep their colour: only their alpha is halved.
         PictureCase{"a half-transparent fill",
                     R"svg(<rect width="100" height="100" fill="#ff8000" fill-opacity="0.5"/>)svg",
-                    {{50, 50, {255, 128, 0, 128}}}}));
+                    {{50, 50, {255, 128, 0, 128}}}}),
+    [](const auto& info) { return testing_support::case_name(info.param.what); });
 
 TEST(SvgLoading, RefusesWhatItCannotDrawWithAReason) {
     const auto folder = testing_support::fresh_test_folder("fw_svg");

@@ -7,6 +7,7 @@
 #include "engine/Node.hpp"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -33,6 +34,32 @@ class Clickable : public Component {
     }
 };
 
+// Draws a stroke from the node it is pressed on, as a connect-the-dots lock does: every node
+// of it notes the pointer coming in and the release.
+class Stroke : public Component {
+  public:
+    void on_pointer_down() override {
+        drawing() = true;
+        note();
+    }
+    void on_pointer_enter() override {
+        if (drawing())
+            note();
+    }
+    void on_pointer_up() override {
+        drawing() = false;
+        shared<Clicks>().seen.push_back("up");
+    }
+    [[nodiscard]] bool strokes_by_press() const override { return drawing(); }
+
+  private:
+    void note() { shared<Clicks>().seen.push_back(node().name()); }
+    [[nodiscard]] bool& drawing() const { return shared<StrokeState>().drawing; }
+    struct StrokeState {
+        bool drawing = false;
+    };
+};
+
 // Steers by the arrows, as the box-pushing board does.
 class ArrowReader : public Component {
   public:
@@ -42,7 +69,7 @@ class ArrowReader : public Component {
 const engine::ClassRegistry& classes() {
     static engine::ClassRegistry c = [] {
         engine::ClassRegistry r;
-        r.add<Clickable>("Clickable").add<ArrowReader>("ArrowReader");
+        r.add<Clickable>("Clickable").add<ArrowReader>("ArrowReader").add<Stroke>("Stroke");
         return r;
     }();
     return c;
@@ -94,7 +121,7 @@ class FocusRingTest : public ::testing::Test {
 TEST_F(FocusRingTest, OffersWhatATapCouldReachInReadingOrder) {
     box("bottom", {0, -200, 0});
     box("top_right", {300, 200, 0});
-    box("top_left", {-300, 200, 0});
+    box("top_left", {-300, 198, 0}); // a little lower, still on the top row
     box("middle", {0, 0, 0});
     box("covered", {400, 0, 0});
     box("cover", {400, 0, 0}, 5);
@@ -140,6 +167,28 @@ TEST_F(FocusRingTest, EnterOrSpaceTapsTheFocusedNodeAsAPointerWould) {
     }
 }
 
+TEST_F(FocusRingTest, ANodePartlyCoveredOrPartlyOffTheScreenIsTappedWhereItShows) {
+    const float right = h.game().canvas().visible_half_extent().x;
+    box("door", {0, 0, 0});
+    box("menu", {40, 0, 0}, 5); // over the door's centre and right half
+    box("edge", {right + 30, 0, 0});
+    EXPECT_EQ(walk(Key::Tab, 3), (std::vector<std::string>{"door", "menu", "edge"}));
+    // The door shows left of x = -10; the edge left of the screen's edge.
+    for (const auto& [name, shows_below_x] :
+         {std::pair{"door", -10.0f}, std::pair{"edge", right}}) {
+        while (focused() != name)
+            walk(Key::Tab, 1);
+        take();
+        h.player().key(Key::Enter);
+        play();
+        const std::vector<std::string> seen = take();
+        ASSERT_EQ(seen.size(), 2u) << name;
+        EXPECT_EQ(seen[0].rfind(std::string(name) + ":down", 0), 0u) << seen[0];
+        EXPECT_EQ(seen[1].rfind(std::string(name) + ":click", 0), 0u) << seen[1];
+        EXPECT_LT(h.game().input().pointer_world().x, shows_below_x) << name;
+    }
+}
+
 TEST_F(FocusRingTest, NothingIsTappedWhereAPointerCouldNotTap) {
     box("a", {0, 0, 0});
     walk(Key::Tab, 1);
@@ -164,6 +213,36 @@ TEST_F(FocusRingTest, NothingIsTappedWhereAPointerCouldNotTap) {
     play();
     EXPECT_EQ(focused(), "none") << "its node went with the old scene";
     EXPECT_EQ(take(), std::vector<std::string>{});
+}
+
+TEST_F(FocusRingTest, EnterLeadsAStrokeFromNodeToNodeAndLetsGoWhereItStands) {
+    const std::pair<const char*, float> dots[] = {{"a", -300}, {"b", 0}, {"c", 300}};
+    for (const auto& [name, x] : dots) {
+        Node& dot = h.game().create_node(name, *h.game().root());
+        dot.set_local_position({x, 0, 0});
+        dot.add_collider().size = {100, 100};
+        dot.add_component<Stroke>();
+    }
+    using Names = std::vector<std::string>;
+    walk(Key::Tab, 1);
+    h.player().key(Key::Enter);
+    play();
+    EXPECT_EQ(take(), (Names{"a"}));
+    walk(Key::Tab, 2);
+    h.player().key(Key::Enter);
+    play();
+    EXPECT_TRUE(ring().carrying());
+    EXPECT_EQ(take(), (Names{"c"})) << "a jump straight to c, past b";
+    walk(Key::Tab, 2, true);
+    h.player().key(Key::Enter);
+    play();
+    EXPECT_TRUE(h.game().input().pointer_held()) << "the stroke goes on";
+    EXPECT_EQ(take(), (Names{"a"})) << "and may come back";
+    h.player().key(Key::Enter);
+    play();
+    EXPECT_EQ(take(), (Names{"up"})) << "Enter where it stands lets go";
+    EXPECT_FALSE(ring().carrying());
+    EXPECT_FALSE(h.game().input().pointer_held());
 }
 
 TEST_F(FocusRingTest, ArrowsStayWithAComponentThatClaimsThem) {

@@ -4,10 +4,10 @@
 #include "engine/Describe.hpp"
 #include "engine/Log.hpp"
 #include "engine/Node.hpp"
+#include "support/CaseName.hpp"
 #include "support/TestGame.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -464,11 +464,7 @@ void PrintTo(const BrokenScene& c, std::ostream* os) {
 }
 
 std::string test_name(const ::testing::TestParamInfo<BrokenScene>& info) {
-    std::string name = info.param.what;
-    for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch)))
-            ch = '_';
-    return name;
+    return testing_support::case_name(info.param.what);
 }
 
 // A root with a child "room" and a probe with `fields`, so that each case needs one line.

@@ -3,8 +3,8 @@
 #include "engine/NodeRef.hpp"
 #include "engine/RenderParts.hpp"
 #include "interaction/Object_Collect.hpp"
+#include "support/CaseName.hpp"
 
-#include <cctype>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -233,13 +233,7 @@ TEST_P(CollectTestBadName, IsNamedInTheLogAndDoesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Names, CollectTestBadName,
                          ::testing::Values("objX", "obj200", "obj", "obj-3", "obj12 (1)"),
-                         [](const auto& info) {
-                             std::string name = info.param;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return name;
-                         });
+                         [](const auto& info) { return testing_support::case_name(info.param); });
 
 } // namespace
 } // namespace interaction::test

@@ -65,6 +65,14 @@ bool AdPanel::click(platform::SimulatedAdScreen* screen, int x, int y, int width
     return true;
 }
 
+bool AdPanel::key(platform::SimulatedAdScreen* screen, engine::Key key) {
+    if (!screen || !screen->panel())
+        return false;
+    if (key == engine::Key::Enter || key == engine::Key::Space || key == engine::Key::Escape)
+        screen->close();
+    return true;
+}
+
 std::uint64_t AdPanel::signature(const platform::SimulatedAdScreen* screen) {
     if (!screen)
         return 0;

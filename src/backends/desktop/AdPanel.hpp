@@ -2,8 +2,11 @@
 
 // The simulated advertisements as the window shows them: a full-screen panel over the game
 // naming the network and the format, with its countdown and a close button, and the banner
-// strip. While a panel is up it takes every click; the close button closes it (early, when
-// its countdown is still running).
+// strip. While a panel is up it takes every click and every key pressed; the close button
+// closes it (early, when its countdown is still running), and so do Enter, Space and Escape,
+// so that a player on the keyboard is not left under it.
+
+#include "engine/Input.hpp"
 
 #include <cstdint>
 #include <string>
@@ -28,6 +31,8 @@ class AdPanel {
     void draw(const platform::SimulatedAdScreen* screen, int width, int height);
     // A press at a logical point: true when the panel took it.
     bool click(platform::SimulatedAdScreen* screen, int x, int y, int width);
+    // A key pressed: true when the panel took it.
+    static bool key(platform::SimulatedAdScreen* screen, engine::Key key);
     // Changes whenever what the panel shows changes (the countdown's whole seconds too).
     [[nodiscard]] static std::uint64_t signature(const platform::SimulatedAdScreen* screen);
 

@@ -35,7 +35,8 @@ bool FrameCapture::wants_read_back(double now) const {
         return true;
     if (waiting_.empty())
         return false;
-    return !kept_ || (stale_ && now - last_read_ >= kMinReadInterval);
+    const bool stale = stale_ || pictures_.generation() != pictures_read_;
+    return !kept_ || (stale && now - last_read_ >= kMinReadInterval);
 }
 
 SDL_Surface* FrameCapture::read_frame(SDL_Renderer* renderer) {
@@ -74,6 +75,7 @@ void FrameCapture::read_back(double now) {
     texture_ = SDL_CreateTextureFromSurface(renderer_, kept_);
     pictures_.set_named(kPicture, texture_);
     stale_ = false;
+    pictures_read_ = pictures_.generation();
     last_read_ = now;
     ++generation_;
     answer();

@@ -2,7 +2,8 @@
 
 // Screen captures of the drawn frame. Reading a frame back from the renderer is costly, so a
 // capture reads only when the scene looked different since the last read, and at most a few
-// times a second; otherwise it is answered with the frame kept from the last read.
+// times a second; otherwise it is answered with the frame kept from the last read. A picture
+// file changed since that read (live editing) makes the kept frame out of date as well.
 
 #include "platform/ScreenCapture.hpp"
 
@@ -64,6 +65,7 @@ class FrameCapture : public platform::ScreenCapture {
     SDL_Surface* kept_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     bool stale_ = true;
+    unsigned pictures_read_ = 0; // Pictures::generation() at the last read
     double last_read_ = -1e9;
     unsigned generation_ = 0;
     int exported_ = 0;

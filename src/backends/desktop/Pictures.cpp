@@ -92,6 +92,8 @@ bool Pictures::catch_up() {
         }
         warned_.erase(name);
     }
+    if (any)
+        ++generation_;
     return any;
 }
 

@@ -42,6 +42,8 @@ class Pictures {
     // next draw loads them from disk (and warns again if one is now unreadable); true when
     // there was any, and the screen is to be drawn anew.
     bool catch_up();
+    // Bumps whenever catch_up drops any texture: a frame drawn before may look different now.
+    [[nodiscard]] unsigned generation() const { return generation_; }
 
   private:
     [[nodiscard]] SDL_Surface* fetched_surface(const std::string& picture);
@@ -57,6 +59,7 @@ class Pictures {
     std::unordered_map<std::string, bool> warned_;
     const engine::PictureStore* fetched_ = nullptr;
     std::size_t changes_seen_ = 0; // of fetched_->changed_files()
+    unsigned generation_ = 0;
 };
 
 } // namespace desktop

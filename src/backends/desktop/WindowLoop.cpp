@@ -9,7 +9,6 @@
 #include "platform/SimulatedPrimaryAds.hpp"
 #include "platform/SimulatedPushNotifications.hpp"
 
-#include <algorithm>
 #include <optional>
 
 #include <SDL.h>
@@ -88,15 +87,11 @@ std::unique_ptr<WindowLoop> WindowLoop::open(const std::filesystem::path& game_f
 WindowLoop::WindowLoop(std::unique_ptr<Window> window, const std::filesystem::path& game_folder,
                        std::filesystem::path size_settings)
     : window_(std::move(window)), pictures_(window_->renderer(), game_folder, log_),
-      texts_(window_->renderer(), font_for(game_folder), log_),
+      cursor_(pictures_), texts_(window_->renderer(), font_for(game_folder), log_),
       renderer_(window_->renderer(), pictures_, texts_), ad_panel_(window_->renderer(), texts_),
       audio_(game_folder, log_), size_settings_(std::move(size_settings)) {}
 
-WindowLoop::~WindowLoop() {
-    SDL_SetCursor(SDL_GetDefaultCursor());
-    if (cursor_)
-        SDL_FreeCursor(cursor_);
-}
+WindowLoop::~WindowLoop() = default;
 
 platform::Services WindowLoop::make_services(platform::PlatformKind platform,
                                              const std::filesystem::path& data_folder,
@@ -147,7 +142,7 @@ void WindowLoop::after_steps(engine::Game& game) {
     fit_canvas(game);
     pump_events(game);
     audio_.sync(game);
-    update_cursor(game);
+    cursor_.update(game.cursor(), &game.pictures());
     const double now = seconds();
     draw_if_changed(game, now);
     capture_->answer_from_kept(now);
@@ -239,10 +234,11 @@ void WindowLoop::handle(engine::Game& game, const SDL_Event& event) {
         const auto key = key_for(event.key.keysym.sym);
         if (!key || event.key.repeat)
             break;
-        if (event.type == SDL_KEYDOWN)
-            input.push_key_down(*key);
-        else
+        // Every release reaches the game, so a key it saw go down never stays held there.
+        if (event.type == SDL_KEYUP)
             input.push_key_up(*key);
+        else if (!AdPanel::key(platform::simulated_ad_screen(game.services()), *key))
+            input.push_key_down(*key);
         break;
     }
     default:
@@ -275,25 +271,6 @@ void WindowLoop::draw_frame(engine::Game& game) {
     const auto& reference = game.canvas().reference_resolution;
     ad_panel_.draw(platform::simulated_ad_screen(game.services()), static_cast<int>(reference.x),
                    static_cast<int>(reference.y));
-}
-
-void WindowLoop::update_cursor(engine::Game& game) {
-    const engine::Cursor& wanted = game.cursor();
-    if (wanted.picture == cursor_picture_)
-        return;
-    cursor_picture_ = wanted.picture;
-    SDL_Cursor* next = nullptr;
-    if (!wanted.picture.empty())
-        if (SDL_Surface* image = pictures_.load_surface(wanted.picture)) {
-            const int x = std::clamp(static_cast<int>(wanted.hot_spot.x), 0, image->w - 1);
-            const int y = std::clamp(static_cast<int>(wanted.hot_spot.y), 0, image->h - 1);
-            next = SDL_CreateColorCursor(image, x, y);
-            SDL_FreeSurface(image);
-        }
-    SDL_SetCursor(next ? next : SDL_GetDefaultCursor());
-    if (cursor_)
-        SDL_FreeCursor(cursor_);
-    cursor_ = next;
 }
 
 void WindowLoop::draw_if_changed(engine::Game& game, double now) {

@@ -18,6 +18,7 @@
 #include "backends/desktop/SdlDialogs.hpp"
 #include "backends/desktop/Texts.hpp"
 #include "backends/desktop/Window.hpp"
+#include "backends/desktop/WindowCursor.hpp"
 #include "backends/desktop/WindowSize.hpp"
 #include "engine/Log.hpp"
 #include "platform/AdSimulation.hpp"
@@ -31,7 +32,6 @@
 #include <string>
 
 union SDL_Event;
-struct SDL_Cursor;
 
 namespace engine {
 class Game;
@@ -90,7 +90,6 @@ class WindowLoop {
     // A press or release at a logical point: the advertisement panel's when one is up.
     [[nodiscard]] bool ad_panel_takes(engine::Game& game, const SDL_Event& event, int x, int y);
     void draw_frame(engine::Game& game);
-    void update_cursor(engine::Game& game);
     void draw_if_changed(engine::Game& game, double now);
     [[nodiscard]] static double seconds();
 
@@ -98,6 +97,7 @@ class WindowLoop {
     engine::Log log_;
     std::unique_ptr<Window> window_;
     Pictures pictures_;
+    WindowCursor cursor_;
     Texts texts_;
     SceneRenderer renderer_;
     AdPanel ad_panel_;
@@ -111,8 +111,6 @@ class WindowLoop {
     std::uint64_t frames_drawn_ = 0;
     bool finger_down_ = false;
     long long finger_ = 0;
-    std::string cursor_picture_;
-    SDL_Cursor* cursor_ = nullptr;
     std::filesystem::path size_settings_;
     std::optional<PixelSize> chosen_size_; // the player's own resizing only
 };

@@ -88,6 +88,10 @@ class PuzzleFrame : public engine::Component {
     void on_deactivated() override;
 
     void skip_fun();
+    // A designer's shortcut for generated replays: the puzzle wins at once through the
+    // frame's success (succeed(): the clue requirement, the flag, the save, the closing), with
+    // no move played. False when the success is refused (the clue was not seen).
+    bool win_now() { return succeed(); }
     // The player tapped the skip button: input stops while the skip runs.
     void skip_tapped();
     virtual void skip_visible();
