@@ -55,12 +55,9 @@ TextLabel& NodeRef::add_text() const {
     return node_->add_text();
 }
 
-
 UiImage& NodeRef::add_image() const {
     return node_->add_image();
 }
-
-
 
 LineStrip& NodeRef::add_line() const {
     return node_->add_line();
@@ -153,8 +150,6 @@ int NodeRef::sibling_index() const {
 NodeRef NodeRef::find(std::string_view path) const {
     return node_->find(path);
 }
-
-
 
 bool NodeRef::is_descendant_of(const Node& ancestor) const {
     return node_->is_descendant_of(ancestor);
