@@ -3,7 +3,7 @@
 #include "core/Global.hpp"
 #include "engine/Describe.hpp"
 #include "engine/Game.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
 #include "platform/PlatformKind.hpp"
 
 namespace ads {
@@ -18,7 +18,7 @@ void Banner_Script::start() {
     if (!global)
         return;
     const bool android = game().app().platform() == platform::PlatformKind::Android;
-    if (engine::Node* banner = global->canvas_find("inventory/Android_banner"))
+    if (engine::NodeRef banner = global->canvas_find("inventory/Android_banner"))
         banner->set_active(!android);
     if (android)
         node().set_active(false);

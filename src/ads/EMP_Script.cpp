@@ -4,7 +4,7 @@
 #include "engine/Describe.hpp"
 #include "engine/Game.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
 #include "platform/Dialogs.hpp"
 
 namespace ads {
@@ -293,7 +293,7 @@ void EMP_Script::ShowFirstInterestialAds() {
 
 bool EMP_Script::title_is_loading() {
     core::Global* g = global();
-    engine::Node* bar = g ? g->canvas_find("Title/ProgressBar") : nullptr;
+    engine::NodeRef bar = g ? g->canvas_find("Title/ProgressBar") : nullptr;
     return bar && bar->active_in_hierarchy();
 }
 

@@ -4,7 +4,8 @@
 #include "engine/Describe.hpp"
 #include "engine/Game.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
+#include "engine/RenderParts.hpp"
 #include "platform/ScreenCapture.hpp"
 
 namespace ads {

@@ -296,7 +296,7 @@ std::optional<Lines> pattern(const puzzles::Pattern_Lock2& any_dot, Writer& w) {
         return std::nullopt;
     std::vector<const engine::Node*> nodes;
     for (const int k : stroke)
-        nodes.push_back(&dots[static_cast<std::size_t>(k)]->node());
+        nodes.push_back(dots[static_cast<std::size_t>(k)]->node().get());
     w.draw(nodes);
     w.wait(0.8f);
     return w.lines();

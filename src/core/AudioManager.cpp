@@ -3,7 +3,7 @@
 #include "core/Sound.hpp"
 #include "engine/Describe.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
 #include "engine/RenderParts.hpp"
 
 namespace core {
@@ -12,7 +12,7 @@ void AudioManager::describe(engine::Describe<AudioManager>&) {}
 
 void AudioManager::on_created() {
     sounds.clear();
-    for (const auto& child : node().children())
+    for (engine::NodeRef child : node().children())
         if (Sound* sound = child->get_component<Sound>())
             sounds.push_back(sound);
     for (const auto& sound : sounds)

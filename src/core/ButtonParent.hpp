@@ -6,7 +6,7 @@
 // of both the buttons and the puzzles, so that neither has to know the other.
 
 namespace engine {
-class Node;
+class NodeRef;
 }
 
 namespace core {
@@ -14,7 +14,7 @@ namespace core {
 class ButtonParent {
   public:
     // A button that is a child of this component's node was released after an accepted press.
-    virtual void button_released(engine::Node& button) = 0;
+    virtual void button_released(engine::NodeRef button) = 0;
     // The HUD's skip button was pressed while this component's view is the open close-up.
     virtual void skip_pressed() = 0;
 

@@ -3,7 +3,8 @@
 #include "engine/Describe.hpp"
 #include "engine/Game.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
+#include "engine/RenderParts.hpp"
 
 namespace core {
 
@@ -31,7 +32,7 @@ void Custom_Script::set_cursor(int entry) {
     game().set_cursor(cursor_arr[static_cast<std::size_t>(entry)], hotSpot, cursorMode);
 }
 
-void Custom_Script::play_effect(engine::Node* effect, const engine::Node& at) {
+void Custom_Script::play_effect(engine::NodeRef effect, engine::NodeRef at) {
     if (!effect || !effect->particles()) {
         log().error("Custom_Script on " + node().path() + ": the effect to play at " + at.path() +
                     " is missing or has no particles");

@@ -32,7 +32,7 @@ class Custom_Script : public engine::Component {
     void set_cursor(int entry);
     // Moves the effect to the node's world position and plays its particles; a missing effect
     // or one without particles is logged.
-    void play_effect(engine::Node* effect, const engine::Node& at);
+    void play_effect(engine::NodeRef effect, engine::NodeRef at);
 };
 
 } // namespace core

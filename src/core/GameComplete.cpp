@@ -6,7 +6,7 @@
 #include "engine/Describe.hpp"
 #include "engine/Game.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
 
 namespace core {
 
@@ -49,7 +49,7 @@ void GameComplete::fetch_icon(int index) {
 
 void GameComplete::show_icon(int index, const engine::Picture& icon) {
     allGames[static_cast<std::size_t>(index)].Icon = icon;
-    engine::Node* place = node().child("game" + std::to_string(index + 1));
+    engine::NodeRef place = node().child("game" + std::to_string(index + 1));
     if (!place) {
         log().error(node().path() + " has no child \"game" + std::to_string(index + 1) + "\"");
         return;
@@ -60,7 +60,7 @@ void GameComplete::show_icon(int index, const engine::Picture& icon) {
         button = place->add_component<engine::Button>();
     if (!button)
         return;
-    button->target = &node();
+    button->target = node().get();
     button->operation = "ItemClicked";
     button->argument = static_cast<float>(index);
 }

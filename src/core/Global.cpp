@@ -11,7 +11,8 @@
 #include "engine/Describe.hpp"
 #include "engine/Game.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
+#include "engine/RenderParts.hpp"
 
 #include <cstdio>
 #include <system_error>
@@ -68,7 +69,7 @@ void Global::describe(engine::Describe<Global>& d) {
 }
 
 Global* Global::find(engine::Game& game) {
-    Global* global = game.root() ? game.root()->get_component<Global>() : nullptr;
+    Global* global = game.root() ? engine::NodeRef(game.root()).get_component<Global>() : nullptr;
     if (!global)
         game.log().error("the scene root carries no Global");
     return global;
@@ -82,13 +83,13 @@ Registry& Global::registry() const {
     return game().shared<Registry>();
 }
 
-engine::Node* Global::canvas_find(std::string_view path) const {
-    const engine::Node* canvas = Canvas ? Canvas.get() : &node();
+engine::NodeRef Global::canvas_find(std::string_view path) const {
+    engine::NodeRef canvas = Canvas ? Canvas.get() : node().get();
     return canvas->find(path);
 }
 
 bool Global::show(std::string_view path, bool shown) const {
-    engine::Node* target = canvas_find(path);
+    engine::NodeRef target = canvas_find(path);
     if (!target) {
         log().error("the scene has no node \"" + std::string(path) + "\" below the canvas");
         return false;
@@ -97,8 +98,8 @@ bool Global::show(std::string_view path, bool shown) const {
     return true;
 }
 
-void Global::write_score(engine::Node& screen) const {
-    engine::Node* label = screen.child("Score");
+void Global::write_score(engine::NodeRef screen) const {
+    engine::NodeRef label = screen.child("Score");
     if (!label || !label->text()) {
         log().error(screen.path() + " has no text label \"Score\"");
         return;
@@ -116,7 +117,7 @@ void Global::show_completion_screen() {
              {std::string("bg"), std::string("ibg"), std::string("zoom_close"),
               "zoom" + std::to_string(r.current_zoom),
               "inner" + std::to_string(r.current_inner_num)})
-            if (engine::Node* view = zoom_container->child(name))
+            if (engine::NodeRef view = zoom_container->child(name))
                 view->set_active(false);
     r.zoom = false;
     r.inner_open = false;
@@ -124,7 +125,7 @@ void Global::show_completion_screen() {
     r.mouse_enabled = true;
 }
 
-void Global::end_game_on(engine::Node& screen, float popup_delay) {
+void Global::end_game_on(engine::NodeRef screen, float popup_delay) {
     write_score(screen);
     registry().resume = false;
     SaveGame();
@@ -238,7 +239,7 @@ void Global::fit_canvas() {
 }
 
 void Global::hide_bar_until_play() {
-    if (engine::Node* box = canvas_find("Box"))
+    if (engine::NodeRef box = canvas_find("Box"))
         registry().ibox_pos = box->local_position();
     hide("Box");
     hide("inventory");
@@ -252,7 +253,7 @@ void Global::write_instruction() {
 }
 
 void Global::write_version() {
-    if (engine::Node* version = canvas_find("Title/version"); version && version->text())
+    if (engine::NodeRef version = canvas_find("Title/version"); version && version->text())
         version->text()->text = registry().current_version;
     else
         log().error("the scene has no text label \"Title/version\" below the canvas");
@@ -290,7 +291,7 @@ void Global::update() {
     keep_view_buttons_in_step();
     const Registry& r = registry();
     if (r.Bg_Entered)
-        if (engine::Node* ita = canvas_find("My_Ads/My_Ita"))
+        if (engine::NodeRef ita = canvas_find("My_Ads/My_Ita"))
             ita->set_active(false);
     if (game().input().key_went_down(engine::Key::Escape))
         open_exit_dialog();
@@ -298,8 +299,8 @@ void Global::update() {
 
 void Global::keep_view_buttons_in_step() {
     const Registry& r = registry();
-    engine::Node* popup_button = canvas_find("inventory/pop_up_btn");
-    engine::Node* close = zoom_container ? zoom_container->child("zoom_close") : nullptr;
+    engine::NodeRef popup_button = canvas_find("inventory/pop_up_btn");
+    engine::NodeRef close = zoom_container ? zoom_container->child("zoom_close") : nullptr;
     const bool view_open = r.zoom || r.inner_open;
     if (popup_button)
         popup_button->set_active(!view_open && r.Bg_Entered && r.popup_loaded && !testing);
@@ -333,19 +334,19 @@ bool Global::condition_check(int val1, int val2) const {
 }
 
 void Global::shake_effect() {
-    engine::Node& canvas = Canvas ? *Canvas : node();
+    engine::NodeRef canvas = Canvas ? engine::NodeRef(Canvas) : node();
     game().tweens().shake_position(canvas, 0.5f, {0.1f, 0.1f, 0}, 10, 90, true);
     game().app().vibrate();
 }
 
-void Global::open_eff_fun(engine::Node& at) {
+void Global::open_eff_fun(engine::NodeRef at) {
     if (auto* custom = on<core::Custom_Script>(Custom_Script))
         custom->play_effect(custom->open_eff.get(), at);
     else
         log().error("open_eff_fun: Global has no Custom_Script");
 }
 
-void Global::obj_col_eff_fun(engine::Node& at) {
+void Global::obj_col_eff_fun(engine::NodeRef at) {
     if (auto* custom = on<core::Custom_Script>(Custom_Script))
         custom->play_effect(custom->obj_col_eff.get(), at);
     else
@@ -353,7 +354,7 @@ void Global::obj_col_eff_fun(engine::Node& at) {
 }
 
 void Global::mouse_enab_fun() {
-    if (engine::Node* blur = canvas_find("blur_mc"))
+    if (engine::NodeRef blur = canvas_find("blur_mc"))
         blur->set_active(false);
     registry().mouse_enabled = true;
 }
@@ -432,7 +433,7 @@ void Global::report_save_outcome() {
 void Global::show_save_notice(const std::string& text) {
     // Long enough to be read, short enough not to stand over the play.
     constexpr float kNoticeSeconds = 4;
-    engine::Node* notice = canvas_find("save_notice");
+    engine::NodeRef notice = canvas_find("save_notice");
     if (!notice || !notice->text()) {
         log().error("the scene has no text label \"save_notice\" below the canvas to show: " +
                     text);
@@ -445,7 +446,7 @@ void Global::show_save_notice(const std::string& text) {
 }
 
 void Global::save_notice_hide() {
-    if (engine::Node* notice = canvas_find("save_notice"))
+    if (engine::NodeRef notice = canvas_find("save_notice"))
         notice->set_active(false);
 }
 
@@ -523,7 +524,8 @@ void Global::ResetData() {
 
 AudioManager* Global::audio_manager() {
     AudioManager* manager =
-        game().root() ? game().root()->get_component_in_children<AudioManager>() : nullptr;
+        game().root() ? engine::NodeRef(game().root()).get_component_in_children<AudioManager>()
+                      : nullptr;
     if (!manager)
         log().warning("the scene has no AudioManager");
     return manager;
@@ -552,8 +554,8 @@ void Global::Stop_Sound(const std::string& name) {
 
 namespace {
 
-void write_label(engine::Node* overlay, std::string_view child, const std::string& text) {
-    engine::Node* label = overlay->child(child);
+void write_label(engine::NodeRef overlay, std::string_view child, const std::string& text) {
+    engine::NodeRef label = overlay->child(child);
     if (label && label->text())
         label->text()->text = text;
 }
@@ -576,7 +578,7 @@ void Global::test_fun(const std::string& zoomnum, bool clue, const std::string& 
                         : "Hint Showing-" + zoomnum);
     write_label(testing_mc.get(), "i_remove", in_view ? "Remove-" + remove : "");
     write_label(testing_mc.get(), "hint", in_view ? "Hint-" + std::to_string(hint) : "");
-    if (engine::Node* view = testing_mc->child("view"))
+    if (engine::NodeRef view = testing_mc->child("view"))
         view->set_active(in_view);
     testing_mc->set_active(true);
 }
@@ -640,7 +642,7 @@ void Global::skip_adfun() {
 
 void Global::skip_ad_alert_show() {
     Registry& r = registry();
-    engine::Node* notice = canvas_find("inventory/ad_alert");
+    engine::NodeRef notice = canvas_find("inventory/ad_alert");
     if (game().app().platform() == PlatformKind::Android || r.ad_alert_val || !notice ||
         !notice->active_in_hierarchy())
         return;
@@ -690,13 +692,13 @@ void Global::popup_open() {
     const bool on_completion = screen_active("GameComplete") || screen_active("AndroidComplete");
     if (on_completion)
         for (const char* button : {"GameComplete/pop_up_btn", "AndroidComplete/pop_up_btn"})
-            if (engine::Node* b = canvas_find(button))
+            if (engine::NodeRef b = canvas_find(button))
                 b->set_active(false);
     for (const std::string& path : {std::string("Title"), "Bg" + std::to_string(r.current_bg),
                                     std::string("inventory"), std::string("black")})
-        if (engine::Node* n = canvas_find(path))
+        if (engine::NodeRef n = canvas_find(path))
             n->set_active(false);
-    engine::Node* popup = canvas_find("Game_Popup");
+    engine::NodeRef popup = canvas_find("Game_Popup");
     if (!popup) {
         log().error("popup_open: the scene has no node \"Game_Popup\" below the canvas");
         return;
@@ -706,7 +708,7 @@ void Global::popup_open() {
 }
 
 void Global::call_carousel(std::string_view operation) const {
-    engine::Node* carousel = canvas_find(kCarouselPath);
+    engine::NodeRef carousel = canvas_find(kCarouselPath);
     if (!carousel)
         return;
     for (const auto& c : carousel->components())
@@ -717,7 +719,7 @@ void Global::call_carousel(std::string_view operation) const {
 }
 
 bool Global::screen_active(std::string_view path) const {
-    const engine::Node* screen = canvas_find(path);
+    engine::NodeRef screen = canvas_find(path);
     return screen && screen->active_in_hierarchy();
 }
 

@@ -57,20 +57,18 @@ class Global : public engine::Component {
     [[nodiscard]] static Global* find(engine::Game& game);
     [[nodiscard]] static Registry& registry(engine::Game& game);
     [[nodiscard]] Registry& registry() const;
-    // N is always Node; as a parameter it leaves the body to the sources that call it, which
-    // see Node's definition, so that this header needs Node declared only.
-    template <class T, class N = engine::Node>
-    [[nodiscard]] T* on(const engine::Handle<N>& node) const {
-        return node ? node->template get_component<T>() : nullptr;
+    template <class T> [[nodiscard]] T* on(const engine::NodeHandle& node) const {
+        engine::NodeRef target = node;
+        return target ? target.get_component<T>() : nullptr;
     }
     // Node path below Canvas; null when missing.
-    [[nodiscard]] engine::Node* canvas_find(std::string_view path) const;
+    [[nodiscard]] engine::NodeRef canvas_find(std::string_view path) const;
     // Shows or hides the node at a path below Canvas; a missing node is logged as an error
     // naming the path (the scene breaks its contract) and false is returned.
     bool show(std::string_view path, bool shown = true) const;
     bool hide(std::string_view path) const { return show(path, false); }
     // Writes Score in decimal into the text label of the screen's child `Score`.
-    void write_score(engine::Node& screen) const;
+    void write_score(engine::NodeRef screen) const;
     // The ending's last step (congrts_page of the last spot and of the final target): hides
     // the bar, the banner and room `current_bg`, closes any close-up or inner view still open
     // (so no close button stands over the screen), shows the completion screen of the
@@ -78,7 +76,7 @@ class Global : public engine::Component {
     void show_completion_screen();
     // A completion screen ends the game in progress: its score, no Resume from the save, the
     // menu hidden, and the games popup after `popup_delay`.
-    void end_game_on(engine::Node& screen, float popup_delay);
+    void end_game_on(engine::NodeRef screen, float popup_delay);
     // Web build: opens the address in a new window of the host page (a page script); the
     // address reaches the script as an escaped string literal, whatever it holds.
     void open_in_new_window(const std::string& url);
@@ -101,8 +99,8 @@ class Global : public engine::Component {
     // --- shared operations -------------------------------------------------------------
     [[nodiscard]] bool condition_check(int val1, int val2) const;
     void shake_effect();
-    void open_eff_fun(engine::Node& at);
-    void obj_col_eff_fun(engine::Node& at);
+    void open_eff_fun(engine::NodeRef at);
+    void obj_col_eff_fun(engine::NodeRef at);
     void mouse_enab_fun();
 
     // Save file: <data folder>/<game_name>.txt. A file that exists but cannot be read is

@@ -4,7 +4,7 @@
 #include "engine/Describe.hpp"
 #include "engine/Game.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
 #include "platform/PlatformKind.hpp"
 
 namespace core {
@@ -25,21 +25,21 @@ bool Menu_Script::is(const char* name) const {
 }
 
 bool Menu_Script::child_shown(const char* name) const {
-    const engine::Node* child = node().child(name);
+    engine::NodeRef child = node().child(name);
     return child && child->active_self();
 }
 
 void Menu_Script::show_child(const char* name, bool shown) const {
-    if (engine::Node* child = node().child(name))
+    if (engine::NodeRef child = node().child(name))
         child->set_active(shown);
     else
         log().error("Menu_Script on " + node().path() + ": no child \"" + name + "\"");
 }
 
 void Menu_Script::show_siblings(bool shown) const {
-    engine::Node* parent = node().parent();
+    engine::NodeRef parent = node().parent();
     for (const char* name : {"Walkthrough", "sfx_sound", "bg_sound"})
-        if (engine::Node* button = parent ? parent->child(name) : nullptr)
+        if (engine::NodeRef button = parent ? parent->child(name) : nullptr)
             button->set_active(shown);
 }
 
@@ -112,7 +112,7 @@ void Menu_Script::toggle_menu() {
 }
 
 void Menu_Script::slide_menu(float to_x) {
-    if (engine::Node* menu = state().Global->canvas_find("Menu"))
+    if (engine::NodeRef menu = state().Global->canvas_find("Menu"))
         game().tweens().move_local_x(*menu, to_x, kSlideTime);
     else
         state().Global->show("Menu"); // logs the missing node

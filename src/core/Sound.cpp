@@ -2,7 +2,8 @@
 
 #include "engine/Describe.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
+#include "engine/RenderParts.hpp"
 
 #include <algorithm>
 

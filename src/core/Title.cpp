@@ -6,7 +6,7 @@
 #include "engine/Describe.hpp"
 #include "engine/Game.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
 #include "platform/PlatformKind.hpp"
 
 namespace core {
@@ -15,12 +15,12 @@ using platform::PlatformKind;
 
 namespace {
 
-FinalPlace* reached_final_place(const engine::Node& node) {
+FinalPlace* reached_final_place(engine::NodeRef node) {
     for (const auto& component : node.components())
         if (auto* place = dynamic_cast<FinalPlace*>(component.get());
             place && place->ending_reached())
             return place;
-    for (const auto& child : node.children())
+    for (engine::NodeRef child : node.children())
         if (FinalPlace* place = reached_final_place(*child))
             return place;
     return nullptr;
@@ -63,7 +63,7 @@ void Title::show_progress_bar() {
 
 void Title::park_games_popup() {
     Global& global = *state().Global;
-    engine::Node* popup = global.canvas_find("Game_Popup");
+    engine::NodeRef popup = global.canvas_find("Game_Popup");
     if (!popup) {
         global.show("Game_Popup"); // logs the missing node
         return;

@@ -19,7 +19,7 @@ void Button::on_pointer_click() {
 }
 
 bool Button::click() {
-    Node& at = target ? *target : node();
+    Node& at = target ? *target : *node().get();
     for (const auto& c : at.components()) {
         if (c->class_info().operation(operation)) {
             c->call(operation, argument);

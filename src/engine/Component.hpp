@@ -41,6 +41,7 @@
 // The full frame order is written down in Game.hpp.
 
 #include "engine/CallHandle.hpp"
+#include "engine/NodeRef.hpp"
 #include "engine/ObjectTable.hpp"
 #include "engine/scene/SceneProblem.hpp"
 
@@ -69,7 +70,7 @@ class Component {
     static void operator delete(void* block, std::size_t size) noexcept;
     static void operator delete(void* block, std::size_t size, std::align_val_t alignment) noexcept;
 
-    [[nodiscard]] Node& node() const { return *node_; }
+    [[nodiscard]] NodeRef node() const { return *node_; }
     [[nodiscard]] Game& game() const;
     [[nodiscard]] Log& log() const;
     [[nodiscard]] const ClassInfo& class_info() const { return *info_; }

@@ -15,6 +15,7 @@ class Game;
 class Input;
 class Log;
 class Node;
+class NodeRef;
 class PictureStore;
 class Random;
 class ScrollView;

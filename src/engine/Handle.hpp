@@ -11,6 +11,7 @@
 // its game exists (the game owns every callback that might hold one).
 
 #include "Fwd.hpp"
+#include "NodeRef.hpp"
 #include "ObjectTable.hpp"
 
 #include <cstddef>
@@ -18,18 +19,28 @@
 
 namespace engine {
 
+// A node's entry in its game's object table (defined with Node), so that a handle to a node
+// can be made where Node is only declared.
+[[nodiscard]] ObjectId node_object_id(const Node& node);
+[[nodiscard]] const ObjectTable& node_object_table(const Node& node);
+
 // T may be incomplete where a handle is only declared or copied (a member of a component's
-// header); a Handle<Node> may also be tested and read with Node only declared. Making a handle
-// from a T*, and testing or reading a component's handle, need T complete.
+// header); a Handle<Node> may also be made, tested and read with Node only declared. Making a
+// component's handle from a T*, and testing or reading it, need T complete.
 template <class T> class Handle {
   public:
     Handle() = default;
     Handle(std::nullptr_t) {}
     Handle(T* target) {
-        static_assert(std::is_same_v<T, Node> || std::is_base_of_v<Component, T>,
+        static_assert(std::disjunction_v<std::is_same<T, Node>, std::is_base_of<Component, T>>,
                       "a handle refers to a Node or a component");
-        // A component not yet on a node has no id and gives a null handle.
-        if (target && target->object_id().generation != 0) {
+        if constexpr (std::is_same_v<T, Node>) {
+            if (target) {
+                table_ = &node_object_table(*target);
+                id_ = node_object_id(*target);
+            }
+        } else if (target && target->object_id().generation != 0) {
+            // A component not yet on a node has no id and gives a null handle.
             table_ = &target->object_table();
             id_ = target->object_id();
         }
@@ -45,7 +56,13 @@ template <class T> class Handle {
         else
             return static_cast<T*>(static_cast<Component*>(object));
     }
-    T* operator->() const { return get(); }
+    // A node is reached through NodeRef, so that its users need Node declared only.
+    auto operator->() const {
+        if constexpr (std::is_same_v<T, Node>)
+            return NodeRef(get());
+        else
+            return get();
+    }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
 

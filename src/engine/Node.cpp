@@ -1,6 +1,7 @@
 #include "Node.hpp"
 
 #include "Game.hpp"
+#include "Handle.hpp"
 #include "SmallBlockPool.hpp"
 #include "engine/ClassInfo.hpp"
 #include "engine/ClassRegistry.hpp"
@@ -27,6 +28,14 @@ Node::~Node() {
         game_->objects().remove(c->id_);
     components_.clear();
     game_->objects().remove(id_);
+}
+
+ObjectId node_object_id(const Node& node) {
+    return node.object_id();
+}
+
+const ObjectTable& node_object_table(const Node& node) {
+    return node.object_table();
 }
 
 const ObjectTable& Node::object_table() const {

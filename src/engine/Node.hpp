@@ -154,6 +154,7 @@ class Node {
 
   private:
     friend class Game;
+    friend class NodeRef;
     friend struct CloneAccess;
     Component* add_component(const std::type_info& type);
 

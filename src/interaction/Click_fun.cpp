@@ -5,7 +5,7 @@
 #include "engine/Describe.hpp"
 #include "engine/Game.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
 
 namespace interaction {
 
@@ -17,7 +17,7 @@ constexpr float kCycleTime = 0.2f;
 constexpr engine::Vec3 kUnitScale{1, 1, 1};
 
 void set_zoom_child(core::Global& global, const std::string& name, bool active) {
-    engine::Node* child = global.zoom_container ? global.zoom_container->child(name) : nullptr;
+    engine::NodeRef child = global.zoom_container ? global.zoom_container->child(name) : nullptr;
     if (child)
         child->set_active(active);
     else
@@ -39,14 +39,14 @@ void Click_fun::start() {
 }
 
 core::ButtonParent* Click_fun::parent_lock() const {
-    const engine::Node* parent = node().parent();
+    engine::NodeRef parent = node().parent();
     return parent ? parent->get_component<core::ButtonParent>() : nullptr;
 }
 
 core::ButtonParent* Click_fun::open_view_lock(core::Global& global) const {
     if (!global.zoom_container)
         return nullptr;
-    const engine::Node* view =
+    engine::NodeRef view =
         global.zoom_container->child("zoom" + std::to_string(global.registry().current_zoom));
     return view && view->active_in_hierarchy() ? view->get_component<core::ButtonParent>()
                                                : nullptr;
@@ -57,7 +57,7 @@ bool Click_fun::is_bar_arrow() const {
 }
 
 void Click_fun::set_glow(bool shown) {
-    if (engine::Node* glow = node().child("glow"))
+    if (engine::NodeRef glow = node().child("glow"))
         glow->set_active(shown);
 }
 
@@ -111,7 +111,7 @@ void Click_fun::on_pointer_up() {
 }
 
 bool Click_fun::released_over_button() {
-    return game().raycast(game().input().pointer_world().xy()) == &node();
+    return game().raycast(game().input().pointer_world().xy()) == node().get();
 }
 
 void Click_fun::let_go() {
@@ -202,7 +202,7 @@ void Click_fun::open_walkthrough(core::Global& global) {
 }
 
 void Click_fun::switch_sound() {
-    engine::Node* off = node().child("off");
+    engine::NodeRef off = node().child("off");
     if (!off) {
         log().error("Click_fun on " + node().path() + ": the sound button has no child \"off\"");
         return;

@@ -5,7 +5,7 @@
 #include "engine/Describe.hpp"
 #include "engine/Game.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
 #include "navigation/OpenLook.hpp"
 
 namespace interaction {
@@ -64,8 +64,8 @@ std::optional<int> Door_script::door_number() const {
     return door;
 }
 
-engine::Node& Door_script::sliding_node() const {
-    return move_clip ? *move_clip : node();
+engine::NodeRef Door_script::sliding_node() const {
+    return move_clip ? engine::NodeRef(move_clip) : node();
 }
 
 void Door_script::start() {
@@ -85,17 +85,17 @@ void Door_script::restore(bool open) {
         OpenLook::show_closed(node());
     }
     if (open && slides()) {
-        engine::Node& clip = sliding_node();
+        engine::NodeRef clip = sliding_node();
         clip.set_active(true);
         clip.set_local_position({moveX, moveY, 0});
     }
     if (!skew_effect && !loop_skew_effect)
         return;
-    if (engine::Node* object = node().child("object"))
+    if (engine::NodeRef object = node().child("object"))
         object_scale = object->local_scale();
-    if (engine::Node* panel = node().child("panel"))
+    if (engine::NodeRef panel = node().child("panel"))
         panel_scale = panel->local_scale();
-    if (engine::Node* object = node().child("object"); object && !open)
+    if (engine::NodeRef object = node().child("object"); object && !open)
         object->set_local_scale({0, object_scale.y, object_scale.z});
 }
 
@@ -136,14 +136,14 @@ void Door_script::open(core::Global& global, int door) {
         slide_open(global);
 }
 
-engine::Tween Door_script::squash(engine::Node& part, float duration) {
+engine::Tween Door_script::squash(engine::NodeRef part, float duration) {
     const engine::Vec3 s = part.local_scale();
     return game().tweens().scale(part, {0, s.y, s.z}, duration);
 }
 
 void Door_script::flip_loop() {
-    engine::Node* object = node().child("object");
-    engine::Node* panel = node().child("panel");
+    engine::NodeRef object = node().child("object");
+    engine::NodeRef panel = node().child("panel");
     if (!object || !panel) {
         log().error("Door_script on " + node().path() +
                     ": a loop door needs both a \"panel\" and an \"object\" child");
@@ -151,8 +151,8 @@ void Door_script::flip_loop() {
     }
     object->set_active(true);
     const bool panel_hidden = panel->local_scale().x == 0;
-    engine::Node& shrinking = panel_hidden ? *object : *panel;
-    engine::Node& growing = panel_hidden ? *panel : *object;
+    engine::NodeRef shrinking = panel_hidden ? *object : *panel;
+    engine::NodeRef growing = panel_hidden ? *panel : *object;
     const engine::Vec3 grown = panel_hidden ? panel_scale : object_scale;
     loop_flip_.kill();
     engine::Sequence flip = game().tweens().sequence();
@@ -163,8 +163,8 @@ void Door_script::flip_loop() {
 }
 
 void Door_script::flip_open() {
-    engine::Node* object = node().child("object");
-    engine::Node* panel = node().child("panel");
+    engine::NodeRef object = node().child("object");
+    engine::NodeRef panel = node().child("panel");
     if (!object || !panel) {
         log().error("Door_script on " + node().path() +
                     ": a flipping door needs both a \"panel\" and an \"object\" child");
@@ -178,7 +178,7 @@ void Door_script::flip_open() {
 
 void Door_script::slide_open(core::Global& global) {
     if (slides()) {
-        engine::Node& clip = sliding_node();
+        engine::NodeRef clip = sliding_node();
         game().tweens().move_local_x(clip, moveX, kSlideTime);
         game().tweens().move_local_y(clip, moveY, kSlideTime);
     }

@@ -55,14 +55,14 @@ class Door_script : public engine::Component {
 
   private:
     [[nodiscard]] std::optional<int> door_number() const;
-    [[nodiscard]] engine::Node& sliding_node() const;
+    [[nodiscard]] engine::NodeRef sliding_node() const;
     [[nodiscard]] bool slides() const { return moveX != 0 || moveY != 0; }
     void restore(bool open);
     void open(core::Global& global, int door);
     void flip_loop();
     void flip_open();
     void slide_open(core::Global& global);
-    [[nodiscard]] engine::Tween squash(engine::Node& part, float duration);
+    [[nodiscard]] engine::Tween squash(engine::NodeRef part, float duration);
 
     // The last flip of a loop door: kept after it ends, replaced by the next tap's flip.
     engine::Tween loop_flip_;

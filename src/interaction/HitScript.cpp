@@ -1,10 +1,12 @@
 #include "interaction/HitScript.hpp"
 
 #include "core/Global.hpp"
+#include "engine/Collider.hpp"
 #include "engine/Describe.hpp"
 #include "engine/Game.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
+#include "engine/RenderParts.hpp"
 #include "interaction/NodeNumber.hpp"
 
 #include <algorithm>
@@ -23,18 +25,18 @@ constexpr float kCharGrowTime = 0.5f;
 constexpr float kBannerScale = 100;
 constexpr float kCongratsDelay = 3;
 
-void set_sprite_shown(engine::Node* node, bool shown) {
+void set_sprite_shown(engine::NodeRef node, bool shown) {
     if (node && node->sprite())
         node->sprite()->enabled = shown;
 }
 
-void set_shown(engine::Node* node, bool shown) {
+void set_shown(engine::NodeRef node, bool shown) {
     if (node)
         node->set_active(shown);
 }
 
 // The size of the sprite's axis-aligned bounds in the world, scale and rotation included.
-engine::Vec2 world_bounds_size(const engine::Node& node) {
+engine::Vec2 world_bounds_size(engine::NodeRef node) {
     if (!node.sprite())
         return {};
     const engine::Vec2 s = node.sprite()->size;
@@ -110,18 +112,18 @@ bool HitScript::complete() const {
                        [this](int entry) { return flag_set(entry); });
 }
 
-engine::Node* HitScript::panel() const {
-    engine::Node* p = node().child("panel");
+engine::NodeRef HitScript::panel() const {
+    engine::NodeRef p = node().child("panel");
     return p && !p->is_destroying() ? p : nullptr;
 }
 
-engine::Node* HitScript::slot(int number) const {
-    engine::Node* p = panel();
+engine::NodeRef HitScript::slot(int number) const {
+    engine::NodeRef p = panel();
     return p ? p->child(std::to_string(number)) : nullptr;
 }
 
 bool HitScript::panel_animated() const {
-    const engine::Node* p = panel();
+    engine::NodeRef p = panel();
     return p && p->animation() && !p->animation()->clips.empty();
 }
 
@@ -131,7 +133,7 @@ void HitScript::play_panel() {
 }
 
 void HitScript::destroy_panel_after(float seconds) {
-    engine::Node* p = panel();
+    engine::NodeRef p = panel();
     if (!p)
         return;
     engine::Game& g = game();
@@ -186,7 +188,7 @@ void HitScript::restore_multi() {
     set_board_collider(false);
     std::size_t placed = 0;
     for (const int entry : hit_arr) {
-        engine::Node* s = slot(entry);
+        engine::NodeRef s = slot(entry);
         if (!s) {
             report_missing_slot(entry);
             continue;
@@ -246,7 +248,7 @@ void HitScript::call_fun() {
     set_shown(node().child("object"), true);
 }
 
-void HitScript::hit_obj_anim(engine::Node& hit_obj, MyEnum move_type) {
+void HitScript::hit_obj_anim(engine::NodeRef hit_obj, MyEnum move_type) {
     if (move_type == MyEnum::None)
         return;
     const engine::Vec3 p = hit_obj.local_position();
@@ -308,7 +310,7 @@ void HitScript::game_complete_fun() {
     if (!g)
         return;
     g->Play_Sound("Gameover_snd");
-    if (engine::Node* banner = g->canvas_find("complete")) {
+    if (engine::NodeRef banner = g->canvas_find("complete")) {
         banner->set_active(true);
         const engine::Vec3 at = banner->local_position();
         banner->set_local_scale({0, 0, 0});
@@ -317,7 +319,7 @@ void HitScript::game_complete_fun() {
     } else {
         log().error("the scene has no completion banner \"complete\" below the canvas");
     }
-    if (engine::Node* figure = node().child("char")) {
+    if (engine::NodeRef figure = node().child("char")) {
         figure->set_active(true);
         game().tweens().scale(*figure, char_scale, kCharGrowTime);
     } else {

@@ -58,7 +58,7 @@ class HitScript : public engine::Component, public core::FinalPlace {
     void hide_show();
     void object_mc_visible_fun(float time_cnt);
     void call_fun();
-    void hit_obj_anim(engine::Node& hit_obj, MyEnum move_type);
+    void hit_obj_anim(engine::NodeRef hit_obj, MyEnum move_type);
 
     // The ending: stops the music and locks input now, game_complete_fun after 2 s (the
     // figure grows, the banner flies in), congrts_page 3 s later (the completion screen,
@@ -80,8 +80,8 @@ class HitScript : public engine::Component, public core::FinalPlace {
     [[nodiscard]] MyEnum move_type() const;
 
     // The child `panel`, while it is there.
-    [[nodiscard]] engine::Node* panel() const;
-    [[nodiscard]] engine::Node* slot(int number) const; // "panel/<number>"
+    [[nodiscard]] engine::NodeRef panel() const;
+    [[nodiscard]] engine::NodeRef slot(int number) const; // "panel/<number>"
     [[nodiscard]] bool panel_animated() const;
     void play_panel();
     void destroy_panel_after(float seconds);

@@ -6,7 +6,8 @@
 #include "core/RemovalRule.hpp"
 #include "engine/Game.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
+#include "engine/RenderParts.hpp"
 #include "interaction/NodeNumber.hpp"
 #include "interaction/box_add.hpp"
 
@@ -57,8 +58,8 @@ bool term_holds(core::Global& global, std::string_view term, std::string_view co
            (contains(term, "code") && r.code_arr[n]) || (contains(term, "door") && r.door_arr[n]);
 }
 
-engine::Node* arrow(core::Global& global, std::string_view name) {
-    engine::Node* node = global.canvas_find("inventory/i_btn/" + std::string(name));
+engine::NodeRef arrow(core::Global& global, std::string_view name) {
+    engine::NodeRef node = global.canvas_find("inventory/i_btn/" + std::string(name));
     if (!node)
         global.log().error("the scene has no arrow \"inventory/i_btn/" + std::string(name) +
                            "\" below the canvas");
@@ -67,9 +68,9 @@ engine::Node* arrow(core::Global& global, std::string_view name) {
 
 // The column of slots and its oldest / newest slot, when the bar has any.
 struct Column {
-    engine::Node* boxes = nullptr;
-    engine::Node* oldest = nullptr;
-    engine::Node* newest = nullptr;
+    engine::NodeRef boxes = nullptr;
+    engine::NodeRef oldest = nullptr;
+    engine::NodeRef newest = nullptr;
 };
 
 Column column_of(core::Global& global) {
@@ -94,7 +95,7 @@ void scroll_step(core::Global& global, float by) {
     global.invoke("i_box_move_enab_fun", kScrollGate);
 }
 
-void set_skin(engine::Node* slot, const std::string& picture) {
+void set_skin(engine::NodeRef slot, const std::string& picture) {
     if (!slot)
         return;
     if (engine::Sprite* sprite = slot->sprite())
@@ -149,7 +150,7 @@ void Inventory::down_arw_fun(core::Global& global) {
     if (!global.registry().i_box_move)
         return;
     const Column c = column_of(global);
-    engine::Node* down = arrow(global, "ipanel_down");
+    engine::NodeRef down = arrow(global, "ipanel_down");
     if (!c.oldest || !down)
         return;
     // Only while the oldest slot is at or under the arrow: there is more of the column below.
@@ -162,7 +163,7 @@ void Inventory::up_arw_fun(core::Global& global) {
     if (!global.registry().i_box_move)
         return;
     const Column c = column_of(global);
-    engine::Node* up = arrow(global, "ipanel_up");
+    engine::NodeRef up = arrow(global, "ipanel_up");
     if (!c.newest || !up)
         return;
     if (up->world_position().y > c.newest->world_position().y)
@@ -226,7 +227,7 @@ void Inventory::iobj_remove_fun(core::Global& global, int remove_val) {
 
 void Inventory::remove_slot(core::Global& global, std::size_t index) {
     auto* bar = global.on<box_add>(global.box_add);
-    engine::Node* slot = global.Boxes ? box_add::slot_at(*global.Boxes, index) : nullptr;
+    engine::NodeRef slot = global.Boxes ? box_add::slot_at(*global.Boxes, index) : nullptr;
     if (!bar || !slot) {
         global.log().error("iobj_remove_fun: the bar has no slot " + std::to_string(index) +
                            " (Global.box_add or Boxes missing); only the inventory list changes");

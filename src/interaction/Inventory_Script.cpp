@@ -2,10 +2,12 @@
 
 #include "core/Custom_Script.hpp"
 #include "core/Global.hpp"
+#include "engine/Collider.hpp"
 #include "engine/Describe.hpp"
 #include "engine/Game.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
+#include "engine/RenderParts.hpp"
 #include "interaction/HitScript.hpp"
 #include "interaction/NodeNumber.hpp"
 
@@ -29,12 +31,12 @@ bool contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
 }
 
-void disable_collider(engine::Node& node) {
+void disable_collider(engine::NodeRef node) {
     if (engine::BoxCollider* c = node.collider())
         c->enabled = false;
 }
 
-void show_sprite(engine::Node* node) {
+void show_sprite(engine::NodeRef node) {
     if (node && node->sprite())
         node->sprite()->enabled = true;
 }
@@ -127,14 +129,14 @@ void Inventory_Script::open_inner_view(int k) {
     dragging = false;
     r.current_inner_num = k;
     node().set_active(false);
-    r.current_inner_box = &node();
+    r.current_inner_box = node().get();
     r.inner_open = true;
     g.hide("Menu");
     g.hide("Bg" + std::to_string(r.current_bg));
     g.hide("inventory/left_arw");
     g.hide("inventory/right_arw");
     const auto show_view_child = [&](const std::string& name, bool shown) {
-        if (engine::Node* child = g.zoom_container->child(name))
+        if (engine::NodeRef child = g.zoom_container->child(name))
             child->set_active(shown);
         else
             log().error("the zoom container has no child \"" + name + "\"");
@@ -154,18 +156,18 @@ void Inventory_Script::on_pointer_drag() {
 }
 
 void Inventory_Script::on_trigger_enter(engine::Node& other) {
-    if (!dragging || other.tag() != "Finish")
+    if (!dragging || engine::NodeRef(other).tag() != "Finish")
         return;
     hitted = true;
     hit_node = &other;
 }
 
 void Inventory_Script::on_trigger_exit(engine::Node& other) {
-    if (dragging && other.tag() == "Finish" && &other == hit_node)
+    if (dragging && engine::NodeRef(other).tag() == "Finish" && &other == hit_node)
         hitted = false;
 }
 
-engine::Node* Inventory_Script::live_hit_node() const {
+engine::NodeRef Inventory_Script::live_hit_node() const {
     // A destroyed target sends no exit; its handle reads null once it is freed.
     return hitted && hit_node && !hit_node->is_destroying() ? hit_node.get() : nullptr;
 }
@@ -177,7 +179,7 @@ void Inventory_Script::on_pointer_up() {
     hit_complete = false;
     repeat_hit = false;
     dragging = false;
-    engine::Node* target = live_hit_node();
+    engine::NodeRef target = live_hit_node();
     // Nothing tracks targets between drags: the next drag starts clean.
     hitted = false;
     if (target)
@@ -188,7 +190,7 @@ void Inventory_Script::on_pointer_up() {
 
 // --- using the item on a target -------------------------------------------------------------
 
-void Inventory_Script::resolve_drop(engine::Node& target) {
+void Inventory_Script::resolve_drop(engine::NodeRef target) {
     if (!try_single_target(target))
         try_multi_slot(target);
     try_key_holes(target);
@@ -196,10 +198,10 @@ void Inventory_Script::resolve_drop(engine::Node& target) {
         finish_use(target);
 }
 
-bool Inventory_Script::try_single_target(engine::Node& target) {
+bool Inventory_Script::try_single_target(engine::NodeRef target) {
     if (!contains(target.name(), "board"))
         return false;
-    board = &target;
+    board = target.get();
     HitScript* script = target.get_component<HitScript>();
     shared<Inventory_ScriptShared>().HitScript = script;
     if (!script)
@@ -215,7 +217,7 @@ bool Inventory_Script::try_single_target(engine::Node& target) {
     r.hit_arr[n] = true;
     if (script->Saw_Another_Hint != 0)
         g.set_flag(r.seen_arr, script->Saw_Another_Hint, "HitScript.Saw_Another_Hint");
-    engine::Node* own_slot = script->slot(drag_val);
+    engine::NodeRef own_slot = script->slot(drag_val);
     show_sprite(own_slot);
     if (script->panel_animated()) {
         script->play_panel();
@@ -235,9 +237,9 @@ bool Inventory_Script::try_single_target(engine::Node& target) {
     return true;
 }
 
-void Inventory_Script::try_multi_slot(engine::Node& target) {
-    engine::Node* panel = target.parent();
-    engine::Node* target_board = panel ? panel->parent() : nullptr;
+void Inventory_Script::try_multi_slot(engine::NodeRef target) {
+    engine::NodeRef panel = target.parent();
+    engine::NodeRef target_board = panel ? panel->parent() : nullptr;
     if (!target_board || !contains(target_board->name(), "board"))
         return;
     board = target_board;
@@ -267,7 +269,7 @@ void Inventory_Script::try_multi_slot(engine::Node& target) {
     hit = true;
     g.Play_Sound("Objhit_snd");
     r.hit_arr[static_cast<std::size_t>(p)] = true;
-    if (engine::Node* placed = script->slot(p)) {
+    if (engine::NodeRef placed = script->slot(p)) {
         show_sprite(placed);
         disable_collider(*placed);
         if (script->move_type() != HitScript::MyEnum::None)
@@ -290,10 +292,10 @@ void Inventory_Script::try_multi_slot(engine::Node& target) {
     disable_collider(*target_board);
 }
 
-void Inventory_Script::try_key_holes(engine::Node& target) {
+void Inventory_Script::try_key_holes(engine::NodeRef target) {
     if (!contains(target.name(), "key_hit"))
         return;
-    board = &target;
+    board = target.get();
     if (drag_val == kKeyItem && target.name() == "key_hit1")
         use_on_key_hole(target, kKeyItem, kFirstKeyTime);
     else if (drag_val == kKeyItem && target.name() == "key_hit2")
@@ -306,7 +308,7 @@ void Inventory_Script::try_key_holes(engine::Node& target) {
         disable_collider(target);
 }
 
-void Inventory_Script::use_on_key_hole(engine::Node& target, int flag, float seconds) {
+void Inventory_Script::use_on_key_hole(engine::NodeRef target, int flag, float seconds) {
     core::Global& g = *global();
     core::Registry& r = g.registry();
     hit = repeat_hit = true;
@@ -327,7 +329,7 @@ void Inventory_Script::use_on_key_hole(engine::Node& target, int flag, float sec
         script->object_mc_visible_fun(seconds);
 }
 
-void Inventory_Script::finish_use(engine::Node& target) {
+void Inventory_Script::finish_use(engine::NodeRef target) {
     core::Global& g = *global();
     Inventory_ScriptShared& state = shared<Inventory_ScriptShared>();
     HitScript* script = state.HitScript.get();
@@ -378,9 +380,9 @@ void Inventory_Script::keep_in_visible_window() {
         return;
     }
     core::Global* g = global();
-    engine::Node* down = g ? g->canvas_find("inventory/i_btn/ipanel_down") : nullptr;
-    engine::Node* up = g ? g->canvas_find("inventory/i_btn/ipanel_up") : nullptr;
-    const engine::Node* slot = node().parent();
+    engine::NodeRef down = g ? g->canvas_find("inventory/i_btn/ipanel_down") : nullptr;
+    engine::NodeRef up = g ? g->canvas_find("inventory/i_btn/ipanel_up") : nullptr;
+    engine::NodeRef slot = node().parent();
     if (!down || !up || !slot) {
         if (!window_error_logged_)
             log().error("Inventory_Script on " + node().path() +

@@ -66,13 +66,13 @@ class Inventory_Script : public engine::Component {
     [[nodiscard]] bool can_show_inner_view(int k) const;
     void open_inner_view(int k);
     // The target under the item, if it is still in the scene.
-    [[nodiscard]] engine::Node* live_hit_node() const;
-    void resolve_drop(engine::Node& target);
-    bool try_single_target(engine::Node& target);
-    void try_multi_slot(engine::Node& target);
-    void try_key_holes(engine::Node& target);
-    void use_on_key_hole(engine::Node& target, int flag, float seconds);
-    void finish_use(engine::Node& target);
+    [[nodiscard]] engine::NodeRef live_hit_node() const;
+    void resolve_drop(engine::NodeRef target);
+    bool try_single_target(engine::NodeRef target);
+    void try_multi_slot(engine::NodeRef target);
+    void try_key_holes(engine::NodeRef target);
+    void use_on_key_hole(engine::NodeRef target, int flag, float seconds);
+    void finish_use(engine::NodeRef target);
     void start_ending(HitScript& target);
     void keep_in_visible_window();
 

@@ -5,7 +5,7 @@
 #include "engine/Describe.hpp"
 #include "engine/Game.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
 #include "interaction/NodeNumber.hpp"
 #include "interaction/box_add.hpp"
 
@@ -70,12 +70,12 @@ void Object_Collect::play_entrance(int item) {
     core::Global& g = *global();
     node().set_active(false);
     const bool thunder = static_cast<effectz>(appear_effect) == effectz::Thunder1;
-    engine::Node* templ = thunder ? g.obj_coll_eff.get() : g.BlueStar_eff.get();
-    engine::Node* canvas = g.Canvas ? g.Canvas.get() : &g.node();
+    engine::NodeRef templ = thunder ? g.obj_coll_eff.get() : g.BlueStar_eff.get();
+    engine::NodeRef canvas = g.Canvas ? engine::NodeRef(g.Canvas) : g.node();
     if (!templ) {
         log().error("Object_Collect on " + node().path() + ": Global has no " +
                     (thunder ? "obj_coll_eff" : "BlueStar_eff") + "; the entrance has no effect");
-    } else if (engine::Node* copy = game().instantiate(*templ, *canvas)) {
+    } else if (engine::NodeRef copy = game().instantiate(*templ, *canvas)) {
         copy->set_active(true);
         copy->set_world_position(node().world_position());
     }
@@ -96,7 +96,7 @@ void Object_Collect::obj_showing_fun2() {
 }
 
 void Object_Collect::reveal() {
-    engine::Node& n = node();
+    engine::NodeRef n = node();
     n.set_active(true);
     const float y = n.local_position().y;
     const engine::Vec3 s = n.local_scale();
@@ -157,15 +157,15 @@ void Object_Collect::take(int item) {
 
 void Object_Collect::fly_to_bar(core::Global& g, int item) {
     target = game().input().pointer_world();
-    engine::Node* holder = g.tween_mc.get();
+    engine::NodeRef holder = g.tween_mc.get();
     if (!holder) {
         log().error("Object_Collect: Global has no tween_mc; the item does not fly");
         return;
     }
     holder->set_world_position(target);
-    if (engine::Node* effect = holder->child("effect"))
+    if (engine::NodeRef effect = holder->child("effect"))
         effect->set_active(true);
-    if (engine::Node* picture = box_add::flying_picture(g, item))
+    if (engine::NodeRef picture = box_add::flying_picture(g, item))
         picture->set_active(true);
     else
         log().error("Object_Collect: tween_mc has no picture for item " + std::to_string(item));

@@ -1,10 +1,11 @@
 #include "interaction/box_add.hpp"
 
 #include "core/Global.hpp"
+#include "engine/Collider.hpp"
 #include "engine/Describe.hpp"
 #include "engine/Game.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
 
 #include <algorithm>
 #include <string>
@@ -25,7 +26,7 @@ constexpr float kItemHitSize = 0.5f;
 constexpr float kPreviewScale = 100;
 
 // A hit area of 0.5 × 0.5 world units whatever the picture's own scale.
-void give_item_collider(engine::Node& item) {
+void give_item_collider(engine::NodeRef item) {
     if (item.collider())
         return;
     engine::BoxCollider& collider = item.add_collider();
@@ -52,16 +53,16 @@ void box_add::on_created() {
     shared<box_addShared>().Global = core::Global::find(game());
 }
 
-std::size_t box_add::slot_count(const engine::Node& boxes) {
+std::size_t box_add::slot_count(engine::NodeRef boxes) {
     std::size_t count = 0;
-    for (const auto& child : boxes.children())
+    for (engine::NodeRef child : boxes.children())
         if (!child->is_destroying())
             ++count;
     return count;
 }
 
-engine::Node* box_add::slot_at(engine::Node& boxes, std::size_t index) {
-    for (const auto& child : boxes.children()) {
+engine::NodeRef box_add::slot_at(engine::NodeRef boxes, std::size_t index) {
+    for (engine::NodeRef child : boxes.children()) {
         if (child->is_destroying())
             continue;
         if (index == 0)
@@ -71,7 +72,7 @@ engine::Node* box_add::slot_at(engine::Node& boxes, std::size_t index) {
     return nullptr;
 }
 
-engine::Node* box_add::boxes() const {
+engine::NodeRef box_add::boxes() const {
     core::Global* g = global();
     if (g && g->Boxes)
         return g->Boxes.get();
@@ -80,7 +81,7 @@ engine::Node* box_add::boxes() const {
 }
 
 void box_add::start() {
-    engine::Node* column = boxes();
+    engine::NodeRef column = boxes();
     if (!column)
         return;
     shared<box_addShared>().init_box_pos = column->local_position().y;
@@ -90,17 +91,17 @@ void box_add::start() {
         build_slot(*column, items[static_cast<std::size_t>(i)], -kSlotPitch * float(n - 1 - i));
 }
 
-void box_add::build_slot(engine::Node& column, int item, float y) {
-    engine::Node* templ = global()->iBox.get();
+void box_add::build_slot(engine::NodeRef column, int item, float y) {
+    engine::NodeRef templ = global()->iBox.get();
     if (!templ) {
         log().error("box_add on " + node().path() + ": Global has no iBox; slot not built");
         return;
     }
-    engine::Node* slot = game().instantiate(*templ, column);
+    engine::NodeRef slot = game().instantiate(*templ, column);
     slot->set_active(true);
     slot->set_local_position({0, y, 0});
     slot->set_local_scale({1, 1, 1});
-    engine::Node* picture = slot->child(std::to_string(item));
+    engine::NodeRef picture = slot->child(std::to_string(item));
     if (!picture) {
         log().error("box_add: the slot " + slot->path() + " has no item picture \"" +
                     std::to_string(item) + "\"; the slot stays empty");
@@ -110,7 +111,7 @@ void box_add::build_slot(engine::Node& column, int item, float y) {
     give_item_collider(*picture);
 }
 
-engine::Node* box_add::flying_picture(core::Global& g, int item) {
+engine::NodeRef box_add::flying_picture(core::Global& g, int item) {
     if (!g.tween_mc || item < 0)
         return nullptr;
     return g.tween_mc->child(static_cast<std::size_t>(item));
@@ -119,7 +120,7 @@ engine::Node* box_add::flying_picture(core::Global& g, int item) {
 // Without a column (logged) the addition still runs its course, so the collectable's input
 // lock ends with it.
 void box_add::add_btn1() {
-    engine::Node* column = boxes();
+    engine::NodeRef column = boxes();
     if (column && column->world_position().y >= kHomeWorldY)
         game().tweens().move_local_y(*column, shared<box_addShared>().init_box_pos, kHomeTime);
     add_btn();
@@ -128,7 +129,7 @@ void box_add::add_btn1() {
 void box_add::add_btn() {
     if (!global())
         return;
-    engine::Node* column = boxes();
+    engine::NodeRef column = boxes();
     if (column) {
         const std::size_t m = slot_count(*column);
         for (std::size_t j = 0; j < m; ++j)
@@ -140,13 +141,13 @@ void box_add::add_btn() {
     invoke("add_fun", kAddDelay);
 }
 
-void box_add::grow_preview(engine::Node* column) {
-    engine::Node* preview = global()->canvas_find("Box");
+void box_add::grow_preview(engine::NodeRef column) {
+    engine::NodeRef preview = global()->canvas_find("Box");
     if (!preview) {
         log().error("box_add: the canvas has no preview slot \"Box\"");
         return;
     }
-    const engine::Node* second = column ? slot_at(*column, 1) : nullptr;
+    engine::NodeRef second = column ? slot_at(*column, 1) : nullptr;
     const float s = second ? second->local_scale().x : 1;
     preview->set_active(true);
     preview->set_local_scale({1, 1, 1});
@@ -161,14 +162,14 @@ void box_add::add_fun() {
     g.hide("Box");
     const std::vector<int>& items = g.registry().inv_arr;
     const int item = items.empty() ? 0 : items.back();
-    if (engine::Node* column = boxes()) {
+    if (engine::NodeRef column = boxes()) {
         int& on_the_way = shared<box_addShared>().slots_on_the_way;
         on_the_way = std::max(0, on_the_way - 1);
         build_slot(*column, item, 0);
     }
-    if (engine::Node* flying = flying_picture(g, item))
+    if (engine::NodeRef flying = flying_picture(g, item))
         flying->set_active(false);
-    if (engine::Node* effect = g.tween_mc ? g.tween_mc->child("effect") : nullptr)
+    if (engine::NodeRef effect = g.tween_mc ? g.tween_mc->child("effect") : nullptr)
         effect->set_active(false);
     invoke("clk_enab_fun", kUnlockDelay);
 }
@@ -179,8 +180,8 @@ void box_add::clk_enab_fun() {
     r.mouse_enabled = true;
 }
 
-void box_add::i_remove(engine::Node& remove_box) {
-    engine::Node* column = remove_box.parent();
+void box_add::i_remove(engine::NodeRef remove_box) {
+    engine::NodeRef column = remove_box.parent();
     if (!column || remove_box.is_destroying())
         return;
     game().destroy(remove_box);
@@ -190,8 +191,8 @@ void box_add::i_remove(engine::Node& remove_box) {
     const std::size_t n =
         slot_count(*column) + static_cast<std::size_t>(shared<box_addShared>().slots_on_the_way);
     std::size_t i = 0;
-    for (const auto& slot : column->children()) {
-        if (slot.get() == &remove_box)
+    for (engine::NodeRef slot : column->children()) {
+        if (slot == remove_box)
             break;
         if (slot->is_destroying())
             continue;

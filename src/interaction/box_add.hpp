@@ -36,21 +36,21 @@ class box_add : public engine::Component {
     void clk_enab_fun();
     // Destroys the slot and moves the older slots up into their places in the shorter column;
     // the caller then removes the slot's entry from inv_arr.
-    void i_remove(engine::Node& remove_box);
+    void i_remove(engine::NodeRef remove_box);
 
     // The slot of inv_arr[index]: the index-th child of Boxes that is not being destroyed
     // (a removed slot stays a child until the end of its frame). Null when there is none.
-    [[nodiscard]] static engine::Node* slot_at(engine::Node& boxes, std::size_t index);
+    [[nodiscard]] static engine::NodeRef slot_at(engine::NodeRef boxes, std::size_t index);
     // Number of live slots under Boxes.
-    [[nodiscard]] static std::size_t slot_count(const engine::Node& boxes);
+    [[nodiscard]] static std::size_t slot_count(engine::NodeRef boxes);
     // The picture of the item flying into the bar: child `item` of Global.tween_mc.
-    [[nodiscard]] static engine::Node* flying_picture(core::Global& g, int item);
+    [[nodiscard]] static engine::NodeRef flying_picture(core::Global& g, int item);
 
   private:
     [[nodiscard]] core::Global* global() const;
-    [[nodiscard]] engine::Node* boxes() const; // Global.Boxes, logged when missing
-    void build_slot(engine::Node& column, int item, float y);
-    void grow_preview(engine::Node* column);
+    [[nodiscard]] engine::NodeRef boxes() const; // Global.Boxes, logged when missing
+    void build_slot(engine::NodeRef column, int item, float y);
+    void grow_preview(engine::NodeRef column);
 };
 
 } // namespace interaction

@@ -1,7 +1,8 @@
 #include "navigation/Auto_Align.hpp"
 
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
+#include "engine/RenderParts.hpp"
 
 #include <sstream>
 
@@ -18,7 +19,7 @@ std::string decimal(float value) {
 } // namespace
 
 void Auto_Align::start() {
-    const engine::Node* cell = node().child("b1");
+    engine::NodeRef cell = node().child("b1");
     const engine::Sprite* sprite = cell ? cell->sprite() : nullptr;
     if (!sprite) {
         log().error("Auto_Align on " + node().path() + ": no child \"b1\" with a sprite");

@@ -4,7 +4,7 @@
 #include "engine/Describe.hpp"
 #include "engine/Game.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
 #include "navigation/SeenClues.hpp"
 
 #include <utility>
@@ -90,7 +90,7 @@ std::vector<engine::SceneProblem> Bg_Enter::lint_problems() const {
     for (std::string& message : SeenClues::problems(seen_true))
         problems.push_back({"", node().path(), "Bg_Enter.seen_true", std::move(message)});
     // The arrows lead to the canvas child Bg<N>, which must be there.
-    const engine::Node* canvas = &node();
+    engine::NodeRef canvas = node().get();
     while (canvas->parent())
         canvas = canvas->parent();
     for (const auto& [field, room] : {std::pair{"Bg_Enter.left_bg_num", left_bg_num},

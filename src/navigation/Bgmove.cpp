@@ -6,7 +6,8 @@
 #include "engine/Describe.hpp"
 #include "engine/Game.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
+#include "engine/RenderParts.hpp"
 
 namespace navigation {
 
@@ -29,7 +30,7 @@ bool Bgmove::is_arrow() const {
 }
 
 bool Bgmove::in_number_lock() const {
-    const engine::Node* parent = node().parent();
+    engine::NodeRef parent = node().parent();
     return parent && parent->get_component<core::ButtonParent>();
 }
 

@@ -4,7 +4,7 @@
 #include "core/Global.hpp"
 #include "engine/Describe.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
 
 namespace navigation {
 

@@ -6,7 +6,7 @@
 #include "engine/Describe.hpp"
 #include "engine/Game.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
 #include "navigation/OpenLook.hpp"
 #include "navigation/SeenClues.hpp"
 
@@ -183,8 +183,8 @@ void Zoom_Touch::on_pointer_click() {
     open_close_up(*global);
 }
 
-engine::Node* Zoom_Touch::zoom_child(core::Global& global, const std::string& name) const {
-    engine::Node* found = global.zoom_container ? global.zoom_container->child(name) : nullptr;
+engine::NodeRef Zoom_Touch::zoom_child(core::Global& global, const std::string& name) const {
+    engine::NodeRef found = global.zoom_container ? global.zoom_container->child(name) : nullptr;
     if (!found)
         log().error(where() + ": the zoom container has no child \"" + name + "\"");
     return found;
@@ -194,24 +194,24 @@ void Zoom_Touch::open_close_up(core::Global& global) {
     core::Registry& r = global.registry();
     r.current_zoom = zoom_num;
     r.zoom = true;
-    shared<Zoom_TouchShared>().current_zoom_mc = &node();
+    shared<Zoom_TouchShared>().current_zoom_mc = node().get();
     log().info("zoom_num" + std::to_string(zoom_num));
     set_cursor(0);
     global.hide("Menu");
     global.hide("Bg" + std::to_string(r.current_bg));
     global.hide("inventory/left_arw");
     global.hide("inventory/right_arw");
-    if (engine::Node* backdrop = zoom_child(global, "bg")) {
+    if (engine::NodeRef backdrop = zoom_child(global, "bg")) {
         backdrop->set_active(true);
         fit_backdrop(global, *backdrop);
     }
-    if (engine::Node* close = zoom_child(global, "zoom_close"))
+    if (engine::NodeRef close = zoom_child(global, "zoom_close"))
         close->set_active(true);
-    if (engine::Node* close_up = zoom_child(global, "zoom" + std::to_string(zoom_num)))
+    if (engine::NodeRef close_up = zoom_child(global, "zoom" + std::to_string(zoom_num)))
         close_up->set_active(true);
 }
 
-void Zoom_Touch::fit_backdrop(core::Global& global, engine::Node& backdrop) {
+void Zoom_Touch::fit_backdrop(core::Global& global, engine::NodeRef backdrop) {
     const core::Registry& r = global.registry();
     const float s = r.ss_scale;
     if (game().app().platform() != platform::PlatformKind::Android) {
@@ -291,9 +291,9 @@ void Zoom_Touch::close_after_solution(core::Global& global) {
     r.zoom = false;
     global.show("Menu");
     for (const char* name : {"bg", "zoom_close"})
-        if (engine::Node* child = zoom_child(global, name))
+        if (engine::NodeRef child = zoom_child(global, name))
             child->set_active(false);
-    if (engine::Node* close_up = zoom_child(global, "zoom" + std::to_string(r.current_zoom)))
+    if (engine::NodeRef close_up = zoom_child(global, "zoom" + std::to_string(r.current_zoom)))
         close_up->set_active(false);
     global.show("Bg" + std::to_string(r.current_bg));
     global.open_eff_fun(node());
@@ -329,11 +329,11 @@ void Zoom_Touch::game_complete_fun() {
         return;
     global->Play_Sound("Gameover_snd");
     engine::TweenManager& tweens = game().tweens();
-    if (engine::Node* figure = node().child("char")) {
+    if (engine::NodeRef figure = node().child("char")) {
         figure->set_active(true);
         tweens.scale(*figure, char_scale, kCharGrowTime);
     }
-    if (engine::Node* banner = global->canvas_find("complete")) {
+    if (engine::NodeRef banner = global->canvas_find("complete")) {
         const engine::Vec3 home = banner->local_position();
         banner->set_active(true);
         banner->set_world_position(node().world_position());

@@ -75,10 +75,10 @@ class Zoom_Touch : public engine::Component, public core::FinalPlace {
     [[nodiscard]] bool condition_holds(core::Global& global, std::string_view condition,
                                        int position);
     void open_close_up(core::Global& global);
-    void fit_backdrop(core::Global& global, engine::Node& backdrop);
+    void fit_backdrop(core::Global& global, engine::NodeRef backdrop);
     void close_after_solution(core::Global& global);
     void set_cursor(int entry);
-    [[nodiscard]] engine::Node* zoom_child(core::Global& global, const std::string& name) const;
+    [[nodiscard]] engine::NodeRef zoom_child(core::Global& global, const std::string& name) const;
     [[nodiscard]] std::string where() const;
 
     // False when the node name carries no usable number: the spot then does nothing.

@@ -5,7 +5,7 @@
 #include "engine/Describe.hpp"
 #include "engine/Game.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
 #include "engine/ScrollView.hpp"
 #include "promotion/AccountChoice.hpp"
 #include "promotion/FeedAddress.hpp"
@@ -178,21 +178,21 @@ void Android_Game_Popup::icon_arrived(int place, const Entry& entry, const engin
             global_->popup_open();
     }
     rows_[static_cast<std::size_t>(place - 1)] = entry.row;
-    if (engine::Node* n = place_node(place)) {
-        if (engine::Node* picture = n->child("game_icon"))
+    if (engine::NodeRef n = place_node(place)) {
+        if (engine::NodeRef picture = n->child("game_icon"))
             engine::show_picture(*picture, icon);
         const bool store_game = entry.platform == "Android";
-        if (engine::Node* badge = n->child("playstore"))
+        if (engine::NodeRef badge = n->child("playstore"))
             badge->set_active(store_game);
-        if (engine::Node* badge = n->child("play_web"))
+        if (engine::NodeRef badge = n->child("play_web"))
             badge->set_active(!store_game);
     }
     if (!from_files_ && global_)
         global_->game_type[static_cast<std::size_t>(place - 1)] = entry.caption;
 }
 
-engine::Node* Android_Game_Popup::place_node(int place) const {
-    engine::Node* n =
+engine::NodeRef Android_Game_Popup::place_node(int place) const {
+    engine::NodeRef n =
         Game_Container ? Game_Container->child("game" + std::to_string(place)) : nullptr;
     if (!n)
         log().error(node().path() + ": Game_Container has no place \"game" + std::to_string(place) +
@@ -214,7 +214,7 @@ void Android_Game_Popup::ItemClicked(int place) {
     if (!global_ || !shown() || place != registry().popup_current_level + 1)
         return;
     // A drag that ends over the centred place is a scroll, not a tap.
-    if (engine::Node* view = global_->canvas_find("Game_Popup/Scroll View"))
+    if (engine::NodeRef view = global_->canvas_find("Game_Popup/Scroll View"))
         if (auto* scroll = view->get_component<engine::ScrollView>();
             scroll && scroll->moved_during_press())
             return;
@@ -241,7 +241,7 @@ void Android_Game_Popup::popup_close_fun() {
             global_->show("black");
         } else {
             for (const char* button : {"GameComplete/pop_up_btn", "AndroidComplete/pop_up_btn"})
-                if (engine::Node* b = global_->canvas_find(button))
+                if (engine::NodeRef b = global_->canvas_find(button))
                     b->set_active(true);
         }
     }

@@ -78,7 +78,7 @@ class Android_Game_Popup : public engine::Component {
     void switch_off();
     void load_icon(std::size_t index);
     void icon_arrived(int place, const Entry& entry, const engine::Picture& icon);
-    [[nodiscard]] engine::Node* place_node(int place) const;
+    [[nodiscard]] engine::NodeRef place_node(int place) const;
 
     engine::Handle<core::Global> global_;
     std::vector<Entry> entries_; // places 1..5 in order

@@ -4,7 +4,8 @@
 #include "engine/Describe.hpp"
 #include "engine/Game.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
+#include "engine/RenderParts.hpp"
 #include "promotion/AccountChoice.hpp"
 #include "promotion/FeedAddress.hpp"
 #include "promotion/Random_Bta.hpp"
@@ -127,15 +128,15 @@ void My_Ads::read_control_cells(const Spreadsheet& sheet) {
 
 namespace {
 
-void write(engine::Node* label, const std::string& text) {
+void write(engine::NodeRef label, const std::string& text) {
     if (label && label->text())
         label->text()->text = text;
 }
 
 } // namespace
 
-engine::Node* My_Ads::panel_part(const char* name) const {
-    engine::Node* panel = node().child("My_Ita");
+engine::NodeRef My_Ads::panel_part(const char* name) const {
+    engine::NodeRef panel = node().child("My_Ita");
     return panel ? panel->child(name) : nullptr;
 }
 
@@ -144,7 +145,7 @@ void My_Ads::fill_panel(const core::SheetRow& row) {
                    [this, row](const platform::WebAnswer&, const engine::Picture& icon) {
                        if (!icon.empty()) {
                            Icon = icon;
-                           if (engine::Node* n = panel_part("Game_Icon"))
+                           if (engine::NodeRef n = panel_part("Game_Icon"))
                                engine::show_picture(*n, icon);
                            write(panel_part("Game_Name"), core::column(row, 2));
                            write(panel_part("Acc_Name"), core::column(row, 1));
@@ -156,10 +157,10 @@ void My_Ads::fill_panel(const core::SheetRow& row) {
                                if (image.empty())
                                    return;
                                Icon = image;
-                               engine::Node* bar = global_->canvas_find("Title/ProgressBar");
+                               engine::NodeRef bar = global_->canvas_find("Title/ProgressBar");
                                if (bar && bar->active_in_hierarchy())
                                    global_->show("My_Ads/My_Ita");
-                               if (engine::Node* n = panel_part("Game_Image"))
+                               if (engine::NodeRef n = panel_part("Game_Image"))
                                    engine::show_picture(*n, image);
                            });
                    });
@@ -178,10 +179,10 @@ void My_Ads::hide_all_banners() {
 }
 
 void My_Ads::hide_panel() {
-    engine::Node* bar = global_->canvas_find("Title/ProgressBar");
+    engine::NodeRef bar = global_->canvas_find("Title/ProgressBar");
     if (bar && bar->active_in_hierarchy())
         bar->set_active(false);
-    if (engine::Node* panel = node().child("My_Ita"))
+    if (engine::NodeRef panel = node().child("My_Ita"))
         panel->set_active(false);
 }
 

@@ -64,7 +64,7 @@ class My_Ads : public engine::Component {
     void fill_panel(const core::SheetRow& row);
     void hide_all_banners();
     void hide_panel();
-    [[nodiscard]] engine::Node* panel_part(const char* name) const;
+    [[nodiscard]] engine::NodeRef panel_part(const char* name) const;
 
     engine::Handle<core::Global> global_;
     engine::WebFetch fetch_;

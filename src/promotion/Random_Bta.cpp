@@ -3,7 +3,8 @@
 #include "core/Global.hpp"
 #include "engine/Describe.hpp"
 #include "engine/Game.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
+#include "engine/RenderParts.hpp"
 #include "promotion/My_Ads.hpp"
 
 namespace promotion {
@@ -17,12 +18,12 @@ void Random_Bta::describe(engine::Describe<Random_Bta>& d) {
 
 namespace {
 
-engine::TextLabel* label(engine::Node& banner, const char* name) {
-    engine::Node* n = banner.child(name);
+engine::TextLabel* label(engine::NodeRef banner, const char* name) {
+    engine::NodeRef n = banner.child(name);
     return n ? n->text() : nullptr;
 }
 
-void write(engine::Node& banner, const char* name, const std::string& text) {
+void write(engine::NodeRef banner, const char* name, const std::string& text) {
     if (engine::TextLabel* l = label(banner, name))
         l->text = text;
 }
@@ -44,7 +45,7 @@ void Random_Bta::call_bta_ad_fun() {
     const int m = static_cast<int>(core::Global::registry(game()).my_bta_ad_arr.size());
     if (chain.current_bta_ads >= static_cast<int>(banners.size()) || m == 0)
         return;
-    engine::Node* banner = banners[static_cast<std::size_t>(chain.current_bta_ads)].get();
+    engine::NodeRef banner = banners[static_cast<std::size_t>(chain.current_bta_ads)].get();
     chain.current_bta_mc = banner;
     bta_num = game().random().range(0, m - 1);
     ++chain.current_bta_ads;
@@ -52,16 +53,16 @@ void Random_Bta::call_bta_ad_fun() {
         load_banner(*banner);
 }
 
-void Random_Bta::load_banner(engine::Node& banner) {
+void Random_Bta::load_banner(engine::NodeRef banner) {
     const core::SheetRow row =
         core::Global::registry(game()).my_bta_ad_arr[static_cast<std::size_t>(bta_num)];
     // Held by a handle: the banner may go while its pictures are on the way.
-    engine::Handle<engine::Node> target = &banner;
+    engine::Handle<engine::Node> target = banner;
     fetch_.picture(*this, core::column(row, 3),
                    [this, row, target](const platform::WebAnswer&, const engine::Picture& icon) {
                        if (!icon.empty() && target) {
                            Icon = icon;
-                           if (engine::Node* n = target->child("Game_Icon"))
+                           if (engine::NodeRef n = target->child("Game_Icon"))
                                engine::show_picture(*n, icon);
                            write(*target, "Game_Name", core::column(row, 2));
                            write(*target, "Acc_Name", core::column(row, 1));

@@ -38,7 +38,7 @@ class Random_Bta : public engine::Component {
     void close_fun();
 
   private:
-    void load_banner(engine::Node& banner);
+    void load_banner(engine::NodeRef banner);
     void fetch_image(const std::string& url);
 
     engine::WebFetch fetch_;

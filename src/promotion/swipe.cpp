@@ -3,7 +3,8 @@
 #include "core/Global.hpp"
 #include "engine/Describe.hpp"
 #include "engine/Game.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
+#include "engine/RenderParts.hpp"
 #include "engine/ScrollView.hpp"
 
 #include <algorithm>
@@ -26,7 +27,7 @@ engine::ScrollView* swipe::view() const {
 
 bool swipe::shown() const {
     const core::Global* global = core::Global::find(game());
-    const engine::Node* popup = global ? global->canvas_find("Game_Popup") : nullptr;
+    engine::NodeRef popup = global ? global->canvas_find("Game_Popup") : nullptr;
     return popup && popup->local_position().y <= kShownBelowY;
 }
 
@@ -57,7 +58,7 @@ void swipe::update() {
 }
 
 void swipe::GecisiDuzenle(float distance, const std::vector<float>& positions,
-                          engine::Node* /*button*/) {
+                          engine::NodeRef /*button*/) {
     engine::ScrollView* bar = view();
     if (bar && place_at(scroll_pos, distance) >= 0 &&
         static_cast<std::size_t>(btnNumber) < positions.size()) {
@@ -98,14 +99,14 @@ void swipe::centre(int place) {
     core::Global::registry(game()).popup_current_level = place;
     if (global && static_cast<std::size_t>(place) < global->game_type.size()) {
         current_text = global->game_type[static_cast<std::size_t>(place)];
-        if (engine::Node* label = global->canvas_find("Game_Popup/Game_Type");
+        if (engine::NodeRef label = global->canvas_find("Game_Popup/Game_Type");
             label && label->text())
             label->text()->text = current_text;
     }
     if (!imageContent)
         return;
     for (std::size_t k = 0; k < imageContent->child_count(); ++k) {
-        engine::Node& dot = *imageContent->child(k);
+        engine::NodeRef dot = *imageContent->child(k);
         const bool centred = static_cast<int>(k) == place;
         const float target = centred ? 1.2f : 0.8f;
         const engine::Vec3 s = dot.local_scale();
@@ -123,12 +124,12 @@ void swipe::centre(int place) {
 }
 
 void swipe::fade_places() {
-    for (const auto& place : node().children()) {
+    for (engine::NodeRef place : node().children()) {
         const engine::Vec3 at = place->world_position();
         const float r = std::sqrt(at.x * at.x + at.y * at.y + at.z * at.z);
         const float f = r <= 0 ? 1 : std::min(1.0f, kFadeDistance / r);
         for (const char* part : {"bg", "game_icon", "play_web", "playstore"})
-            if (engine::Node* image = place->child(part)) {
+            if (engine::NodeRef image = place->child(part)) {
                 if (engine::UiImage* ui = image->image())
                     ui->color.a = f;
                 else if (engine::Sprite* sprite = image->sprite())

@@ -61,7 +61,7 @@ class swipe : public engine::Component {
     // its siblings: glides to that place.
     void WhichBtnClicked(int index);
     // One frame of a programmed glide towards place btnNumber.
-    void GecisiDuzenle(float distance, const std::vector<float>& positions, engine::Node* button);
+    void GecisiDuzenle(float distance, const std::vector<float>& positions, engine::NodeRef button);
 
     [[nodiscard]] std::vector<engine::SceneProblem> lint_problems() const override;
 

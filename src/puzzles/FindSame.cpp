@@ -4,7 +4,7 @@
 #include "engine/Describe.hpp"
 #include "engine/Game.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
 #include "puzzles/frame/Pieces.hpp"
 #include "puzzles/frame/Property.hpp"
 
@@ -18,8 +18,8 @@ constexpr float kHalfTurn = 0.5f;
 constexpr float kPairTestDelay = 1.0f;
 constexpr float kInputBackDelay = 1.1f;
 
-void set_face_scale(engine::Node& card, float scale) {
-    if (engine::Node* face = card.child("ans"))
+void set_face_scale(engine::NodeRef card, float scale) {
+    if (engine::NodeRef face = card.child("ans"))
         face->set_local_scale({scale, scale, scale});
 }
 
@@ -33,14 +33,14 @@ void FindSame::describe(engine::Describe<FindSame>& d) {
     describe_frame(d);
 }
 
-engine::Node* FindSame::card(int k) const {
+engine::NodeRef FindSame::card(int k) const {
     return node().child(numbered("b", k));
 }
 
 void FindSame::start() {
     PuzzleFrame::start();
     for (int k = 1; k <= total_objects; ++k) {
-        engine::Node* c = card(k);
+        engine::NodeRef c = card(k);
         if (!c)
             continue;
         ensure_collider(*c);
@@ -49,32 +49,32 @@ void FindSame::start() {
     }
 }
 
-engine::Sequence FindSame::turn(engine::Node& c, float face_scale) {
+engine::Sequence FindSame::turn(engine::NodeRef c, float face_scale) {
     engine::TweenManager& tweens = game().tweens();
     engine::Sequence s = tweens.sequence();
     s.append(tweens.rotate(c, {0, 90, 0}, kHalfTurn))
-        .append_callback([&c, face_scale] { set_face_scale(c, face_scale); })
+        .append_callback([c, face_scale] { set_face_scale(c, face_scale); })
         .append(tweens.rotate(c, {0, 0, 0}, kHalfTurn))
         .target(c);
     s.owner(*this);
     return s;
 }
 
-void FindSame::click_fun(engine::Node& target) {
+void FindSame::click_fun(engine::NodeRef target) {
     if (target.name() == "skip") {
         skip_tapped();
         return;
     }
-    const Property* p = property_of(&target);
+    const Property* p = property_of(target.get());
     if (!p || p->pro != 0)
         return;
     if (!mclip1) {
         if (core::Global* g = global())
             g->Play_Sound("clk_snd");
-        mclip1 = &target;
+        mclip1 = target.get();
         scale_Sequence = turn(target, 1);
-    } else if (!mclip2 && &target != mclip1) {
-        mclip2 = &target;
+    } else if (!mclip2 && target != mclip1) {
+        mclip2 = target.get();
         move = false;
         scale_Sequence2 = turn(target, 1);
         invoke("cond_chk", kPairTestDelay);
@@ -84,7 +84,7 @@ void FindSame::click_fun(engine::Node& target) {
 void FindSame::cond_chk() {
     if (!mclip1 || !mclip2)
         return;
-    if (engine::Node* face = mclip2->child("ans"))
+    if (engine::NodeRef face = mclip2->child("ans"))
         face->set_active(true);
     Property& first = ensure_property(*mclip1);
     Property& second = ensure_property(*mclip2);
@@ -119,7 +119,7 @@ void FindSame::reset_board() {
     scale_Sequence.kill();
     scale_Sequence2.kill();
     for (int k = 1; k <= total_objects; ++k) {
-        engine::Node* c = card(k);
+        engine::NodeRef c = card(k);
         Property* p = property_of(c);
         if (!p)
             continue;
@@ -137,7 +137,7 @@ void FindSame::reset_board() {
 void FindSame::validate(PuzzleReport& report) const {
     std::map<std::string, int> pairs;
     for (int k = 1; k <= total_objects; ++k) {
-        const engine::Node* c = card(k);
+        engine::NodeRef c = card(k);
         if (!c) {
             report.problem(node(), "cards", "\"" + numbered("b", k) + "\" is missing");
             continue;

@@ -26,16 +26,16 @@ class FindSame : public PuzzleFrame {
     void start() override;
     void validate(PuzzleReport& report) const override;
 
-    void click_fun(engine::Node& target);
+    void click_fun(engine::NodeRef target);
     void cond_chk();
     void check_fun();
     void enable_fun() { move = true; }
 
   private:
-    void on_press(engine::Node& target) override { click_fun(target); }
+    void on_press(engine::NodeRef target) override { click_fun(target); }
     void reset_board() override;
-    [[nodiscard]] engine::Node* card(int k) const;
-    engine::Sequence turn(engine::Node& card, float face_scale);
+    [[nodiscard]] engine::NodeRef card(int k) const;
+    engine::Sequence turn(engine::NodeRef card, float face_scale);
 };
 
 } // namespace puzzles

@@ -2,7 +2,8 @@
 
 #include "engine/Describe.hpp"
 #include "engine/Game.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
+#include "engine/RenderParts.hpp"
 #include "puzzles/frame/Pieces.hpp"
 #include "puzzles/frame/Property.hpp"
 
@@ -23,7 +24,7 @@ void Find_The_Difference::describe(engine::Describe<Find_The_Difference>& d) {
     describe_frame(d);
 }
 
-engine::Node* Find_The_Difference::mark(char side, int k) const {
+engine::NodeRef Find_The_Difference::mark(char side, int k) const {
     return node().find(numbered(std::string(1, side), k) + "/circle");
 }
 
@@ -31,7 +32,7 @@ void Find_The_Difference::start() {
     PuzzleFrame::start();
     for (int k = 1; k <= total_differences; ++k)
         for (char side : {'a', 'b'}) {
-            engine::Node* place = node().child(numbered(std::string(1, side), k));
+            engine::NodeRef place = node().child(numbered(std::string(1, side), k));
             if (!place)
                 continue;
             ensure_collider(*place);
@@ -41,21 +42,21 @@ void Find_The_Difference::start() {
         }
 }
 
-bool Find_The_Difference::takes_press(const engine::Node& target) const {
-    const Property* p = property_of(&target);
+bool Find_The_Difference::takes_press(engine::NodeRef target) const {
+    const Property* p = property_of(target.get());
     return target.name() == "skip" || (p && p->id == kDifferenceId);
 }
 
-void Find_The_Difference::click_fun(engine::Node& target) {
+void Find_The_Difference::click_fun(engine::NodeRef target) {
     if (target.name() == "skip") {
         skip_tapped();
         return;
     }
     const std::string k = target.name().substr(1);
     move = false;
-    if (engine::Node* parent = target.parent())
+    if (engine::NodeRef parent = target.parent())
         for (const char* side : {"b", "a"})
-            if (engine::Node* circle = parent->find(side + k + "/circle"))
+            if (engine::NodeRef circle = parent->find(side + k + "/circle"))
                 game().tweens().fill_image(*circle, 1, kMarkTime);
     invoke("check_fun", kTestDelay);
 }
@@ -63,7 +64,7 @@ void Find_The_Difference::click_fun(engine::Node& target) {
 int Find_The_Difference::found_differences() const {
     int found = 0;
     for (int k = 1; k <= total_differences; ++k) {
-        const engine::Node* circle = mark('a', k);
+        engine::NodeRef circle = mark('a', k);
         if (circle && circle->image() && circle->image()->fill_amount == 1)
             ++found;
     }
@@ -81,7 +82,7 @@ void Find_The_Difference::check_fun() {
 void Find_The_Difference::reset_board() {
     for (int k = 1; k <= total_differences; ++k)
         for (char side : {'a', 'b'})
-            if (engine::Node* circle = mark(side, k)) {
+            if (engine::NodeRef circle = mark(side, k)) {
                 game().tweens().kill(*circle);
                 if (circle->image())
                     circle->image()->fill_amount = 0;
@@ -95,13 +96,13 @@ void Find_The_Difference::validate(PuzzleReport& report) const {
     }
     for (int k = 1; k <= total_differences; ++k)
         for (char side : {'a', 'b'}) {
-            const engine::Node* place = node().child(numbered(std::string(1, side), k));
+            engine::NodeRef place = node().child(numbered(std::string(1, side), k));
             if (!place) {
                 report.problem(node(), "differences",
                                "\"" + numbered(std::string(1, side), k) + "\" is missing");
                 continue;
             }
-            const engine::Node* circle = place->child("circle");
+            engine::NodeRef circle = place->child("circle");
             if (!circle || !circle->image())
                 report.problem(*place, "circle", "is missing or has no image to fill");
         }

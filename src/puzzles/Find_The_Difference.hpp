@@ -24,14 +24,14 @@ class Find_The_Difference : public PuzzleFrame {
     void start() override;
     void validate(PuzzleReport& report) const override;
 
-    void click_fun(engine::Node& target);
+    void click_fun(engine::NodeRef target);
     void check_fun();
 
   private:
-    [[nodiscard]] bool takes_press(const engine::Node& target) const override;
-    void on_press(engine::Node& target) override { click_fun(target); }
+    [[nodiscard]] bool takes_press(engine::NodeRef target) const override;
+    void on_press(engine::NodeRef target) override { click_fun(target); }
     void reset_board() override;
-    [[nodiscard]] engine::Node* mark(char side, int k) const;
+    [[nodiscard]] engine::NodeRef mark(char side, int k) const;
     [[nodiscard]] int found_differences() const;
 };
 

@@ -3,7 +3,7 @@
 #include "core/Global.hpp"
 #include "engine/Describe.hpp"
 #include "engine/Game.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
 #include "puzzles/frame/Pieces.hpp"
 #include "puzzles/frame/Property.hpp"
 #include "puzzles/frame/PuzzleReport.hpp"
@@ -22,11 +22,11 @@ void Move_Row_Col::describe(engine::Describe<Move_Row_Col>& d) {
     describe_frame(d);
 }
 
-engine::Node* Move_Row_Col::block(int k) const {
+engine::NodeRef Move_Row_Col::block(int k) const {
     return node().child(numbered("b", k));
 }
 
-engine::Node* Move_Row_Col::arrow(int d) const {
+engine::NodeRef Move_Row_Col::arrow(int d) const {
     return arrow_mc ? arrow_mc->child(numbered("btn", d)) : nullptr;
 }
 
@@ -45,17 +45,17 @@ void Move_Row_Col::start() {
     PuzzleFrame::start();
     arrow_mc = node().child("arrow_mc");
     for (int n = 1; n <= total_boxes; ++n)
-        if (engine::Node* h = node().child(numbered("h", n)))
+        if (engine::NodeRef h = node().child(numbered("h", n)))
             ensure_property(*h);
     for (int d = 1; d <= 4; ++d)
-        if (engine::Node* a = arrow(d)) {
+        if (engine::NodeRef a = arrow(d)) {
             Property& p = ensure_property(*a);
             ensure_collider(*a);
             p.val = d;
             p.id = kButtonId;
         }
     for (int k = 1; k <= total_objects; ++k)
-        if (engine::Node* b = block(k)) {
+        if (engine::NodeRef b = block(k)) {
             Property& p = ensure_property(*b);
             if (!p.has_started())
                 p.record_start_state();
@@ -97,13 +97,13 @@ void Move_Row_Col::set_up_blocks() {
     }
 }
 
-bool Move_Row_Col::takes_press(const engine::Node& target) const {
-    const Property* p = property_of(&target);
+bool Move_Row_Col::takes_press(engine::NodeRef target) const {
+    const Property* p = property_of(target.get());
     return target.name() == "skip" || (p && (p->id == kBlockId || p->id == kButtonId));
 }
 
-void Move_Row_Col::on_press(engine::Node& target) {
-    const Property* p = property_of(&target);
+void Move_Row_Col::on_press(engine::NodeRef target) {
+    const Property* p = property_of(target.get());
     if (p && p->id == kButtonId)
         btn_clk(target);
     else
@@ -127,7 +127,7 @@ bool Move_Row_Col::arrow_open(int step) const {
     return state(next) == "no" && cell(next + step) && state(next + step) == "empty";
 }
 
-void Move_Row_Col::on_clk(engine::Node& target) {
+void Move_Row_Col::on_clk(engine::NodeRef target) {
     if (target.name() == "skip") {
         skip_tapped();
         return;
@@ -137,13 +137,13 @@ void Move_Row_Col::on_clk(engine::Node& target) {
     if (!arrow_mc)
         return;
     arrow_mc->set_active(true);
-    clip_pos = property_of(&target)->pos;
+    clip_pos = property_of(target.get())->pos;
     arrow_mc->set_local_position(target.local_position());
     for (int d = 1; d <= 4; ++d)
-        if (engine::Node* a = arrow(d))
+        if (engine::NodeRef a = arrow(d))
             a->set_active(false);
     for (int d = 1; d <= 4; ++d)
-        if (engine::Node* a = arrow(d); a && arrow_open(kSteps[static_cast<std::size_t>(d)]))
+        if (engine::NodeRef a = arrow(d); a && arrow_open(kSteps[static_cast<std::size_t>(d)]))
             a->set_active(true);
 }
 
@@ -161,21 +161,21 @@ int Move_Row_Col::landing_cell(int step) const {
     return landing;
 }
 
-engine::Node* Move_Row_Col::block_on(int n) const {
+engine::NodeRef Move_Row_Col::block_on(int n) const {
     for (int k = 1; k <= total_objects; ++k)
         if (const Property* p = property_of(block(k)); p && p->pos == n)
             return block(k);
     return nullptr;
 }
 
-void Move_Row_Col::btn_clk(engine::Node& arrow_node) {
+void Move_Row_Col::btn_clk(engine::NodeRef arrow_node) {
     if (arrow_mc)
         arrow_mc->set_active(false);
-    const int d = property_of(&arrow_node)->val;
+    const int d = property_of(arrow_node.get())->val;
     if (d < 1 || d > 4)
         return;
     const int landing = landing_cell(kSteps[static_cast<std::size_t>(d)]);
-    engine::Node* b = block_on(clip_pos);
+    engine::NodeRef b = block_on(clip_pos);
     Property* to = cell(landing);
     if (!to || !b)
         return;
@@ -203,11 +203,11 @@ void Move_Row_Col::check_fun() {
 void Move_Row_Col::reset_board() {
     drop_pending_check(); // input comes back at once, not when the left slide would have ended
     for (int d = 1; d <= 4; ++d)
-        if (engine::Node* a = arrow(d))
+        if (engine::NodeRef a = arrow(d))
             a->set_active(false);
     set_up_cells();
     for (int k = 1; k <= total_objects; ++k)
-        if (engine::Node* b = block(k); b && property_of(b)) {
+        if (engine::NodeRef b = block(k); b && property_of(b)) {
             game().tweens().kill(*b);
             property_of(b)->restore_position_and_scale();
             show_glow(b, false); // every block is back on its start cell, off its target
@@ -218,7 +218,7 @@ void Move_Row_Col::reset_board() {
 void Move_Row_Col::validate(PuzzleReport& report) const {
     require_numbered_children(report, node(), "h", 1, total_boxes, "cells");
     require_numbered_children(report, node(), "b", 1, total_objects, "blocks");
-    if (const engine::Node* cross = node().child("arrow_mc"))
+    if (engine::NodeRef cross = node().child("arrow_mc"))
         require_numbered_children(report, *cross, "btn", 1, 4, "arrows");
     else
         report.require_child(node(), "arrow_mc", "arrow_mc");

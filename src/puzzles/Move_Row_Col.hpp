@@ -51,18 +51,18 @@ class Move_Row_Col : public PuzzleFrame {
     void start() override;
     void validate(PuzzleReport& report) const override;
 
-    void on_clk(engine::Node& target);
-    void btn_clk(engine::Node& arrow);
+    void on_clk(engine::NodeRef target);
+    void btn_clk(engine::NodeRef arrow);
     void check_fun();
 
   private:
-    [[nodiscard]] bool takes_press(const engine::Node& target) const override;
-    void on_press(engine::Node& target) override;
+    [[nodiscard]] bool takes_press(engine::NodeRef target) const override;
+    void on_press(engine::NodeRef target) override;
     void reset_board() override;
     void set_up_cells();
     void set_up_blocks();
-    [[nodiscard]] engine::Node* block(int k) const;
-    [[nodiscard]] engine::Node* arrow(int d) const;
+    [[nodiscard]] engine::NodeRef block(int k) const;
+    [[nodiscard]] engine::NodeRef arrow(int d) const;
     [[nodiscard]] Property* cell(int n) const;
     [[nodiscard]] std::string state(int n) const;
     // Cell n exists and lies in the row (steps of 1) or the column of cell `from`.
@@ -70,7 +70,7 @@ class Move_Row_Col : public PuzzleFrame {
     [[nodiscard]] bool arrow_open(int step) const;
     // Where a block on clip_pos comes to rest going `step`; 0 when it cannot move.
     [[nodiscard]] int landing_cell(int step) const;
-    [[nodiscard]] engine::Node* block_on(int n) const;
+    [[nodiscard]] engine::NodeRef block_on(int n) const;
 };
 
 } // namespace puzzles

@@ -5,7 +5,8 @@
 #include "engine/Describe.hpp"
 #include "engine/Game.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
+#include "engine/RenderParts.hpp"
 #include "puzzles/frame/Pieces.hpp"
 #include "puzzles/frame/Property.hpp"
 
@@ -19,22 +20,22 @@ constexpr int kSumView = 101;
 // The HUD button class every lock button carries (it forwards releases to click_fun).
 constexpr const char* kHudButtonClass = "Click_fun";
 
-bool has_component_named(const engine::Node& node, std::string_view class_name) {
+bool has_component_named(engine::NodeRef node, std::string_view class_name) {
     for (const auto& c : node.components())
         if (c->class_info().name == class_name)
             return true;
     return false;
 }
 
-void show_child(engine::Node& parent, int index, bool shown) {
+void show_child(engine::NodeRef parent, int index, bool shown) {
     if (index < 0)
         return;
-    if (engine::Node* child = parent.child(static_cast<std::size_t>(index)))
+    if (engine::NodeRef child = parent.child(static_cast<std::size_t>(index)))
         child->set_active(shown);
 }
 
-void show_named(engine::Node& parent, std::string_view name, bool shown) {
-    if (engine::Node* child = parent.child(name))
+void show_named(engine::NodeRef parent, std::string_view name, bool shown) {
+    if (engine::NodeRef child = parent.child(name))
         child->set_active(shown);
 }
 
@@ -66,11 +67,11 @@ NumberLock::Mode NumberLock::mode() const {
     return Mode::DigitWheel;
 }
 
-std::vector<engine::Node*> NumberLock::buttons() const {
-    std::vector<engine::Node*> found;
+std::vector<engine::NodeRef> NumberLock::buttons() const {
+    std::vector<engine::NodeRef> found;
     const int children = static_cast<int>(node().child_count());
     for (int k = 1; k <= children; ++k)
-        if (engine::Node* button = node().child(numbered("b", k)))
+        if (engine::NodeRef button = node().child(numbered("b", k)))
             found.push_back(button);
     return found;
 }
@@ -80,14 +81,14 @@ void NumberLock::start() {
     total_buttons = 0;
     if (!game().classes().find(kHudButtonClass))
         log().info(std::string(kHudButtonClass) + ": not available in this build yet");
-    for (engine::Node* button : buttons())
+    for (engine::NodeRef button : buttons())
         set_up_button(*button, *number_after(button->name()));
     if (loader)
-        if (engine::Node* image = loader_image())
+        if (engine::NodeRef image = loader_image())
             ensure_property(*image);
 }
 
-void NumberLock::set_up_button(engine::Node& button, int k) {
+void NumberLock::set_up_button(engine::NodeRef button, int k) {
     ++total_buttons;
     if (!has_component_named(button, kHudButtonClass) && game().classes().find(kHudButtonClass))
         button.add_component(kHudButtonClass);
@@ -104,15 +105,15 @@ int NumberLock::dial_start_value(const Property& p) const {
     return p.pos;
 }
 
-engine::Node* NumberLock::loader_image() const {
+engine::NodeRef NumberLock::loader_image() const {
     return node().find("bg/loader");
 }
 
-void NumberLock::click_fun(engine::Node& clk_node) {
+void NumberLock::click_fun(engine::NodeRef clk_node) {
     core::Global* g = global();
     if (!g || g->flag(registry().code_arr, current_zoom(), "code_arr[current_zoom]"))
         return;
-    Property* p = property_of(&clk_node);
+    Property* p = property_of(clk_node.get());
     if (!p) {
         log().error(class_name() + ": " + clk_node.path() + " is no button of this lock");
         return;
@@ -138,7 +139,7 @@ void NumberLock::click_fun(engine::Node& clk_node) {
     invoke("check_fun", kPressTestDelay);
 }
 
-void NumberLock::press_in_sequence(engine::Node& button) {
+void NumberLock::press_in_sequence(engine::NodeRef button) {
     if (order_click_blink_effect) {
         engine::TweenManager& tweens = game().tweens();
         tweens.kill(button);
@@ -153,13 +154,13 @@ void NumberLock::press_in_sequence(engine::Node& button) {
     val_get_arr.push_back(button.name().substr(1));
 }
 
-void NumberLock::press_counter(engine::Node& button) {
+void NumberLock::press_counter(engine::NodeRef button) {
     const std::optional<int> k = number_after(button.name());
     if (k && value_slot(*k))
         ++val_arr[static_cast<std::size_t>(*k)];
 }
 
-void NumberLock::press_dial(engine::Node& button, Property& p) {
+void NumberLock::press_dial(engine::NodeRef button, Property& p) {
     p.pro += rot_angle;
     if (p.pos != 0 && p.pro > p.pos) {
         button.set_local_euler({0, 0, 0});
@@ -172,7 +173,7 @@ void NumberLock::press_dial(engine::Node& button, Property& p) {
     game().tweens().rotate(button, {0, 0, static_cast<float>(p.pro)}, 0.2f);
 }
 
-void NumberLock::press_digit_wheel(engine::Node& button, const Property& p) {
+void NumberLock::press_digit_wheel(engine::NodeRef button, const Property& p) {
     if (!value_slot(p.val))
         return;
     int& value = val_arr[static_cast<std::size_t>(p.val)];
@@ -183,7 +184,7 @@ void NumberLock::press_digit_wheel(engine::Node& button, const Property& p) {
     show_child(button, value, true);
 }
 
-void NumberLock::squeeze(engine::Node& button) {
+void NumberLock::squeeze(engine::NodeRef button) {
     engine::TweenManager& tweens = game().tweens();
     const engine::Vec3 scale = button.local_scale();
     tweens.sequence()
@@ -252,7 +253,7 @@ std::optional<std::string> NumberLock::sequence_entry() {
 
 void NumberLock::fill_loader(float progress) {
     loader_progress_ = progress;
-    engine::Node* image = loader_image();
+    engine::NodeRef image = loader_image();
     if (!image)
         return;
     // Earlier fills stop first, so the new one is the one that stays.
@@ -276,7 +277,7 @@ bool NumberLock::sums_of_view_101_hold() const {
 
 void NumberLock::reset_sequence() {
     val_get_arr.clear();
-    for (engine::Node* button : buttons()) {
+    for (engine::NodeRef button : buttons()) {
         show_named(*button, "top", true);
         show_named(*button, "bot", false);
     }
@@ -284,7 +285,7 @@ void NumberLock::reset_sequence() {
 
 void NumberLock::reset_board() {
     if (mode() == Mode::DigitWheel)
-        for (engine::Node* button : buttons()) {
+        for (engine::NodeRef button : buttons()) {
             const Property* p = property_of(button);
             if (p && value_slot(p->val))
                 show_child(*button, val_arr[static_cast<std::size_t>(p->val)], false);
@@ -294,14 +295,14 @@ void NumberLock::reset_board() {
     val_arr.assign(kValueSlots, 0);
     if (mode() == Mode::Sequence) {
         loader_progress_ = 0;
-        if (engine::Node* image = loader_image(); image && image->image()) {
+        if (engine::NodeRef image = loader_image(); image && image->image()) {
             game().tweens().kill(*image);
             image->image()->fill_amount = 0;
         }
         reset_sequence();
     }
     if (mode() == Mode::Dial)
-        for (engine::Node* button : buttons()) {
+        for (engine::NodeRef button : buttons()) {
             Property& p = ensure_property(*button);
             p.pro = engine::round_half_even(p.rotation.z);
             button->set_local_euler({0, 0, static_cast<float>(p.pro)});
@@ -311,7 +312,7 @@ void NumberLock::reset_board() {
 }
 
 void NumberLock::validate(PuzzleReport& report) const {
-    const std::vector<engine::Node*> found = buttons();
+    const std::vector<engine::NodeRef> found = buttons();
     if (found.empty()) {
         report.problem(node(), "buttons", "has no buttons \"b1\", \"b2\", ...");
         return;
@@ -323,7 +324,7 @@ void NumberLock::validate(PuzzleReport& report) const {
         report.problem(*found.back(), "buttons", "numbers above 96 have no value slot");
     validate_answer(report, found);
     if (mode() == Mode::Sequence)
-        for (const engine::Node* button : found)
+        for (engine::NodeRef button : found)
             for (const char* look : {"top", "bot"})
                 if (!button->child(look))
                     report.warning(*button, look, "is missing: the press cannot be seen");
@@ -332,7 +333,7 @@ void NumberLock::validate(PuzzleReport& report) const {
 }
 
 void NumberLock::validate_answer(PuzzleReport& report,
-                                 const std::vector<engine::Node*>& found) const {
+                                 const std::vector<engine::NodeRef>& found) const {
     if (answer.empty()) {
         report.problem(node(), "answer", "is empty");
         return;

@@ -52,8 +52,8 @@ class NumberLock : public PuzzleFrame, public core::ButtonParent {
     void validate(PuzzleReport& report) const override;
 
     // A released button of this lock (from the HUD component).
-    void click_fun(engine::Node& clk_node);
-    void button_released(engine::Node& button) override { click_fun(button); }
+    void click_fun(engine::NodeRef clk_node);
+    void button_released(engine::NodeRef button) override { click_fun(button); }
     void skip_pressed() override { skip_fun(); }
     void check_fun();
 
@@ -62,16 +62,16 @@ class NumberLock : public PuzzleFrame, public core::ButtonParent {
     [[nodiscard]] Mode mode() const;
 
     void reset_board() override;
-    void set_up_button(engine::Node& button, int k);
-    [[nodiscard]] std::vector<engine::Node*> buttons() const;
+    void set_up_button(engine::NodeRef button, int k);
+    [[nodiscard]] std::vector<engine::NodeRef> buttons() const;
     [[nodiscard]] int dial_start_value(const Property& p) const;
     [[nodiscard]] bool value_slot(int k) const { return k >= 0 && k < kValueSlots; }
 
-    void press_in_sequence(engine::Node& button);
-    void press_counter(engine::Node& button);
-    void press_dial(engine::Node& button, Property& p);
-    void press_digit_wheel(engine::Node& button, const Property& p);
-    void squeeze(engine::Node& button);
+    void press_in_sequence(engine::NodeRef button);
+    void press_counter(engine::NodeRef button);
+    void press_dial(engine::NodeRef button, Property& p);
+    void press_digit_wheel(engine::NodeRef button, const Property& p);
+    void squeeze(engine::NodeRef button);
 
     // The entered text, or nothing when the test stops here (the sequence test resets a
     // wrong or clueless entry and lets a right beginning go on).
@@ -81,9 +81,9 @@ class NumberLock : public PuzzleFrame, public core::ButtonParent {
     void reset_sequence();
     void fill_loader(float progress);
 
-    void validate_answer(PuzzleReport& report, const std::vector<engine::Node*>& found) const;
+    void validate_answer(PuzzleReport& report, const std::vector<engine::NodeRef>& found) const;
 
-    [[nodiscard]] engine::Node* loader_image() const;
+    [[nodiscard]] engine::NodeRef loader_image() const;
     float loader_progress_ = 0;
 };
 

@@ -4,7 +4,8 @@
 #include "engine/Describe.hpp"
 #include "engine/Game.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
+#include "engine/RenderParts.hpp"
 #include "puzzles/frame/Pieces.hpp"
 #include "puzzles/frame/Property.hpp"
 
@@ -16,7 +17,7 @@ constexpr float kLineWidth = 0.2f;
 constexpr float kLineZ = -10;
 
 // Line points are local to the dot; the path is laid out in world space.
-void set_line_point(engine::Node& dot, std::size_t index, engine::Vec3 world) {
+void set_line_point(engine::NodeRef dot, std::size_t index, engine::Vec3 world) {
     engine::LineStrip* line = dot.line();
     if (!line)
         return;
@@ -27,7 +28,7 @@ void set_line_point(engine::Node& dot, std::size_t index, engine::Vec3 world) {
         line->points[index] = *local;
 }
 
-engine::Vec3 at_line_depth(const engine::Node& n) {
+engine::Vec3 at_line_depth(engine::NodeRef n) {
     engine::Vec3 p = n.world_position();
     p.z = kLineZ;
     return p;
@@ -52,23 +53,23 @@ void Pattern_Lock2::start() {
     set_line_point(node(), 0, at_line_depth(node()));
 }
 
-engine::Node* Pattern_Lock2::dot(int k) const {
-    engine::Node* parent = node().parent();
+engine::NodeRef Pattern_Lock2::dot(int k) const {
+    engine::NodeRef parent = node().parent();
     return parent ? parent->child(numbered("b", k)) : nullptr;
 }
 
 bool Pattern_Lock2::on_path() const {
-    const Property* p = property_of(&node());
+    const Property* p = property_of(node().get());
     return p && p->val != 0;
 }
 
 void Pattern_Lock2::join_path() {
     PatternLockPath& shared_path = path();
-    shared_path.current_mc = &node();
+    shared_path.current_mc = node().get();
     shared_path.touch_str += node().name();
     ensure_property(node()).val = 1;
-    shared_path.line = &node();
-    if (engine::Node* circle = node().child("circle"))
+    shared_path.line = node().get();
+    if (engine::NodeRef circle = node().child("circle"))
         circle->set_active(true);
 }
 
@@ -78,7 +79,7 @@ void Pattern_Lock2::on_pointer_down() {
     PatternLockPath& shared_path = path();
     shared_path.last_mc = nullptr;
     shared_path.connect_click = true;
-    shared_path.current_mc = &node();
+    shared_path.current_mc = node().get();
     if (!on_path())
         join_path();
 }
@@ -92,7 +93,7 @@ void Pattern_Lock2::on_pointer_drag() {
     set_line_point(*shared_path.line, 1, pointer);
 }
 
-bool Pattern_Lock2::enterable_from(const engine::Node& from) const {
+bool Pattern_Lock2::enterable_from(engine::NodeRef from) const {
     const std::optional<int> number = number_after(from.name());
     return number &&
            available_paths.find("," + std::to_string(*number) + ",") != std::string::npos &&
@@ -123,10 +124,10 @@ void Pattern_Lock2::on_pointer_up() {
 }
 
 int Pattern_Lock2::dots_on_path() const {
-    const engine::Node* parent = node().parent();
+    engine::NodeRef parent = node().parent();
     int count = 0;
     for (int k = 1; k <= kDots; ++k) {
-        const engine::Node* circle = parent ? parent->find(numbered("b", k) + "/circle") : nullptr;
+        engine::NodeRef circle = parent ? parent->find(numbered("b", k) + "/circle") : nullptr;
         if (circle && circle->active_self())
             ++count;
     }
@@ -135,7 +136,7 @@ int Pattern_Lock2::dots_on_path() const {
 
 bool Pattern_Lock2::every_dot_sound() const {
     for (int k = 1; k <= kDots; ++k) {
-        const engine::Node* d = dot(k);
+        engine::NodeRef d = dot(k);
         const Pattern_Lock2* lock = d ? d->get_component<Pattern_Lock2>() : nullptr;
         if (!lock || !lock->solvable())
             return false;
@@ -155,10 +156,10 @@ void Pattern_Lock2::reset_fun() {
     shared_path.current_mc = nullptr;
     shared_path.touch_str.clear();
     for (int k = 1; k <= kDots; ++k) {
-        engine::Node* d = dot(k);
+        engine::NodeRef d = dot(k);
         if (!d)
             continue;
-        if (engine::Node* circle = d->child("circle"))
+        if (engine::NodeRef circle = d->child("circle"))
             circle->set_active(false);
         if (Property* p = property_of(d))
             p->val = 0;
@@ -180,7 +181,7 @@ void Pattern_Lock2::validate(PuzzleReport& report) const {
     if (!number_after(node().name()))
         report.problem(node(), "name", "a dot is named \"b\" + its number");
     if (node().name() == "b1") {
-        if (const engine::Node* parent = node().parent())
+        if (engine::NodeRef parent = node().parent())
             require_numbered_children(report, *parent, "b", 1, kDots, "dots");
         return; // the path starts here; it is never entered
     }

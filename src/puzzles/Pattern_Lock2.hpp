@@ -56,10 +56,10 @@ class Pattern_Lock2 : public PuzzleFrame {
   private:
     void reset_board() override { reset_fun(); }
     [[nodiscard]] PatternLockPath& path() const { return shared<PatternLockPath>(); }
-    [[nodiscard]] bool enterable_from(const engine::Node& from) const;
+    [[nodiscard]] bool enterable_from(engine::NodeRef from) const;
     [[nodiscard]] bool on_path() const;
     void join_path();
-    [[nodiscard]] engine::Node* dot(int k) const;
+    [[nodiscard]] engine::NodeRef dot(int k) const;
     [[nodiscard]] int dots_on_path() const;
     [[nodiscard]] bool every_dot_sound() const;
     void collapse_segment();

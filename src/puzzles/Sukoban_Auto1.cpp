@@ -3,7 +3,7 @@
 #include "core/Global.hpp"
 #include "engine/Describe.hpp"
 #include "engine/Game.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
 #include "puzzles/frame/Pieces.hpp"
 #include "puzzles/frame/Property.hpp"
 #include "puzzles/frame/PuzzleReport.hpp"
@@ -17,8 +17,8 @@ constexpr const char* kTemplates[] = {"b_mc", "block_mc", "box_mc", "ans_mc", "m
 constexpr std::array<engine::Key, 4> kArrowKeys{engine::Key::Left, engine::Key::Right,
                                                 engine::Key::Up, engine::Key::Down};
 
-void show_child(engine::Node* n, const char* name, bool shown) {
-    if (engine::Node* c = n ? n->child(name) : nullptr)
+void show_child(engine::NodeRef n, const char* name, bool shown) {
+    if (engine::NodeRef c = n ? n->child(name) : nullptr)
         c->set_active(shown);
 }
 
@@ -36,7 +36,7 @@ void Sukoban_Auto1::describe(engine::Describe<Sukoban_Auto1>& d) {
     describe_frame(d);
 }
 
-engine::Node* Sukoban_Auto1::arrow(int d) const {
+engine::NodeRef Sukoban_Auto1::arrow(int d) const {
     return arrow_mc ? arrow_mc->child(numbered("btn", d)) : nullptr;
 }
 
@@ -46,7 +46,7 @@ Property* Sukoban_Auto1::cell(int n) const {
     return property_of(node().child(numbered("b", n)));
 }
 
-engine::Node* Sukoban_Auto1::box(int k) const {
+engine::NodeRef Sukoban_Auto1::box(int k) const {
     return node().child(numbered("box", k));
 }
 
@@ -58,33 +58,33 @@ void Sukoban_Auto1::start() {
         return; // a template or the row length is missing: only the skip is offered
     lay_out(true);
     for (int d = 1; d <= 4; ++d)
-        if (engine::Node* a = arrow(d)) {
+        if (engine::NodeRef a = arrow(d)) {
             Property& p = ensure_property(*a);
             ensure_collider(*a);
             p.val = d;
             p.id = "button";
         }
-    show_child(&node(), "arrow_alert", true);
+    show_child(node().get(), "arrow_alert", true);
 }
 
-engine::Node* Sukoban_Auto1::part(bool cloning, const char* template_name,
-                                  const std::string& name) {
+engine::NodeRef Sukoban_Auto1::part(bool cloning, const char* template_name,
+                                    const std::string& name) {
     if (!cloning)
         return node().child(name);
-    engine::Node* copy = game().instantiate(*node().child(template_name), node());
+    engine::NodeRef copy = game().instantiate(*node().child(template_name), node());
     copy->set_name(name);
     copy->set_active(true);
     return copy;
 }
 
-void Sukoban_Auto1::place(engine::Node& n, int cell_number) const {
+void Sukoban_Auto1::place(engine::NodeRef n, int cell_number) const {
     if (const Property* c = cell(cell_number))
         n.set_local_position(c->node().local_position());
 }
 
 void Sukoban_Auto1::lay_box(bool cloning, int cell_number, bool on_goal) {
     const int k = ++box_cnt;
-    engine::Node* b = part(cloning, "box_mc", numbered("box", k));
+    engine::NodeRef b = part(cloning, "box_mc", numbered("box", k));
     if (!b)
         return;
     game().tweens().kill(*b);
@@ -102,7 +102,7 @@ void Sukoban_Auto1::lay_out(bool cloning) {
     int walls = 0;
     int goals = 0;
     for (int i = 1; i <= static_cast<int>(level_arr.size()); ++i) {
-        engine::Node* n = part(cloning, "b_mc", numbered("b", i));
+        engine::NodeRef n = part(cloning, "b_mc", numbered("b", i));
         if (!n)
             continue;
         const int r = (i - 1) / row_count + 1;
@@ -119,7 +119,7 @@ void Sukoban_Auto1::lay_out(bool cloning) {
         const int code = level_arr[static_cast<std::size_t>(i - 1)];
         switch (code) {
         case 1:
-            if (engine::Node* wall = part(cloning, "block_mc", numbered("block", ++walls))) {
+            if (engine::NodeRef wall = part(cloning, "block_mc", numbered("block", ++walls))) {
                 Property& w = ensure_property(*wall);
                 w.pro = 1;
                 w.id = "block";
@@ -142,7 +142,7 @@ void Sukoban_Auto1::lay_out(bool cloning) {
             break;
         case 5:
         case 6:
-            if (engine::Node* goal = part(cloning, "ans_mc", numbered("ans", ++goals)))
+            if (engine::NodeRef goal = part(cloning, "ans_mc", numbered("ans", ++goals)))
                 place(*goal, i);
             p.id = kFit;
             p.pro = 0;
@@ -157,7 +157,7 @@ void Sukoban_Auto1::lay_out(bool cloning) {
     }
 }
 
-engine::Node* Sukoban_Auto1::held_arrow() {
+engine::NodeRef Sukoban_Auto1::held_arrow() {
     const engine::Input& input = game().input();
     for (int d = 1; d <= 4; ++d)
         if (input.key_held(kArrowKeys[static_cast<std::size_t>(d - 1)]))
@@ -167,7 +167,7 @@ engine::Node* Sukoban_Auto1::held_arrow() {
 
 void Sukoban_Auto1::update() {
     game().input().claim_arrow_keys();
-    engine::Node* key_arrow = move && registry().zoom && !closing() ? held_arrow() : nullptr;
+    engine::NodeRef key_arrow = move && registry().zoom && !closing() ? held_arrow() : nullptr;
     if (!key_arrow) {
         PuzzleFrame::update();
         return;
@@ -176,8 +176,8 @@ void Sukoban_Auto1::update() {
     btn_clk();
 }
 
-bool Sukoban_Auto1::takes_press(const engine::Node& target) const {
-    const Property* p = property_of(&target);
+bool Sukoban_Auto1::takes_press(engine::NodeRef target) const {
+    const Property* p = property_of(target.get());
     return target.name() == "skip" || (p && p->id == "button");
 }
 
@@ -203,8 +203,8 @@ bool Sukoban_Auto1::in_line(int n, int from, int step) const {
     return (step == 1 || step == -1) ? c->row == f->row : c->col == f->col;
 }
 
-void Sukoban_Auto1::flash(engine::Node& button) {
-    engine::Node* glow = button.child("glow");
+void Sukoban_Auto1::flash(engine::NodeRef button) {
+    engine::NodeRef glow = button.child("glow");
     if (!glow)
         return;
     engine::TweenManager& tweens = game().tweens();
@@ -242,7 +242,7 @@ void Sukoban_Auto1::btn_clk() {
         return;
     }
     flash(*current_target);
-    show_child(&node(), "arrow_alert", false);
+    show_child(node().get(), "arrow_alert", false);
     face(button->val);
     const int p = man->pos;
     if (!in_line(p + s, p, s)) {
@@ -268,7 +268,7 @@ bool Sukoban_Auto1::push(int p, int s) {
     if (!behind || !in_line(p + 2 * s, p, s) || behind->pro != 0 ||
         (next->pro != 2 && next->pro != 6))
         return false;
-    engine::Node* b = box(next->have_box);
+    engine::NodeRef b = box(next->have_box);
     Property* moved = property_of(b);
     if (!moved)
         return false;
@@ -309,7 +309,7 @@ void Sukoban_Auto1::reset_board() {
 void Sukoban_Auto1::validate(PuzzleReport& report) const {
     for (const char* name : kTemplates)
         report.require_child(node(), name, name);
-    if (const engine::Node* arrows = node().child("arrow_mc"))
+    if (engine::NodeRef arrows = node().child("arrow_mc"))
         require_numbered_children(report, *arrows, "btn", 1, 4, "arrow_mc");
     else
         report.require_child(node(), "arrow_mc", "arrow_mc");

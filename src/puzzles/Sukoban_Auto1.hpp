@@ -48,22 +48,22 @@ class Sukoban_Auto1 : public PuzzleFrame {
     void check_fun();
 
   private:
-    [[nodiscard]] bool takes_press(const engine::Node& target) const override;
-    void on_press(engine::Node& /*target*/) override { btn_clk(); }
+    [[nodiscard]] bool takes_press(engine::NodeRef target) const override;
+    void on_press(engine::NodeRef /*target*/) override { btn_clk(); }
     void reset_board() override;
     // Builds the board (cloning the templates) or puts it back in place.
     void lay_out(bool cloning);
-    engine::Node* part(bool cloning, const char* template_name, const std::string& name);
-    void place(engine::Node& n, int cell_number) const;
+    engine::NodeRef part(bool cloning, const char* template_name, const std::string& name);
+    void place(engine::NodeRef n, int cell_number) const;
     void lay_box(bool cloning, int cell_number, bool on_goal);
-    [[nodiscard]] engine::Node* arrow(int d) const;
+    [[nodiscard]] engine::NodeRef arrow(int d) const;
     [[nodiscard]] Property* cell(int n) const;
-    [[nodiscard]] engine::Node* box(int k) const;
+    [[nodiscard]] engine::NodeRef box(int k) const;
     // Cell n exists and lies in the row (steps of 1) or the column of cell `from`.
     [[nodiscard]] bool in_line(int n, int from, int step) const;
     [[nodiscard]] int step_of(int direction) const;
-    [[nodiscard]] engine::Node* held_arrow();
-    void flash(engine::Node& button);
+    [[nodiscard]] engine::NodeRef held_arrow();
+    void flash(engine::NodeRef button);
     void face(int direction);
     bool push(int from, int step);
 

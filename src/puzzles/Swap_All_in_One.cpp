@@ -4,7 +4,8 @@
 #include "engine/Describe.hpp"
 #include "engine/Game.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
+#include "engine/RenderParts.hpp"
 #include "puzzles/frame/Pieces.hpp"
 #include "puzzles/frame/Property.hpp"
 #include "puzzles/frame/PuzzleReport.hpp"
@@ -119,10 +120,10 @@ void Swap_All_in_One::update() {
 void Swap_All_in_One::leave_trail() {
     if (move || !mclip1 || !move_effect || !global())
         return;
-    engine::Node* tmpl = global()->Prefab_Move_effect.get();
+    engine::NodeRef tmpl = global()->Prefab_Move_effect.get();
     if (!tmpl)
         return;
-    engine::Node* ghost = game().instantiate(*tmpl, node());
+    engine::NodeRef ghost = game().instantiate(*tmpl, node());
     if (!ghost)
         return;
     const float life = _moveDuration * 0.5f;
@@ -142,7 +143,7 @@ void Swap_All_in_One::leave_trail() {
         .owner(*this);
 }
 
-void Swap_All_in_One::on_press(engine::Node& target) {
+void Swap_All_in_One::on_press(engine::NodeRef target) {
     if (how_many_empty == 0)
         click_fun(target);
     else if (how_many_empty == 1)
@@ -151,21 +152,21 @@ void Swap_All_in_One::on_press(engine::Node& target) {
         multi_empty_click_fun(target);
 }
 
-void Swap_All_in_One::single_empty_click_fun(engine::Node& target) {
+void Swap_All_in_One::single_empty_click_fun(engine::NodeRef target) {
     if (target.name() == "skip") {
         skip_tapped();
         return;
     }
-    const Property* p = property_of(&target);
+    const Property* p = property_of(target.get());
     if (!p)
         return;
-    lower(&target);
-    if (mclip1 || &target == mclip2 || !mclip2)
+    lower(target.get());
+    if (mclip1 || target.get() == mclip2 || !mclip2)
         return;
     registry().mouse_enabled = false;
     move = false;
     play("clk_snd");
-    mclip1 = &target;
+    mclip1 = target.get();
     engine::TweenManager& tweens = game().tweens();
     const engine::Vec3 base = p->scale;
     scale_Sequence = tweens.sequence();
@@ -176,8 +177,8 @@ void Swap_All_in_One::single_empty_click_fun(engine::Node& target) {
         .target(target);
     current_target = nullptr;
     raise(target, target);
-    temp_arr = neighbours_of(cell_of(&target));
-    if (move_allowed(cell_of(&target), cell_of(mclip2.get()))) {
+    temp_arr = neighbours_of(cell_of(target.get()));
+    if (move_allowed(cell_of(target.get()), cell_of(mclip2.get()))) {
         play("move_btn_snd");
         run_move(_moveDuration);
         invoke("check_fun", _moveDuration + 0.1f);
@@ -189,11 +190,11 @@ void Swap_All_in_One::single_empty_click_fun(engine::Node& target) {
 }
 
 // Token mode reads "skip" and "view" as the exchange mode does; only a piece differs.
-void Swap_All_in_One::multi_empty_click_fun(engine::Node& target) {
+void Swap_All_in_One::multi_empty_click_fun(engine::NodeRef target) {
     click_fun(target);
 }
 
-void Swap_All_in_One::piece_tapped(engine::Node& tapped) {
+void Swap_All_in_One::piece_tapped(engine::NodeRef tapped) {
     if (how_many_empty > 1)
         token_tap(tapped);
     else
@@ -216,8 +217,8 @@ int Swap_All_in_One::tested_count() const {
 }
 
 void Swap_All_in_One::show_glow(int k, bool shown) {
-    engine::Node* b = piece(k);
-    if (engine::Node* glow = b ? b->child("glow") : nullptr)
+    engine::NodeRef b = piece(k);
+    if (engine::NodeRef glow = b ? b->child("glow") : nullptr)
         glow->set_active(shown && clue_holds());
 }
 
@@ -275,8 +276,8 @@ void Swap_All_in_One::on_checked(bool solved) {
 
 void Swap_All_in_One::reset_board() {
     for (int c = 1; c <= piece_count(); ++c)
-        if (engine::Node* b = piece(c))
-            if (engine::Node* glow = b->child("glow"))
+        if (engine::NodeRef b = piece(c))
+            if (engine::NodeRef glow = b->child("glow"))
                 glow->set_active(false);
     SwapBoard::reset_board();
 }

@@ -52,17 +52,17 @@ class Swap_All_in_One : public SwapBoard {
     void update() override;
     void validate(PuzzleReport& report) const override;
 
-    void single_empty_click_fun(engine::Node& target);
-    void multi_empty_click_fun(engine::Node& target);
+    void single_empty_click_fun(engine::NodeRef target);
+    void multi_empty_click_fun(engine::NodeRef target);
     void move_enab_fun() override;
 
   private:
-    void piece_tapped(engine::Node& tapped) override;
+    void piece_tapped(engine::NodeRef tapped) override;
     [[nodiscard]] int piece_count() const override;
     [[nodiscard]] const NeighbourTable& neighbour_table() const override { return main_arr; }
     [[nodiscard]] MoveStyle move_style() const override;
     [[nodiscard]] bool move_allowed(int from_cell, int to_cell) const override;
-    void on_press(engine::Node& target) override;
+    void on_press(engine::NodeRef target) override;
     void prepare_piece(Property& piece, int k) override;
     void complete_move() override;
     [[nodiscard]] bool board_solved() override;

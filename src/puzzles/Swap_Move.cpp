@@ -2,7 +2,7 @@
 
 #include "engine/Describe.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
 #include "puzzles/frame/Pieces.hpp"
 #include "puzzles/frame/Property.hpp"
 #include "puzzles/frame/PuzzleReport.hpp"
@@ -43,7 +43,7 @@ const std::array<std::array<int, 6>, Swap_Move::total_buttons + 1>& Swap_Move::m
 void Swap_Move::start() {
     SwapBoard::start();
     for (int b = 1; b <= total_buttons; ++b)
-        if (engine::Node* button = node().child(numbered("btn", b))) {
+        if (engine::NodeRef button = node().child(numbered("btn", b))) {
             ensure_collider(*button);
             ensure_property(*button).val = b;
         }
@@ -54,25 +54,25 @@ void Swap_Move::prepare_piece(Property& piece, int k) {
         piece.id = kEmpty;
 }
 
-bool Swap_Move::is_empty(const engine::Node* piece) {
+bool Swap_Move::is_empty(engine::NodeRef piece) {
     const Property* p = property_of(piece);
     return p && p->id == kEmpty;
 }
 
-void Swap_Move::on_press(engine::Node& target) {
+void Swap_Move::on_press(engine::NodeRef target) {
     if (target.name().find("btn") != std::string::npos)
         start_turn(target);
     else
         click_fun(target);
 }
 
-void Swap_Move::piece_tapped(engine::Node& tapped) {
-    if (!mclip1 && !is_empty(&tapped) && !neighbours_of(cell_of(&tapped)).empty()) {
+void Swap_Move::piece_tapped(engine::NodeRef tapped) {
+    if (!mclip1 && !is_empty(tapped.get()) && !neighbours_of(cell_of(tapped.get())).empty()) {
         select(tapped, tapped.local_scale());
         return;
     }
-    if (mclip1 && is_empty(&tapped)) {
-        mclip2 = &tapped;
+    if (mclip1 && is_empty(tapped.get())) {
+        mclip2 = tapped.get();
         stop_pulse();
         restore_scale(mclip1.get());
         temp_arr = neighbours_of(cell_of(mclip1.get()));
@@ -97,7 +97,7 @@ void Swap_Move::drop_selection() {
     mclip2 = nullptr;
 }
 
-void Swap_Move::start_turn(const engine::Node& button) {
+void Swap_Move::start_turn(engine::NodeRef button) {
     const std::optional<int> b = number_after(button.name(), 3);
     if (!b || *b < 1 || *b > total_buttons) {
         log().error(button.path() + ": Swap_Move: the button names no cycle 1 to " +

@@ -45,15 +45,15 @@ class Swap_Move : public SwapBoard {
     [[nodiscard]] int piece_count() const override { return total_objects; }
     [[nodiscard]] const NeighbourTable& neighbour_table() const override { return main_arr(); }
     [[nodiscard]] engine::Vec2 display_turns() const override { return {0.5f, 0.5f}; }
-    void on_press(engine::Node& target) override;
-    void piece_tapped(engine::Node& tapped) override;
+    void on_press(engine::NodeRef target) override;
+    void piece_tapped(engine::NodeRef tapped) override;
     void prepare_piece(Property& piece, int k) override;
     void complete_move() override;
     [[nodiscard]] bool board_solved() override;
 
-    void start_turn(const engine::Node& button);
+    void start_turn(engine::NodeRef button);
     void drop_selection();
-    [[nodiscard]] static bool is_empty(const engine::Node* piece);
+    [[nodiscard]] static bool is_empty(engine::NodeRef piece);
 };
 
 } // namespace puzzles

@@ -3,7 +3,8 @@
 #include "engine/Describe.hpp"
 #include "engine/Game.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
+#include "engine/RenderParts.hpp"
 #include "puzzles/frame/Pieces.hpp"
 #include "puzzles/frame/Property.hpp"
 
@@ -14,10 +15,10 @@ namespace {
 constexpr float kShakeStep = 0.2f;
 constexpr float kShakeAngle = 30;
 
-void show_picture(engine::Node& slot, int symbol, bool shown) {
+void show_picture(engine::NodeRef slot, int symbol, bool shown) {
     if (symbol == 0)
         return;
-    if (engine::Node* picture = slot.child(std::to_string(symbol)))
+    if (engine::NodeRef picture = slot.child(std::to_string(symbol)))
         picture->set_active(shown);
 }
 
@@ -36,14 +37,14 @@ void Symbol_Arrange1::describe(engine::Describe<Symbol_Arrange1>& d) {
     describe_frame(d);
 }
 
-engine::Node* Symbol_Arrange1::slot(int j) const {
+engine::NodeRef Symbol_Arrange1::slot(int j) const {
     return node().find(numbered("bg/h", j));
 }
 
 void Symbol_Arrange1::start() {
     PuzzleFrame::start();
     for (int k = 1; k <= total_objects; ++k) {
-        engine::Node* symbol = node().child(numbered("b", k));
+        engine::NodeRef symbol = node().child(numbered("b", k));
         if (!symbol)
             continue;
         if (!property_of(symbol)) {
@@ -54,22 +55,22 @@ void Symbol_Arrange1::start() {
         ensure_collider(*symbol);
     }
     for (int j = 1; j <= kSlots; ++j)
-        if (engine::Node* s = slot(j))
+        if (engine::NodeRef s = slot(j))
             ensure_property(*s);
 }
 
-bool Symbol_Arrange1::takes_press(const engine::Node& target) const {
-    return property_of(&target) != nullptr;
+bool Symbol_Arrange1::takes_press(engine::NodeRef target) const {
+    return property_of(target.get()) != nullptr;
 }
 
-void Symbol_Arrange1::click_fun(engine::Node& symbol) {
+void Symbol_Arrange1::click_fun(engine::NodeRef symbol) {
     if (move_val < 1 || move_val > kSlots)
         return;
     move = false;
-    clk_val = property_of(&symbol) ? property_of(&symbol)->val : 0;
+    clk_val = property_of(symbol.get()) ? property_of(symbol.get())->val : 0;
     ans_get_arr[static_cast<std::size_t>(move_val)] = clk_val;
     play_move(move_val);
-    if (engine::Node* s = slot(move_val)) {
+    if (engine::NodeRef s = slot(move_val)) {
         ensure_property(*s).val = clk_val;
         show_picture(*s, clk_val, true);
     }
@@ -120,14 +121,14 @@ void Symbol_Arrange1::check_fun() {
 
 void Symbol_Arrange1::pulse_slots() {
     for (int j = 1; j <= kSlots; ++j)
-        if (engine::Node* s = slot(j); s && slot_holds_its_symbol(j))
+        if (engine::NodeRef s = slot(j); s && slot_holds_its_symbol(j))
             game().tweens().scale(*s, 1.1f, 0.5f).loops(-1, engine::LoopType::Yoyo);
 }
 
 void Symbol_Arrange1::shake_slots() {
     engine::TweenManager& tweens = game().tweens();
     for (int j = 1; j <= kSlots; ++j) {
-        engine::Node* s = slot(j);
+        engine::NodeRef s = slot(j);
         if (!s)
             continue;
         tweens.sequence()
@@ -141,7 +142,7 @@ void Symbol_Arrange1::shake_slots() {
 void Symbol_Arrange1::reset_fun() {
     move_val = 1;
     for (int j = 1; j <= kSlots; ++j) {
-        engine::Node* s = slot(j);
+        engine::NodeRef s = slot(j);
         if (!s)
             continue;
         Property& p = ensure_property(*s);
@@ -169,7 +170,7 @@ void Symbol_Arrange1::reset_board() {
 void Symbol_Arrange1::validate(PuzzleReport& report) const {
     require_numbered_children(report, node(), "b", 1, total_objects, "symbols");
     for (int j = 1; j <= kSlots; ++j) {
-        const engine::Node* s = slot(j);
+        engine::NodeRef s = slot(j);
         if (!s) {
             report.problem(node(), "slots", "\"" + numbered("bg/h", j) + "\" is missing");
             continue;

@@ -40,16 +40,16 @@ class Symbol_Arrange1 : public PuzzleFrame {
     void start() override;
     void validate(PuzzleReport& report) const override;
 
-    void click_fun(engine::Node& symbol);
+    void click_fun(engine::NodeRef symbol);
     void anim_moved(float moveing_val);
     void check_fun();
     void reset_fun();
 
   private:
-    [[nodiscard]] bool takes_press(const engine::Node& target) const override;
-    void on_press(engine::Node& target) override { click_fun(target); }
+    [[nodiscard]] bool takes_press(engine::NodeRef target) const override;
+    void on_press(engine::NodeRef target) override { click_fun(target); }
     void reset_board() override;
-    [[nodiscard]] engine::Node* slot(int j) const;
+    [[nodiscard]] engine::NodeRef slot(int j) const;
     [[nodiscard]] bool slot_holds_its_symbol(int j) const;
     void play_move(int m);
     void pulse_slots();

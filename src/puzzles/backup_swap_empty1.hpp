@@ -31,7 +31,7 @@ class backup_swap_empty1 : public SwapBoard {
   private:
     [[nodiscard]] int piece_count() const override { return total_objects; }
     [[nodiscard]] const NeighbourTable& neighbour_table() const override { return main_arr(); }
-    void piece_tapped(engine::Node& tapped) override { token_tap(tapped); }
+    void piece_tapped(engine::NodeRef tapped) override { token_tap(tapped); }
     void prepare_piece(Property& piece, int k) override;
     void complete_move() override;
     [[nodiscard]] bool board_solved() override;

@@ -2,7 +2,8 @@
 
 #include "engine/Describe.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
+#include "engine/RenderParts.hpp"
 #include "puzzles/frame/Pieces.hpp"
 #include "puzzles/frame/Property.hpp"
 
@@ -34,7 +35,7 @@ void click_lock_pz::describe(engine::Describe<click_lock_pz>& d) {
 void click_lock_pz::start() {
     PuzzleFrame::start();
     for (int k = 1; k <= total_objects; ++k) {
-        engine::Node* switch_node = node().child(numbered("b", k));
+        engine::NodeRef switch_node = node().child(numbered("b", k));
         if (!switch_node)
             continue;
         ensure_collider(*switch_node);
@@ -42,13 +43,13 @@ void click_lock_pz::start() {
     }
 }
 
-bool click_lock_pz::takes_press(const engine::Node& target) const {
-    return property_of(&target) != nullptr;
+bool click_lock_pz::takes_press(engine::NodeRef target) const {
+    return property_of(target.get()) != nullptr;
 }
 
-void click_lock_pz::click_fun(engine::Node& target) {
+void click_lock_pz::click_fun(engine::NodeRef target) {
     Property& p = ensure_property(target);
-    engine::Node* glow = target.child("glow");
+    engine::NodeRef glow = target.child("glow");
     const bool was_on = glow ? glow->active_self() : p.pos != 0;
     if (glow)
         glow->set_active(!was_on);
@@ -81,7 +82,7 @@ void click_lock_pz::earn_lights(const std::string& text) {
             continue;
         move = false;
         earned[static_cast<std::size_t>(i)] = true;
-        if (engine::Node* light = node().child(numbered("light", i)))
+        if (engine::NodeRef light = node().child(numbered("light", i)))
             light->set_active(true);
         if (!is_invoking("check_fun")) // two equal patterns may light up in one tap
             invoke("check_fun", kLightTestDelay);
@@ -107,10 +108,10 @@ void click_lock_pz::check_fun() {
 
 void click_lock_pz::reset_fun() {
     for (int k = 1; k <= total_objects; ++k) {
-        engine::Node* switch_node = node().child(numbered("b", k));
+        engine::NodeRef switch_node = node().child(numbered("b", k));
         if (!switch_node)
             continue;
-        if (engine::Node* glow = switch_node->child("glow"))
+        if (engine::NodeRef glow = switch_node->child("glow"))
             glow->set_active(false);
         if (Property* p = property_of(switch_node))
             p->pos = 0;

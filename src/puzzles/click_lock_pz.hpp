@@ -40,13 +40,13 @@ class click_lock_pz : public PuzzleFrame {
     void start() override;
     void validate(PuzzleReport& report) const override;
 
-    void click_fun(engine::Node& target);
+    void click_fun(engine::NodeRef target);
     void check_fun();
     void reset_fun();
 
   private:
-    [[nodiscard]] bool takes_press(const engine::Node& target) const override;
-    void on_press(engine::Node& target) override { click_fun(target); }
+    [[nodiscard]] bool takes_press(engine::NodeRef target) const override;
+    void on_press(engine::NodeRef target) override { click_fun(target); }
     void reset_board() override { reset_fun(); }
     [[nodiscard]] std::string pattern() const;
     void earn_lights(const std::string& text);

@@ -4,7 +4,8 @@
 #include "engine/Describe.hpp"
 #include "engine/Game.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
+#include "engine/RenderParts.hpp"
 #include "puzzles/frame/Pieces.hpp"
 #include "puzzles/frame/Property.hpp"
 
@@ -19,7 +20,7 @@ constexpr float kSwapTime = 0.2f;
 constexpr float kTestDelay = 0.3f;
 constexpr int kRaisedOrder = 5;
 
-void raise(engine::Node& piece, int recorded_order) {
+void raise(engine::NodeRef piece, int recorded_order) {
     if (engine::Sprite* sprite = piece.sprite())
         sprite->sorting_order = recorded_order + kRaisedOrder;
 }
@@ -34,7 +35,7 @@ void count_puzzle::describe(engine::Describe<count_puzzle>& d) {
 void count_puzzle::start() {
     PuzzleFrame::start();
     for (int k = 1; k <= total_objects; ++k) {
-        engine::Node* piece = node().child(numbered("b", k));
+        engine::NodeRef piece = node().child(numbered("b", k));
         if (!piece)
             continue;
         if (!property_of(piece)) {
@@ -45,31 +46,31 @@ void count_puzzle::start() {
     }
 }
 
-void count_puzzle::click_fun(engine::Node& target) {
+void count_puzzle::click_fun(engine::NodeRef target) {
     log().info("hitttt");
-    if (!property_of(&target))
+    if (!property_of(target.get()))
         return;
     if (!mclip1)
         select(target);
-    else if (&target != mclip1)
+    else if (target != mclip1)
         swap_with(target);
 }
 
-void count_puzzle::select(engine::Node& piece) {
+void count_puzzle::select(engine::NodeRef piece) {
     if (core::Global* g = global())
         g->Play_Sound("clk_snd");
-    mclip1 = &piece;
+    mclip1 = piece.get();
     const engine::Vec3 s = piece.local_scale();
     scale_Sequence = game()
                          .tweens()
                          .scale(piece, {s.x * 1.15f, s.y * 1.15f, s.z}, kPulseTime)
                          .loops(-1, engine::LoopType::Yoyo)
                          .keep();
-    raise(piece, property_of(&piece)->sort_order);
+    raise(piece, property_of(piece.get())->sort_order);
 }
 
-void count_puzzle::swap_with(engine::Node& piece) {
-    mclip2 = &piece;
+void count_puzzle::swap_with(engine::NodeRef piece) {
+    mclip2 = piece.get();
     stop_pulse();
     const Property& first = *property_of(mclip1.get());
     if (first.has_started())
@@ -96,7 +97,7 @@ void count_puzzle::check_fun() {
     int row = 0;
     int column = 0;
     for (int k = 1; k <= total_objects; ++k) {
-        const engine::Node* piece = node().child(numbered("b", k));
+        engine::NodeRef piece = node().child(numbered("b", k));
         const Property* p = property_of(piece);
         if (!p)
             continue;
@@ -115,7 +116,7 @@ void count_puzzle::check_fun() {
 void count_puzzle::reset_board() {
     stop_pulse();
     // Every tile may have been swapped, not only the counted ones.
-    for (const auto& child : node().children()) {
+    for (engine::NodeRef child : node().children()) {
         Property* p = property_of(child.get());
         if (!p)
             continue;
@@ -134,7 +135,7 @@ void count_puzzle::reset_board() {
 
 void count_puzzle::validate(PuzzleReport& report) const {
     for (int k = 1; k <= total_objects; ++k) {
-        const engine::Node* piece = node().child(numbered("b", k));
+        engine::NodeRef piece = node().child(numbered("b", k));
         if (!piece)
             report.problem(node(), "pieces", "\"" + numbered("b", k) + "\" is missing");
         else if (!property_of(piece))

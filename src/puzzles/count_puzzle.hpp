@@ -34,16 +34,16 @@ class count_puzzle : public PuzzleFrame {
     void start() override;
     void validate(PuzzleReport& report) const override;
 
-    void click_fun(engine::Node& target);
+    void click_fun(engine::NodeRef target);
     void check_fun();
 
   private:
     // Every node hit goes to click_fun, which logs it and takes only those with a Property.
-    [[nodiscard]] bool takes_press(const engine::Node&) const override { return true; }
-    void on_press(engine::Node& target) override { click_fun(target); }
+    [[nodiscard]] bool takes_press(engine::NodeRef) const override { return true; }
+    void on_press(engine::NodeRef target) override { click_fun(target); }
     void reset_board() override;
-    void select(engine::Node& piece);
-    void swap_with(engine::Node& piece);
+    void select(engine::NodeRef piece);
+    void swap_with(engine::NodeRef piece);
     void stop_pulse();
 };
 

@@ -4,7 +4,7 @@
 #include "engine/Describe.hpp"
 #include "engine/Game.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
 #include "puzzles/frame/Pieces.hpp"
 #include "puzzles/frame/Property.hpp"
 #include "puzzles/frame/PuzzleReport.hpp"
@@ -57,14 +57,14 @@ bool move_puzzle1::on_a_cycle(int cell) {
     return false;
 }
 
-engine::Node* move_puzzle1::piece(int k) const {
+engine::NodeRef move_puzzle1::piece(int k) const {
     return node().child(numbered("b", k));
 }
 
 void move_puzzle1::start() {
     PuzzleFrame::start();
     for (int k = 1; k <= kCells; ++k)
-        if (engine::Node* b = piece(k)) {
+        if (engine::NodeRef b = piece(k)) {
             Property& p = ensure_property(*b);
             if (!p.has_started())
                 p.record_start_state();
@@ -73,7 +73,7 @@ void move_puzzle1::start() {
             p.pro = 1;
         }
     for (int k = 1; k <= total_buttons; ++k)
-        if (engine::Node* button = node().child(numbered("btn", k))) {
+        if (engine::NodeRef button = node().child(numbered("btn", k))) {
             Property& p = ensure_property(*button);
             p.val = k;
             p.pro = 1;
@@ -81,18 +81,18 @@ void move_puzzle1::start() {
         }
 }
 
-void move_puzzle1::on_clk(engine::Node& target) {
+void move_puzzle1::on_clk(engine::NodeRef target) {
     if (target.name() == "skip") {
         skip_tapped();
         return;
     }
-    if (property_of(&target)->id == kPieceId)
+    if (property_of(target.get())->id == kPieceId)
         return;
     if (target.name().find("btn") != std::string::npos)
         apply_cycle(target);
 }
 
-void move_puzzle1::apply_cycle(engine::Node& button) {
+void move_puzzle1::apply_cycle(engine::NodeRef button) {
     const std::optional<int> k = number_after(button.name(), 3);
     if (!k || *k < 1 || *k >= static_cast<int>(main_arr().size())) {
         log().error(button.path() + ": move_puzzle1: the button names no cycle 1 to " +
@@ -109,8 +109,8 @@ void move_puzzle1::apply_cycle(engine::Node& button) {
     move_fun();
 }
 
-void move_puzzle1::pulse(engine::Node& button) {
-    const Property* p = property_of(&button);
+void move_puzzle1::pulse(engine::NodeRef button) {
+    const Property* p = property_of(button.get());
     const engine::Vec3 base = p->has_started() ? p->scale : button.local_scale();
     engine::TweenManager& tweens = game().tweens();
     scale_Sequence.kill();
@@ -156,7 +156,7 @@ void move_puzzle1::chk_fun() {
 
 void move_puzzle1::reset_board() {
     for (int k = 1; k <= kCells; ++k)
-        if (engine::Node* b = piece(k); b && property_of(b)) {
+        if (engine::NodeRef b = piece(k); b && property_of(b)) {
             game().tweens().kill(*b);
             Property& p = *property_of(b);
             p.restore_position_and_scale();

@@ -53,16 +53,16 @@ class move_puzzle1 : public PuzzleFrame {
     void start() override;
     void validate(PuzzleReport& report) const override;
 
-    void on_clk(engine::Node& target);
+    void on_clk(engine::NodeRef target);
     void move_fun();
     void chk_fun();
 
   private:
-    void on_press(engine::Node& target) override { on_clk(target); }
+    void on_press(engine::NodeRef target) override { on_clk(target); }
     void reset_board() override;
-    [[nodiscard]] engine::Node* piece(int k) const;
-    void pulse(engine::Node& button);
-    void apply_cycle(engine::Node& button);
+    [[nodiscard]] engine::NodeRef piece(int k) const;
+    void pulse(engine::NodeRef button);
+    void apply_cycle(engine::NodeRef button);
     void end_turn();
 };
 

@@ -2,7 +2,7 @@
 
 #include "engine/Describe.hpp"
 #include "engine/Game.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
 #include "puzzles/frame/Pieces.hpp"
 #include "puzzles/frame/Property.hpp"
 
@@ -17,9 +17,9 @@ constexpr float kTurnTime = 0.2f;
 // Every angle the dial's sweep can show (see next_angle); others can never be entered.
 constexpr std::array<int, 7> kReachableAngles{-45, 0, 135, 180, 225, 270, 315};
 
-float world_z_rotation(const engine::Node& n) {
+float world_z_rotation(engine::NodeRef n) {
     float z = 0;
-    for (const engine::Node* at = &n; at; at = at->parent())
+    for (engine::NodeRef at = n; at; at = at->parent())
         z += at->local_euler().z;
     return engine::normalize_degrees(z);
 }

@@ -5,7 +5,7 @@
 #include "AdsGame.hpp"
 #include "ads/RetryDelay.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
 
 #include <algorithm>
 #include <chrono>

@@ -1,7 +1,7 @@
 #include "AdsGame.hpp"
 #include "ads/Banner_Script.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
 
 #include <string>
 

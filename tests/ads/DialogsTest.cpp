@@ -2,7 +2,8 @@
 #include "ads/EMP_Script.hpp"
 #include "ads/PopupView.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
+#include "engine/RenderParts.hpp"
 
 #include <string>
 

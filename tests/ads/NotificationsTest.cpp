@@ -1,7 +1,7 @@
 #include "AdsGame.hpp"
 #include "ads/MyOne.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
 
 #include <gtest/gtest.h>
 

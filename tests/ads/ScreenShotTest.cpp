@@ -1,7 +1,8 @@
 #include "AdsGame.hpp"
 #include "ads/MyScreenShot.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
+#include "engine/RenderParts.hpp"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ TEST_P(CaptureFit, TheCaptureIsFittedToTheContainersHeight) {
     g.component<MyScreenShot>("ScreenShot").Capture();
     ASSERT_TRUE(g.capture().finish());
     EXPECT_FLOAT_EQ(g.registry().ss_scale, GetParam().scale);
-    const engine::Node& preview = g.node("ScreenShot/preview");
+    engine::NodeRef preview = g.node("ScreenShot/preview");
     EXPECT_FLOAT_EQ(preview.local_scale().x, GetParam().scale);
     EXPECT_FLOAT_EQ(preview.local_scale().z, GetParam().scale);
     EXPECT_EQ(preview.raw_image()->picture, platform::SimulatedScreenCapture::kPicture);

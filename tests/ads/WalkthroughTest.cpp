@@ -3,7 +3,7 @@
 
 #include "AdsGame.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
 
 #include <algorithm>
 
@@ -173,7 +173,7 @@ TEST(SkipNotice, SlidesInForTheFirstSkipOfTheRunAndIsGoneTenSecondsLater) {
     AdsGame g(PlatformKind::WebPlayer);
     g.start();
     g.play();
-    engine::Node& notice = g.node("inventory/ad_alert");
+    engine::NodeRef notice = g.node("inventory/ad_alert");
     g.global().skip_ad_alert_show();
     EXPECT_TRUE(g.log().contains("ad_alert......................"));
     EXPECT_FLOAT_EQ(notice.local_position().y, 4.1f);

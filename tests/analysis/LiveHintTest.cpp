@@ -5,6 +5,8 @@
 
 #include "core/StuckHint.hpp"
 #include "engine/FocusRing.hpp"
+#include "engine/NodeRef.hpp"
+#include "engine/RenderParts.hpp"
 #include "support/FixtureGame.hpp"
 
 #include <memory>
@@ -39,7 +41,7 @@ struct HintGame {
     [[nodiscard]] std::vector<engine::Node*> pointed_out() {
         return g.game().focus_ring().pointed_out();
     }
-    [[nodiscard]] engine::Node* at(const char* path) { return &g.node(path); }
+    [[nodiscard]] engine::Node* at(const char* path) { return g.node(path); }
 
     FixtureGame g;
 };
@@ -49,7 +51,7 @@ TEST(AnalysisLiveHint, APressPointsAtTheNextStepAndASecondOneAtTheStepAfter) {
     h.press_walkthrough();
     EXPECT_EQ(h.pointed_out(), std::vector<engine::Node*>{h.at("Bg1/zoom1")});
     EXPECT_TRUE(h.g.log().contains(engine::LogLevel::Info, "hint: Bg1: look at zoom1"));
-    const auto& outline = *h.g.game().focus_ring().hint().front()->line();
+    const auto& outline = *engine::NodeRef(h.g.game().focus_ring().hint().front())->line();
     EXPECT_TRUE(outline.enabled);
 
     // The lock's cupboard is in the study: the hint points at the arrow that leads there.

@@ -6,7 +6,8 @@
 #include "core/GameComplete.hpp"
 #include "core/Title.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
+#include "engine/RenderParts.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,8 @@
 #include "CoreGame.hpp"
 #include "app/GameRun.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
+#include "engine/RenderParts.hpp"
 #include "engine/scene/SceneLoader.hpp"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "CoreGame.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "core/Menu_Script.hpp"
 #include "core/save/NrbfWriter.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
 
 #include <algorithm>
 #include <functional>

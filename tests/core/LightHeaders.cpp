@@ -1,6 +1,7 @@
-// Compiled, never run: the headers most of the game includes only declare Node, so that
-// changing Node.hpp rebuilds the sources that reach into nodes and no others. An include
-// that brings Node's definition back into any of them fails the build here.
+// Compiled, never run: the headers most of the game and its tests include only declare Node
+// (they reach nodes through NodeRef), so that changing Node.hpp rebuilds the sources that
+// build or walk trees themselves and no others. An include that brings Node's definition back
+// into any of them fails the build here.
 
 #include "backends/headless/Harness.hpp"
 #include "core/Global.hpp"
@@ -9,6 +10,8 @@
 #include "engine/DrawList.hpp"
 #include "engine/Game.hpp"
 #include "engine/Handle.hpp"
+#include "engine/NodeRef.hpp"
+#include "support/FixtureGame.hpp"
 
 #include <type_traits>
 

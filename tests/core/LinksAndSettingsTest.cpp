@@ -2,7 +2,7 @@
 #include "app/GameRun.hpp"
 #include "core/Settings.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
 #include "support/TestFolder.hpp"
 
 #include <fstream>

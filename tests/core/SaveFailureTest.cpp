@@ -4,7 +4,8 @@
 
 #include "CoreGame.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
+#include "engine/RenderParts.hpp"
 
 #include <chrono>
 #include <thread>

@@ -5,7 +5,8 @@
 #include "CoreGame.hpp"
 #include "core/AudioManager.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
+#include "engine/RenderParts.hpp"
 
 #include <gtest/gtest.h>
 

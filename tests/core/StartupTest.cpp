@@ -5,7 +5,8 @@
 #include "core/AudioManager.hpp"
 #include "core/Title.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
+#include "engine/RenderParts.hpp"
 #include "navigation/Bg_Enter.hpp"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "backends/headless/FixedFrames.hpp"
 #include "backends/headless/Harness.hpp"
 #include "backends/headless/SimulatedServices.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
 #include "game/GameClasses.hpp"
 #include "platform/SimulatedAdNetworks.hpp"
 #include "platform/SimulatedPrimaryAds.hpp"
@@ -34,7 +34,7 @@ struct AndroidRun {
 
     [[nodiscard]] engine::Log& log() { return game->log(); }
     [[nodiscard]] bool shown(std::string_view path) {
-        const engine::Node* node = game->game().find(path);
+        engine::NodeRef node = game->game().find(path);
         return node && node->active_in_hierarchy();
     }
     [[nodiscard]] platform::SimulatedPrimaryAds& primary() {

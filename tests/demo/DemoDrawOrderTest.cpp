@@ -4,8 +4,10 @@
 
 #include "app/GameRun.hpp"
 #include "backends/headless/Harness.hpp"
+#include "engine/Collider.hpp"
 #include "engine/DrawList.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
+#include "engine/RenderParts.hpp"
 #include "game/GameClasses.hpp"
 #include "support/TestFolder.hpp"
 
@@ -17,14 +19,14 @@
 
 namespace {
 
-void for_each_node(engine::Node& node, const std::function<void(engine::Node&)>& visit) {
+void for_each_node(engine::NodeRef node, const std::function<void(engine::Node&)>& visit) {
     visit(node);
-    for (const auto& child : node.children())
+    for (engine::NodeRef child : node.children())
         for_each_node(*child, visit);
 }
 
-void caption_invisible_colliders(engine::Node& root) {
-    for_each_node(root, [](engine::Node& n) {
+void caption_invisible_colliders(engine::NodeRef root) {
+    for_each_node(root, [](engine::NodeRef n) {
         if (n.collider() && !n.sprite() && !n.image() && !n.raw_image() && !n.text())
             n.add_text().text = "spot";
     });
@@ -39,22 +41,23 @@ int probe_every_shown_collider(headless::Harness& h, const std::string& screen) 
     std::map<const engine::Node*, int> drawn_at; // the order of each node's lowest part
     for (const auto& item : list.items())
         drawn_at.emplace(item.node, item.rank.order);
-    engine::Node& probe = game.create_node("probe", *game.root());
+    engine::NodeRef probe = game.create_node("probe", *game.root());
     probe.add_sprite();
     probe.add_collider().size = {4, 4};
     int probed = 0;
-    for (const auto& [node, order] : drawn_at) {
+    for (const auto& [drawn, order] : drawn_at) {
+        const engine::NodeRef node = drawn;
         const engine::BoxCollider* collider = node->collider();
-        if (!collider || !collider->enabled || node == &probe)
+        if (!collider || !collider->enabled || node == probe.get())
             continue;
         const engine::Vec3 at =
             node->local_to_world().apply({collider->offset.x, collider->offset.y, 0});
         probe.set_world_position(at);
         probe.sprite()->sorting_order = order - 1;
-        const engine::Node* hit = game.raycast(at.xy());
+        engine::NodeRef hit = game.raycast(at.xy());
         ++probed;
-        EXPECT_NE(hit, &probe) << screen << ": " << node->path() << " is drawn at order " << order
-                               << ", above the probe, but the probe takes the tap";
+        EXPECT_NE(hit, probe.get()) << screen << ": " << node->path() << " is drawn at order "
+                                    << order << ", above the probe, but the probe takes the tap";
     }
     game.destroy(probe);
     h.frame();

@@ -10,7 +10,8 @@
 #include "core/Registry.hpp"
 #include "core/Sound.hpp"
 #include "core/save/SaveFile.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
+#include "engine/RenderParts.hpp"
 #include "engine/scene/SceneLoader.hpp"
 #include "game/GameClasses.hpp"
 #include "navigation/Zoom_Touch.hpp"
@@ -39,14 +40,13 @@ using testing_support::errors_of;
 
 // The save in `folder` once the game's writer has written everything handed to it.
 core::SaveData saved(headless::Harness& h, const std::filesystem::path& folder) {
-    h.game().root()->get_component<core::Global>()->flush_saves();
+    core::Global::find(h.game())->flush_saves();
     return core::SaveFile::in_folder(folder, core::Registry::kDefaultGameName).read();
 }
 
-void for_each_node(const engine::Node& node,
-                   const std::function<void(const engine::Node&)>& visit) {
+void for_each_node(engine::NodeRef node, const std::function<void(const engine::Node&)>& visit) {
     visit(node);
-    for (const auto& child : node.children())
+    for (engine::NodeRef child : node.children())
         for_each_node(*child, visit);
 }
 
@@ -57,7 +57,7 @@ std::set<std::string> named_files(engine::Game& game) {
         if (!f.empty())
             files.insert(f);
     };
-    for_each_node(*game.root(), [&](const engine::Node& n) {
+    for_each_node(*game.root(), [&](engine::NodeRef n) {
         if (n.sprite())
             add(n.sprite()->picture);
         if (n.image())
@@ -115,7 +115,7 @@ TEST(DemoScene, EveryPictureAndSoundItNamesIsInTheRepository) {
 TEST(DemoScene, DefinesEverySoundTheGamePlaysWithTheMusicLooping) {
     headless::Harness h(game::game_classes(), {fresh_data_folder("sounds")});
     ASSERT_TRUE(h.load(kGameFolder / "scene.json")) << errors_of(h.log());
-    const engine::Node* manager = h.find("AudioManager");
+    engine::NodeRef manager = h.find("AudioManager");
     ASSERT_NE(manager, nullptr);
     const auto* audio = manager->get_component<core::AudioManager>();
     ASSERT_NE(audio, nullptr);
@@ -180,15 +180,15 @@ TEST_F(DemoWalkthrough, LeavesAFinishedSaveWithEveryCloseUpSolved) {
 // A solved spot looks solved: its `object` child is shown in place of its `panel`.
 TEST_F(DemoWalkthrough, EverySolvedSpotShowsItsSolvedLook) {
     ASSERT_TRUE(passed_) << error_;
-    std::vector<const engine::Node*> spots;
-    for_each_node(*harness_->game().root(), [&](const engine::Node& n) {
+    std::vector<engine::NodeRef> spots;
+    for_each_node(*harness_->game().root(), [&](engine::NodeRef n) {
         if (n.get_component<navigation::Zoom_Touch>() && n.child("object"))
-            spots.push_back(&n);
+            spots.push_back(n.get());
     });
     ASSERT_FALSE(spots.empty());
-    for (const engine::Node* spot : spots) {
+    for (engine::NodeRef spot : spots) {
         EXPECT_TRUE(spot->child("object")->active_self()) << spot->path();
-        if (const engine::Node* panel = spot->child("panel")) {
+        if (engine::NodeRef panel = spot->child("panel")) {
             EXPECT_FALSE(panel->active_self()) << spot->path();
         }
     }

@@ -5,7 +5,8 @@
 
 #include "app/GameRun.hpp"
 #include "backends/headless/Harness.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
+#include "engine/RenderParts.hpp"
 #include "puzzles/Move_Row_Col.hpp"
 #include "puzzles/Swap_Move.hpp"
 #include "puzzles/move_puzzle1.hpp"
@@ -34,7 +35,7 @@ class DemoPuzzleClues : public ::testing::Test {
 
     // The label of a node, empty when it has none; the test fails when the node is missing.
     std::string label(const std::string& path) {
-        const engine::Node* n = harness_->find(path);
+        engine::NodeRef n = harness_->find(path);
         EXPECT_NE(n, nullptr) << path;
         return n && n->text() ? n->text()->text : std::string();
     }
@@ -42,7 +43,7 @@ class DemoPuzzleClues : public ::testing::Test {
     // A jar as the player tells it apart: its label and the colour of the spice in it (white
     // when it shows none).
     std::pair<std::string, engine::Color> jar_look(const std::string& path) {
-        const engine::Node* spice = harness_->find(path + "/spice");
+        engine::NodeRef spice = harness_->find(path + "/spice");
         return {label(path), spice && spice->sprite() ? spice->sprite()->color : engine::Color{}};
     }
 
@@ -67,7 +68,7 @@ TEST_F(DemoPuzzleClues, TheSpiceRackChartHangsEveryJarWhereTheCarouselWantsIt) {
     int scrambled = 0;
     for (int cell = 1; cell <= move_puzzle1::kCells; ++cell) {
         const std::string path = "zoom_container/zoom6/spice_chart/h" + std::to_string(cell);
-        const engine::Node* hook = harness_->find(path);
+        engine::NodeRef hook = harness_->find(path);
         const auto it = wanted.find(cell);
         if (it == wanted.end()) {
             EXPECT_EQ(hook, nullptr) << "the chart leaves a hook for an empty jar blank: " << path;
@@ -81,7 +82,7 @@ TEST_F(DemoPuzzleClues, TheSpiceRackChartHangsEveryJarWhereTheCarouselWantsIt) {
 }
 
 TEST_F(DemoPuzzleClues, TheTurntableKeyShowsEveryStudInItsEndCell) {
-    const engine::Node* plate = harness_->find("zoom_container/zoom19");
+    engine::NodeRef plate = harness_->find("zoom_container/zoom19");
     ASSERT_NE(plate, nullptr);
     const auto* turntable = plate->get_component<puzzles::Swap_Move>();
     ASSERT_NE(turntable, nullptr);

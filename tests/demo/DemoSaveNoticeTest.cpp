@@ -5,7 +5,8 @@
 #include "app/GameRun.hpp"
 #include "app/Replay.hpp"
 #include "backends/headless/Harness.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
+#include "engine/RenderParts.hpp"
 #include "game/GameClasses.hpp"
 #include "support/TestFolder.hpp"
 

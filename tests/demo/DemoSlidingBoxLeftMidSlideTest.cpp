@@ -6,7 +6,7 @@
 #include "app/Replay.hpp"
 #include "backends/headless/Harness.hpp"
 #include "core/Registry.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
 #include "puzzles/frame/Property.hpp"
 #include "support/ShippedLodge.hpp"
 

@@ -10,7 +10,8 @@
 #include "backends/headless/Harness.hpp"
 #include "backends/headless/SimulatedServices.hpp"
 #include "core/Global.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
+#include "engine/RenderParts.hpp"
 #include "game/GameClasses.hpp"
 #include "support/TestFolder.hpp"
 
@@ -58,11 +59,12 @@ TEST(DemoSampleFeeds, ThePopupButtonShowsOnceARoomIsEnteredAndTheKeyIsNeverLogge
     EXPECT_EQ(run.run->replay()->state(), app::ReplayRun::State::Passed)
         << run.run->replay()->error();
     const core::Registry& r = core::Global::registry(run.game());
-    EXPECT_EQ(run.game().root()->get_component<core::Global>()->game_type[0],
-              "Harbor Lantern Escape");
+    EXPECT_EQ(core::Global::find(run.game())->game_type[0], "Harbor Lantern Escape");
     EXPECT_EQ(r.my_bta_ad_arr.size(), 5u);
-    EXPECT_EQ(run.game().find("Title/bta1/Acc_Name")->text()->text, "Vell Games");
-    EXPECT_NE(run.game().find("Title/bta1/Game_Icon")->sprite()->picture.rfind("fetched:", 0),
+    EXPECT_EQ(engine::NodeRef(run.game().find("Title/bta1/Acc_Name"))->text()->text, "Vell Games");
+    EXPECT_NE(engine::NodeRef(run.game().find("Title/bta1/Game_Icon"))
+                  ->sprite()
+                  ->picture.rfind("fetched:", 0),
               std::string::npos);
     EXPECT_NE(r.popup_json_url.find("key=REDACTED"), std::string::npos);
     for (const auto& line : run.game().log().lines())
@@ -78,14 +80,14 @@ TEST(DemoSampleFeeds, TheKeyboardReplayPassesWhileThePopupButtonJoinsTheRing) {
     ASSERT_TRUE(run.run->replay());
     EXPECT_EQ(run.run->replay()->state(), app::ReplayRun::State::Passed)
         << run.run->replay()->error();
-    EXPECT_TRUE(run.game().find("inventory/pop_up_btn")->active_self());
-    EXPECT_TRUE(run.game().find("GameComplete")->active_in_hierarchy());
+    EXPECT_TRUE(engine::NodeRef(run.game().find("inventory/pop_up_btn"))->active_self());
+    EXPECT_TRUE(engine::NodeRef(run.game().find("GameComplete"))->active_in_hierarchy());
 }
 
 TEST(DemoSampleFeeds, TheCompletionScreenShowsFourSampleGames) {
     SampleRun run;
     run.run->frame();
-    run.game().find("GameComplete")->set_active(true);
+    engine::NodeRef(run.game().find("GameComplete"))->set_active(true);
     run.run->frame();
     // Real answers take real time: wait for them, 10 s at most.
     for (int i = 0; i < 1000 && run.game().web().pending() > 0; ++i) {
@@ -93,8 +95,7 @@ TEST(DemoSampleFeeds, TheCompletionScreenShowsFourSampleGames) {
         run.run->frame();
     }
     for (int i = 1; i <= 4; ++i)
-        EXPECT_EQ(run.game()
-                      .find("GameComplete/game" + std::to_string(i))
+        EXPECT_EQ(engine::NodeRef(run.game().find("GameComplete/game" + std::to_string(i)))
                       ->sprite()
                       ->picture.rfind("fetched:", 0),
                   0u)

@@ -5,7 +5,8 @@
 #include "app/Replay.hpp"
 #include "backends/headless/Harness.hpp"
 #include "core/Registry.hpp"
-#include "engine/Node.hpp"
+#include "engine/Collider.hpp"
+#include "engine/NodeRef.hpp"
 #include "game/GameClasses.hpp"
 #include "support/TestFolder.hpp"
 
@@ -22,11 +23,11 @@ namespace {
 const std::filesystem::path kGameFolder = app::game_folder();
 
 struct Target {
-    const engine::Node* node;
+    engine::NodeRef node;
     engine::ColliderBox box;
 };
 
-void collect(const engine::Node& node, std::vector<Target>& out) {
+void collect(engine::NodeRef node, std::vector<Target>& out) {
     if (!node.active_in_hierarchy() || node.is_destroying())
         return;
     if (const engine::BoxCollider* c = node.collider(); c && c->enabled) {
@@ -41,24 +42,24 @@ void collect(const engine::Node& node, std::vector<Target>& out) {
                 b.max_x = std::max(b.max_x, w.x);
                 b.max_y = std::max(b.max_y, w.y);
             }
-        out.push_back({&node, b});
+        out.push_back({node.get(), b});
     }
-    for (const auto& child : node.children())
+    for (engine::NodeRef child : node.children())
         collect(*child, out);
 }
 
-bool inside(const engine::Node& node, std::string_view ancestor_path) {
+bool inside(engine::NodeRef node, std::string_view ancestor_path) {
     const std::string path = node.path();
     return path.rfind(std::string("Canvas/") + std::string(ancestor_path), 0) == 0;
 }
 
 // The arrows of the sliding box's chosen block lie over its neighbours' cells, which is where
 // the next tap is meant to go.
-bool sliding_box_arrow(const engine::Node& node) {
+bool sliding_box_arrow(engine::NodeRef node) {
     return inside(node, "zoom_container/zoom21/arrow_mc/");
 }
 
-bool arrow_over_neighbour(const engine::Node& a, const engine::Node& b) {
+bool arrow_over_neighbour(engine::NodeRef a, engine::NodeRef b) {
     return (sliding_box_arrow(a) && inside(b, "zoom_container/zoom21/")) ||
            (sliding_box_arrow(b) && inside(a, "zoom_container/zoom21/"));
 }

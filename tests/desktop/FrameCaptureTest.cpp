@@ -9,8 +9,9 @@
 #include "desktop/SoftwareWindow.hpp"
 #include "desktop/TestWindow.hpp"
 #include "engine/Game.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
 #include "engine/PictureStore.hpp"
+#include "engine/RenderParts.hpp"
 #include "game/GameClasses.hpp"
 #include "support/TestFolder.hpp"
 
@@ -66,7 +67,7 @@ TEST_F(Drawing, TheSignatureChangesOnlyWhenTheSceneLooksDifferent) {
     const auto first = scene_->collect(harness_->game());
     harness_->frames(5);
     EXPECT_EQ(scene_->collect(harness_->game()), first) << "an idle title screen is not redrawn";
-    engine::Node* mark = harness_->find("Title/found_mark");
+    engine::NodeRef mark = harness_->find("Title/found_mark");
     ASSERT_NE(mark, nullptr);
     mark->image()->fill_amount = 0.75f;
     const auto filled = scene_->collect(harness_->game());
@@ -203,14 +204,14 @@ TEST(FrameRead, ALetterboxedFrameIsReadWithinItsPixels) {
 // goes under the panel whatever its place in the tree.
 TEST_F(Drawing, PartsWithoutAnOrderStayOnThePanelBeforeThem) {
     engine::Game& game = harness_->game();
-    engine::Node& group = game.create_node("group", *game.root());
-    engine::Node& panel = game.create_node("panel", group);
+    engine::NodeRef group = game.create_node("group", *game.root());
+    engine::NodeRef panel = game.create_node("panel", group);
     panel.add_sprite().sorting_order = 50;
     panel.sprite()->size = {200, 200};
-    engine::Node& mark = game.create_node("mark", group);
+    engine::NodeRef mark = game.create_node("mark", group);
     mark.set_local_position({-50, 0, 0});
     mark.add_image().color = {0, 1, 0, 1};
-    engine::Node& under = game.create_node("under", group);
+    engine::NodeRef under = game.create_node("under", group);
     under.set_local_position({50, 0, 0});
     under.add_sprite().color = {1, 0, 0, 1};
     under.sprite()->sorting_order = 49;

@@ -11,7 +11,7 @@
 #include "backends/headless/Harness.hpp"
 #include "core/Registry.hpp"
 #include "desktop/SoftwareWindow.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
 #include "game/GameClasses.hpp"
 #include "support/TestFolder.hpp"
 
@@ -57,11 +57,11 @@ class InventoryBarDrawing : public ::testing::Test {
             << SDL_GetError();
         return pixels;
     }
-    [[nodiscard]] std::vector<engine::Node*> slots() const {
-        std::vector<engine::Node*> out;
-        for (const auto& slot : harness_->find("inventory/Boxes")->children())
+    [[nodiscard]] std::vector<engine::NodeRef> slots() const {
+        std::vector<engine::NodeRef> out;
+        for (engine::NodeRef slot : harness_->find("inventory/Boxes")->children())
             if (!slot->is_destroying())
-                out.push_back(slot.get());
+                out.push_back(slot);
         return out;
     }
 
@@ -89,7 +89,7 @@ TEST_F(InventoryBarDrawing, SlotsPastTheWindowAreNotDrawnOverTheArrow) {
 TEST_F(InventoryBarDrawing, AScrollStepMovesTheColumnByOneSlot) {
     for (int item : {1, 2, 3})
         take(item);
-    const std::vector<engine::Node*> column = slots();
+    const std::vector<engine::NodeRef> column = slots();
     const float pitch = column[1]->world_position().y - column[0]->world_position().y;
     const float oldest = column[0]->world_position().y;
     ASSERT_TRUE(harness_->tap("inventory/i_btn/ipanel_down"));

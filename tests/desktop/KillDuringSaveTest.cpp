@@ -9,7 +9,7 @@
 #include "core/Global.hpp"
 #include "core/save/ImmediateSaveWriter.hpp"
 #include "core/save/SaveError.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
 #include "game/GameClasses.hpp"
 #include "support/TestFolder.hpp"
 
@@ -65,8 +65,7 @@ std::vector<core::SaveData> walkthrough_records() {
     headless::Harness h(game::game_classes(), options);
     if (!h.load(app::default_scene()))
         return records;
-    h.game().root()->get_component<core::Global>()->use_save_writer(
-        std::make_unique<RecordingWriter>(records));
+    core::Global::find(h.game())->use_save_writer(std::make_unique<RecordingWriter>(records));
     std::string error;
     const auto steps = app::load_replay(kWalkthrough, error);
     if (!steps || !app::play_replay(h, *steps, error))

@@ -2,7 +2,7 @@
 // button's name, closing the close-up and inner views, and the number lock's keys.
 
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
 #include "interaction/Click_fun.hpp"
 #include "puzzles/NumberLock.hpp"
 #include "support/RoomsGame.hpp"
@@ -240,11 +240,11 @@ TEST(InteractionClickFun, CloseButtonLeavesTheCloseUpForTheRoom) {
 }
 
 // An inner view opened as the inventory does it: over the close-up or over the room.
-void open_inner_view(FixtureGame& g, engine::Node& item_slot) {
+void open_inner_view(FixtureGame& g, engine::NodeRef item_slot) {
     core::Registry& r = g.registry();
     r.inner_open = true;
     r.current_inner_num = 1;
-    r.current_inner_box = &item_slot;
+    r.current_inner_box = item_slot.get();
     item_slot.set_active(false);
     if (r.zoom)
         g.node("zoom_container/zoom" + std::to_string(r.current_zoom)).set_active(false);
@@ -269,7 +269,7 @@ TEST(InteractionClickFun, ClosingAnInnerViewReturnsToTheViewUnderIt) {
             g.global().hide("Bg1");
             g.node("zoom_container/bg").set_active(true);
         }
-        engine::Node& slot = g.game().create_node("slot5", g.node("inventory/Boxes"));
+        engine::NodeRef slot = g.game().create_node("slot5", g.node("inventory/Boxes"));
         open_inner_view(g, slot);
         ASSERT_TRUE(g.shown("zoom_container/zoom_close"));
         ASSERT_TRUE(g.harness().tap("zoom_container/zoom_close"));
@@ -302,7 +302,7 @@ TEST(InteractionClickFun, NumberLockKeysGoToTheLockWithoutShrinking) {
     FixtureGame g("navigation", "rooms.json");
     play_rooms(g);
     open_lock_view(g);
-    engine::Node& key = g.node("zoom_container/zoom4/b1");
+    engine::NodeRef key = g.node("zoom_container/zoom4/b1");
     ASSERT_NE(key.get_component<Click_fun>(), nullptr) << "the lock gives its keys the button";
 
     ASSERT_TRUE(g.harness().press("zoom_container/zoom4/b1"));

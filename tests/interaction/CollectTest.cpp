@@ -1,6 +1,7 @@
 #include "InteractionGame.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
+#include "engine/RenderParts.hpp"
 #include "interaction/Object_Collect.hpp"
 #include "support/CaseName.hpp"
 
@@ -14,9 +15,9 @@ namespace {
 using Items = std::vector<int>;
 
 // The entrance effects copied under the canvas (the templates live under "effects").
-std::vector<engine::Node*> copies_of(InteractionGame& g, std::string_view name) {
-    std::vector<engine::Node*> out;
-    for (const auto& child : g.node("/").children())
+std::vector<engine::NodeRef> copies_of(InteractionGame& g, std::string_view name) {
+    std::vector<engine::NodeRef> out;
+    for (engine::NodeRef child : g.node("/").children())
         if (child->name() == name)
             out.push_back(child.get());
     return out;
@@ -124,7 +125,7 @@ TEST(CollectTest, TheBlueStarEntranceRevealsAtOnceWithAGrowDropAndFade) {
     EXPECT_TRUE(g.flag(g.registry().obj_eff_arr1, 5));
     EXPECT_EQ(copies_of(g, "star").size(), 1u);
     g.harness().frames(2);
-    engine::Node& obj = g.node("Bg1/obj5");
+    engine::NodeRef obj = g.node("Bg1/obj5");
     EXPECT_TRUE(obj.active_self());
     EXPECT_LT(obj.local_scale().x, 1) << "it grows from 0.3 of its size";
     EXPECT_GT(obj.local_position().y, 10) << "it drops from 0.5 above its place";

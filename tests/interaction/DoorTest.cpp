@@ -1,8 +1,10 @@
 // Doors: their number, each way of opening, the taps they take, what a new game shows, and
 // doors the scene gets wrong.
 
+#include "engine/Collider.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
+#include "engine/RenderParts.hpp"
 #include "interaction/Door_script.hpp"
 #include "support/RoomsGame.hpp"
 
@@ -75,7 +77,7 @@ TEST(InteractionDoor, SlidingDoorMovesItsClipWithoutTheEffect) {
 TEST(InteractionDoor, FlippingDoorSquashesThePanelAndGrowsTheObject) {
     FixtureGame g("navigation", "doors.json");
     start_doors(g);
-    engine::Node& object = g.node("Bg1/door8/object");
+    engine::NodeRef object = g.node("Bg1/door8/object");
     EXPECT_FLOAT_EQ(object.local_scale().x, 0) << "a closed flip door hides its object flat";
     ASSERT_TRUE(g.harness().press("Bg1/door8"));
     EXPECT_TRUE(object.active_self());
@@ -91,8 +93,8 @@ TEST(InteractionDoor, LoopDoorFlipsBackAndForthAndIsNeverRecorded) {
     FixtureGame g("navigation", "doors.json");
     start_doors(g);
     g.registry().inv_arr = {0, 0, 0, 0, 5, 5};
-    engine::Node& panel = g.node("Bg1/door9/panel");
-    engine::Node& object = g.node("Bg1/door9/object");
+    engine::NodeRef panel = g.node("Bg1/door9/panel");
+    engine::NodeRef object = g.node("Bg1/door9/object");
 
     ASSERT_TRUE(g.harness().press("Bg1/door9"));
     g.harness().run(0.7f);

@@ -1,6 +1,8 @@
 #include "InteractionGame.hpp"
+#include "engine/Collider.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
+#include "engine/RenderParts.hpp"
 #include "interaction/HitScript.hpp"
 
 #include <string>
@@ -24,7 +26,7 @@ bool takes_touches(InteractionGame& g, std::string_view path) {
 TEST(HitTargetTest, AnOpenSingleTargetIsAFinishTriggerWithItsPanelShown) {
     InteractionGame g;
     g.resume();
-    engine::Node& board = g.node("Bg1/board1");
+    engine::NodeRef board = g.node("Bg1/board1");
     EXPECT_EQ(board.tag(), "Finish");
     EXPECT_TRUE(board.collider()->is_trigger);
     EXPECT_TRUE(board.collider()->enabled);
@@ -52,7 +54,7 @@ TEST(HitTargetTest, AHalfFilledMultiTargetShowsItsPiecesAndTakesOnlyTheFreeSlots
     EXPECT_TRUE(sprite_shown(g, "Bg1/board2/panel/4"));
     EXPECT_FALSE(takes_touches(g, "Bg1/board2/panel/4"));
     EXPECT_NE(g.node("Bg1/board2/panel/4").tag(), "Finish");
-    engine::Node& free_slot = g.node("Bg1/board2/panel/5");
+    engine::NodeRef free_slot = g.node("Bg1/board2/panel/5");
     EXPECT_FALSE(free_slot.sprite()->enabled);
     EXPECT_EQ(free_slot.tag(), "Finish");
     ASSERT_NE(free_slot.collider(), nullptr);
@@ -136,7 +138,7 @@ TEST_P(HitTargetTestPlacement, APieceStartsOneWorldSpriteSizeAwayOnItsSide) {
     InteractionGame g;
     g.resume();
     g.node("Bg1/board2").set_local_scale({c.board_scale, c.board_scale, 1});
-    engine::Node& piece = g.node("Bg1/board2/panel/5"); // at (1, 0), sprite 0.8 × 0.6
+    engine::NodeRef piece = g.node("Bg1/board2/panel/5"); // at (1, 0), sprite 0.8 × 0.6
     g.component<HitScript>("Bg1/board2").hit_obj_anim(piece, c.type);
     g.harness().frame(); // the jump, and one frame of the way back
     EXPECT_NEAR(piece.local_position().x, c.start.x, 0.25f);
@@ -162,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(HitTargetTest, NoPlacementAnimationLeavesThePieceAlone) {
     InteractionGame g;
     g.resume();
-    engine::Node& piece = g.node("Bg1/board2/panel/5");
+    engine::NodeRef piece = g.node("Bg1/board2/panel/5");
     g.component<HitScript>("Bg1/board2").hit_obj_anim(piece, HitScript::MyEnum::None);
     EXPECT_EQ(g.game().tweens().count(piece), 0);
 }

@@ -34,21 +34,21 @@ class InteractionGame : public testing_support::FixtureGame {
         resume();
     }
 
-    [[nodiscard]] engine::Node& boxes() { return node("inventory/Boxes"); }
+    [[nodiscard]] engine::NodeRef boxes() { return node("inventory/Boxes"); }
     [[nodiscard]] std::size_t slot_count() { return interaction::box_add::slot_count(boxes()); }
-    [[nodiscard]] engine::Node& slot(std::size_t i) {
-        engine::Node* s = interaction::box_add::slot_at(boxes(), i);
+    [[nodiscard]] engine::NodeRef slot(std::size_t i) {
+        engine::NodeRef s = interaction::box_add::slot_at(boxes(), i);
         if (!s)
             throw std::runtime_error("the bar has no slot " + std::to_string(i));
-        return *s;
+        return s;
     }
     // The item picture shown in slot i.
-    [[nodiscard]] engine::Node& item(std::size_t i) {
+    [[nodiscard]] engine::NodeRef item(std::size_t i) {
         const int number = registry().inv_arr.at(i);
-        engine::Node* picture = slot(i).child(std::to_string(number));
+        engine::NodeRef picture = slot(i).child(std::to_string(number));
         if (!picture)
             throw std::runtime_error("slot " + std::to_string(i) + " has no picture");
-        return *picture;
+        return picture;
     }
     // The index of the first slot holding `number`.
     [[nodiscard]] std::size_t slot_of(int number) {
@@ -62,7 +62,7 @@ class InteractionGame : public testing_support::FixtureGame {
     [[nodiscard]] std::vector<int> shown_items() {
         std::vector<int> out;
         for (std::size_t i = 0; i < slot_count(); ++i)
-            for (const auto& child : slot(i).children())
+            for (engine::NodeRef child : slot(i).children())
                 if (child->active_self())
                     out.push_back(std::stoi(child->name()));
         return out;
@@ -85,7 +85,7 @@ class InteractionGame : public testing_support::FixtureGame {
         return flags[static_cast<std::size_t>(n)];
     }
     [[nodiscard]] bool is_gone(std::string_view path) {
-        engine::Node* n = harness().find(path);
+        engine::NodeRef n = harness().find(path);
         return !n || n->is_destroying();
     }
 };

@@ -1,7 +1,9 @@
 #include "InteractionGame.hpp"
 #include "core/Custom_Script.hpp"
+#include "engine/Collider.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
+#include "engine/RenderParts.hpp"
 
 #include <set>
 #include <string>

@@ -1,6 +1,8 @@
 #include "InteractionGame.hpp"
+#include "engine/Collider.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
+#include "engine/RenderParts.hpp"
 #include "interaction/Click_fun.hpp"
 #include "interaction/HitScript.hpp"
 #include "interaction/Inventory_Script.hpp"
@@ -83,7 +85,7 @@ TEST(ItemUseTest, AnItemTakesNoDragWhileInputIsLocked) {
     g.play_holding({0, 0, 0, 0, 3, 7});
     g.drag_item(3, {{-60, 20}});
     g.harness().tap("Bg1/obj5");
-    const engine::Node& item = g.item(g.slot_of(3));
+    engine::NodeRef item = g.item(g.slot_of(3));
     g.harness().press_at(item.world_position().xy());
     g.harness().move_at(g.world_of("Bg1/board1"));
     EXPECT_EQ(item.local_position(), kAtRest) << "it does not follow the pointer";
@@ -135,7 +137,7 @@ TEST(ItemUseTest, OverTwoTargetsTheLastOneEnteredDecides) {
 TEST(ItemUseTest, AnAnimatedPanelPlaysAndLeavesAfterItsAnimationTime) {
     InteractionGame g;
     g.play_holding({0, 0, 0, 0, 12});
-    g.node("Bg1/board12").get_component<HitScript>()->hide_arr = {&g.node("Bg1/obj8")};
+    g.node("Bg1/board12").get_component<HitScript>()->hide_arr = {g.node("Bg1/obj8")};
     g.drop_on(12, "Bg1/board12");
     EXPECT_TRUE(g.node("Bg1/board12/panel").animation()->playing);
     EXPECT_TRUE(g.shown("Bg1/obj8")) << "the completed look waits for the animation";
@@ -331,11 +333,11 @@ TEST(ItemUseTest, PressingAContainerItemOpensItsInnerViewAndSavesItsClues) {
     core::Registry& r = g.registry();
     r.inner_arr[1] = {"8", "20", "21"};
     r.current_zoom = 1;
-    engine::Node& item = g.item(g.slot_of(8));
+    engine::NodeRef item = g.item(g.slot_of(8));
     g.harness().press_at(item.world_position().xy());
     EXPECT_TRUE(r.inner_open);
     EXPECT_EQ(r.current_inner_num, 1);
-    EXPECT_EQ(r.current_inner_box, &item);
+    EXPECT_EQ(r.current_inner_box, item.get());
     EXPECT_FALSE(item.active_self());
     EXPECT_FALSE(item.get_component<Inventory_Script>()->dragging);
     EXPECT_TRUE(g.flag(r.seen_arr, 20));
@@ -395,7 +397,7 @@ TEST(ItemUseTest, WithAnInnerViewOpenAContainerItemIsDraggedInstead) {
     core::Registry& r = g.registry();
     r.inner_arr[1] = {"8", "20"};
     r.inner_open = true;
-    engine::Node& item = g.item(g.slot_of(8));
+    engine::NodeRef item = g.item(g.slot_of(8));
     g.harness().press_at(item.world_position().xy());
     g.harness().move_at({-40, 20});
     EXPECT_TRUE(item.active_self());

@@ -49,7 +49,7 @@ TEST(InteractionKeyboardItemUse, AWrongTargetOrTheItemItselfSendsItBackToItsSlot
         InteractionGame g;
         g.play_holding({0, 0, 0, 0, 3, 7});
         g.harness().run(0.3f);
-        engine::Node& item = g.item(g.slot_of(3));
+        engine::NodeRef item = g.item(g.slot_of(3));
         const engine::Vec3 rest = item.local_position();
         ASSERT_TRUE(focus(g, item));
         enter(g);

@@ -1,6 +1,6 @@
 #include "InteractionGame.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
 #include "interaction/Inventory.hpp"
 
 #include <string>

@@ -2,7 +2,8 @@
 // slider value, and the logged cell size of a board.
 
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
+#include "engine/RenderParts.hpp"
 #include "navigation/SimpleRectangle.hpp"
 #include "navigation/particle_size_change.hpp"
 #include "support/FixtureGame.hpp"

@@ -2,7 +2,8 @@
 // the first one, the room change with its gate, and room nodes the scene gets wrong.
 
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
+#include "engine/RenderParts.hpp"
 #include "navigation/Bgmove.hpp"
 #include "platform/SimulatedScreenCapture.hpp"
 #include "support/RoomsGame.hpp"
@@ -154,7 +155,7 @@ TEST(NavigationRooms, ARoomButtonHiddenOrDestroyedWhileHeldLocksNoOtherButton) {
         FixtureGame g("navigation", "rooms.json");
         play_rooms(g);
         ASSERT_TRUE(g.harness().press("Bg1/btn3"));
-        engine::Node& held = g.node("Bg1/btn3");
+        engine::NodeRef held = g.node("Bg1/btn3");
         if (destroyed)
             g.game().destroy(held);
         else
@@ -198,7 +199,7 @@ TEST(NavigationRooms, ButtonOfANumberLockChangesTheRoomWithoutThePressAnimation)
     play_rooms(g);
     g.node("zoom_container/zoom4").set_active(true);
     g.harness().frame();
-    engine::Node& button = g.node("zoom_container/zoom4/btn2");
+    engine::NodeRef button = g.node("zoom_container/zoom4/btn2");
 
     ASSERT_TRUE(g.harness().press("zoom_container/zoom4/btn2"));
     EXPECT_EQ(g.game().tweens().count(button), 0);

@@ -3,7 +3,8 @@
 
 #include "core/Custom_Script.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
+#include "engine/RenderParts.hpp"
 #include "support/RoomsGame.hpp"
 
 #include <filesystem>
@@ -28,7 +29,7 @@ TEST(NavigationZoom, OpeningACloseUpHidesTheRoomAndShowsTheView) {
     const core::Registry& r = g.registry();
     EXPECT_TRUE(r.zoom);
     EXPECT_EQ(r.current_zoom, 1);
-    EXPECT_EQ(g.game().shared<Zoom_TouchShared>().current_zoom_mc, &g.node("Bg1/zoom1"));
+    EXPECT_EQ(g.game().shared<Zoom_TouchShared>().current_zoom_mc, g.node("Bg1/zoom1").get());
     EXPECT_TRUE(r.seen_arr[11]);
     EXPECT_TRUE(r.seen_arr[12]);
     EXPECT_TRUE(g.log().contains(LogLevel::Info, "zoom_num1"));
@@ -240,7 +241,7 @@ TEST(NavigationZoom, LastSpotShowsTheCompletionScreenFiveSecondsAfterTheSolution
 TEST(NavigationZoom, OnAndroidTheBackdropKeepsTheStretchOfTheFirstCloseUp) {
     FixtureGame g("navigation", "rooms.json", platform::PlatformKind::Android);
     play_rooms(g);
-    engine::Node& backdrop = g.node("zoom_container/bg");
+    engine::NodeRef backdrop = g.node("zoom_container/bg");
     backdrop.set_local_scale({1.5f, 1, 1});
     ASSERT_TRUE(g.harness().tap("Bg1/zoom1"));
     EXPECT_FLOAT_EQ(g.game().shared<Zoom_TouchShared>().zoombg_scaleX, 150);

@@ -1,5 +1,6 @@
 #include "PromotionGame.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
+#include "engine/RenderParts.hpp"
 #include "engine/ScrollView.hpp"
 #include "promotion/Android_Game_Popup.hpp"
 #include "promotion/swipe.hpp"
@@ -37,7 +38,7 @@ struct Carousel {
         g.harness->release_at({kCentre.x + dx, kCentre.y});
         g.harness->run(3);
     }
-    core::Global& global() { return *g.harness->game().root()->get_component<core::Global>(); }
+    core::Global& global() { return *core::Global::find(g.harness->game()); }
     float value() { return g.harness->component<engine::ScrollView>(kView)->value(); }
     int level() { return g.registry().popup_current_level; }
 

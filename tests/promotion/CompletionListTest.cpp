@@ -1,7 +1,8 @@
 #include "PromotionGame.hpp"
 #include "core/GameComplete.hpp"
 #include "engine/Button.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
+#include "engine/RenderParts.hpp"
 
 #include <gtest/gtest.h>
 

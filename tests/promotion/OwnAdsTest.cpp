@@ -1,6 +1,7 @@
 #include "PromotionGame.hpp"
 #include "ads/EMP_Script.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
+#include "engine/RenderParts.hpp"
 #include "promotion/My_Ads.hpp"
 #include "promotion/Random_Bta.hpp"
 

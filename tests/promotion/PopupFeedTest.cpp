@@ -1,5 +1,5 @@
 #include "PromotionGame.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
 #include "promotion/Android_Game_Popup.hpp"
 
 #include <algorithm>
@@ -23,7 +23,7 @@ TEST(PromotionPopupFeed, NetworkErrorsWalkTheFallbacksAndFilesFillThePlaces) {
                                         g.file("maker", "VRN_Popup.json")}))
         << "the maker's file answered, so step 4 is never asked";
     EXPECT_TRUE(g.registry().popup_loaded);
-    const auto* global = g.harness->game().root()->get_component<core::Global>();
+    const auto* global = core::Global::find(g.harness->game());
     EXPECT_EQ(global->game_type[0], "File game 1");
     g.harness->run(1);
     EXPECT_FLOAT_EQ(g.harness->find("Game_Popup")->local_position().y, 0)
@@ -45,7 +45,7 @@ TEST(PromotionPopupFeed, OnAndroidTheIdentifierPicksItsBlockOfFiveRecords) {
     auto* popup = g.harness->component<Android_Game_Popup>("Game_Popup");
     EXPECT_EQ(popup->place_row(1), 6);
     EXPECT_EQ(popup->place_row(5), 10);
-    const auto* global = g.harness->game().root()->get_component<core::Global>();
+    const auto* global = core::Global::find(g.harness->game());
     EXPECT_EQ(global->game_type[0], "Record 6");
     EXPECT_TRUE(g.registry().popup_loaded);
 }
@@ -119,7 +119,7 @@ TEST(PromotionPopupFeed, OnlyTheCentredPlaceOpensItsLink) {
     g.serve_icons();
     g.harness->frames(20);
     ASSERT_TRUE(g.registry().popup_loaded);
-    g.harness->game().root()->get_component<core::Global>()->popup_open();
+    core::Global::find(g.harness->game())->popup_open();
     g.harness->run(1);
     auto* popup = g.harness->component<Android_Game_Popup>("Game_Popup");
     g.registry().popup_current_level = 0;

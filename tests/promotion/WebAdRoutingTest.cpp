@@ -1,5 +1,5 @@
 #include "PromotionGame.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
 
 #include <algorithm>
 
@@ -32,7 +32,7 @@ struct RoutedGame {
         const auto& calls = g.harness->app().page_calls;
         return static_cast<int>(std::count(calls.begin(), calls.end(), function));
     }
-    core::Global& global() { return *g.harness->game().root()->get_component<core::Global>(); }
+    core::Global& global() { return *core::Global::find(g.harness->game()); }
 
     PromotionGame g{PlatformKind::WebPlayer};
 };
@@ -115,7 +115,7 @@ TEST(PromotionWebAdRouting, ADomainChangeAfterTheListArrivedChangesTheProvider) 
 TEST(PromotionWebAdRouting, WithoutTheListTheFirstProviderPlaysAfterTenSeconds) {
     PromotionGame g(PlatformKind::WebPlayer);
     g.harness->frames(5);
-    auto& global = *g.harness->game().root()->get_component<core::Global>();
+    auto& global = *core::Global::find(g.harness->game());
     global.zintra_call("cpm.example");
     global.play_web_ad();
     EXPECT_TRUE(g.log().contains("json_fail_run_gd_ad"));
@@ -128,7 +128,7 @@ TEST(PromotionWebAdRouting, WithoutTheListTheFirstProviderPlaysAfterTenSeconds) 
 TEST(PromotionWebAdRouting, NothingPlaysOutsideTheWebBuild) {
     PromotionGame g;
     g.harness->frames(5);
-    g.harness->game().root()->get_component<core::Global>()->play_web_ad();
+    core::Global::find(g.harness->game())->play_web_ad();
     g.harness->run(25);
     EXPECT_TRUE(g.harness->app().page_calls.empty());
     EXPECT_FALSE(g.log().contains("web_name..."));

@@ -4,7 +4,7 @@
 
 #include "PuzzleGame.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
 #include "engine/scene/SceneLoader.hpp"
 #include "game/GameClasses.hpp"
 #include "puzzles/FindSame.hpp"

@@ -2,7 +2,8 @@
 
 #include "PuzzleGame.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
+#include "engine/RenderParts.hpp"
 #include "puzzles/frame/Property.hpp"
 
 #include <vector>
@@ -23,7 +24,7 @@ class NumberLockTest : public ::testing::Test {
 
     NumberLock& lock(int zoom) { return game.component<NumberLock>(view_path(zoom)); }
     static std::string view_path(int zoom) { return "zoom_container/zoom" + std::to_string(zoom); }
-    engine::Node& button(int zoom, int k) {
+    engine::NodeRef button(int zoom, int k) {
         return game.node(view_path(zoom) + "/b" + std::to_string(k));
     }
     // A release of button k as the HUD button hands it over, then the 0.2 s test.
@@ -32,7 +33,7 @@ class NumberLockTest : public ::testing::Test {
         game.harness().run(0.25f);
     }
     int shown_picture(int zoom, int k) {
-        engine::Node& b = button(zoom, k);
+        engine::NodeRef b = button(zoom, k);
         for (std::size_t i = 0; i < b.child_count(); ++i)
             if (b.child(i)->active_self())
                 return static_cast<int>(i);
@@ -117,7 +118,7 @@ TEST_F(NumberLockTest, DialWithLimitSnapsBackToItsFirstStep) {
 
 TEST_F(NumberLockTest, SequenceWithLoaderFillsByThirdsAndEmptiesOnAWrongPress) {
     game.open_view(kSequenceView);
-    engine::Node& loader = game.node(view_path(kSequenceView) + "/bg/loader");
+    engine::NodeRef loader = game.node(view_path(kSequenceView) + "/bg/loader");
     press(kSequenceView, 2);
     game.harness().run(0.5f);
     EXPECT_NEAR(loader.image()->fill_amount, 1.0f / 3.0f, 1e-4);

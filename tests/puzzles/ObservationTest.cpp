@@ -1,6 +1,7 @@
 #include "PuzzleGame.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
+#include "engine/RenderParts.hpp"
 #include "puzzles/FindSame.hpp"
 #include "puzzles/Find_The_Difference.hpp"
 #include "puzzles/count_puzzle.hpp"
@@ -180,7 +181,7 @@ TEST_F(ObservationTest, MemoryAndCountKeepTheirStateUnderAnInnerView) {
 
 TEST_F(ObservationTest, CountSwapIntoTheCentreSolves) {
     game.open_view(kCountView);
-    engine::Node& piece = game.node(kCount + "b1");
+    engine::NodeRef piece = game.node(kCount + "b1");
     tap(kCount + "b1");
     EXPECT_TRUE(game.log().contains("hitttt"));
     EXPECT_EQ(piece.sprite()->sorting_order, 7) << "raised above its recorded order 2";

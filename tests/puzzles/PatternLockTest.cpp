@@ -1,6 +1,7 @@
 #include "PuzzleGame.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
+#include "engine/RenderParts.hpp"
 #include "puzzles/Pattern_Lock2.hpp"
 #include "puzzles/line_texture.hpp"
 
@@ -100,7 +101,7 @@ TEST_F(PatternLockTest, DotNotListedFromTheCurrentOneIsSkippedOver) {
     ASSERT_TRUE(game.harness().move_to(dot(1))); // already on the path
     EXPECT_EQ(circles_shown(), 2);
     const engine::Vec3 pointer = game.game().input().pointer_world();
-    const engine::Node& b2 = game.node(dot(2));
+    engine::NodeRef b2 = game.node(dot(2));
     const engine::Vec3 tip = b2.local_to_world().apply(b2.line()->points[1]);
     EXPECT_NEAR(tip.x, pointer.x, 1e-3) << "the drawn segment keeps following the pointer";
 }
@@ -115,7 +116,7 @@ TEST_F(PatternLockTest, LeavingAlwaysResetsEvenUnderAnInnerView) {
 TEST(LineTextureTest, StepsThroughTheTexturesAtItsRate) {
     PuzzleGame game{"pattern.json"};
     game.open_view(kView);
-    const engine::Node& b1 = game.node(dot(1));
+    engine::NodeRef b1 = game.node(dot(1));
     game.log().clear();
     game.harness().run(0.35f); // 10 per second
     EXPECT_EQ(b1.get_component<line_texture>()->animationStep, 0) << "wrapped after t3";

@@ -1,6 +1,7 @@
 #include "PuzzleGame.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
+#include "engine/RenderParts.hpp"
 #include "puzzles/Photo_5_3.hpp"
 #include "puzzles/Photo_5_4.hpp"
 #include "support/BoardPlayer.hpp"
@@ -74,7 +75,7 @@ TEST_F(PhotoTileTest, ASecondTapKeepsTheTilePulsingOnTop) {
     board.run(0.2f);
     board.tap_piece(1);
     board.run(0.2f);
-    EXPECT_EQ(puzzle().mclip1, &board.node("b1"));
+    EXPECT_EQ(puzzle().mclip1, board.node("b1").get());
     EXPECT_NE(board.node("b1").local_scale(), board.property("b1").scale);
     EXPECT_EQ(mask_order(1), 101);
     EXPECT_EQ(board.node("b1").sprite_mask()->back_order, 100);

@@ -5,7 +5,8 @@
 
 #include "PuzzleGame.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
+#include "engine/RenderParts.hpp"
 #include "puzzles/Find_The_Difference.hpp"
 #include "puzzles/frame/Pieces.hpp"
 

@@ -51,7 +51,7 @@ class PuzzleGame : public testing_support::FixtureGame {
         registry().inner_open = false;
         harness().frame();
     }
-    [[nodiscard]] engine::Node& view(int zoom) {
+    [[nodiscard]] engine::NodeRef view(int zoom) {
         return node("zoom_container/zoom" + std::to_string(zoom));
     }
 

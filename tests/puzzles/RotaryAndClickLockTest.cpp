@@ -1,6 +1,6 @@
 #include "PuzzleGame.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
 #include "puzzles/click_lock_pz.hpp"
 #include "puzzles/frame/Property.hpp"
 #include "puzzles/rot_puzzle.hpp"
@@ -68,7 +68,7 @@ TEST_F(RotaryLockTest, OkAndTurnDoNothingOnceSolved) {
     game.harness().run(0.25f); // the dial's own pause is over; the view closes at 0.3 s
     dial().ok_fun();
     dial().rot_fun();
-    engine::Node& dial_node = game.node("zoom_container/zoom8/dial");
+    engine::NodeRef dial_node = game.node("zoom_container/zoom8/dial");
     EXPECT_EQ(game.component<Property>("zoom_container/zoom8/dial").val, 135);
     EXPECT_EQ(game.game().tweens().count(dial_node), 0) << "nothing turns the dial";
 }
@@ -134,7 +134,7 @@ TEST_F(ClickLockTest, PatternsInOrderEarnLightsAndOpen) {
 }
 
 TEST_F(ClickLockTest, ASecondLockEarnsItsOwnLights) {
-    engine::Node& copy =
+    engine::NodeRef copy =
         *game.game().instantiate(game.node("zoom_container/zoom9"), game.node("zoom_container"));
     copy.set_name("zoom10");
     for (int zoom : {9, 10}) {

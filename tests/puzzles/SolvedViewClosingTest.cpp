@@ -3,8 +3,9 @@
 // view it was solved in.
 
 #include "PuzzleGame.hpp"
+#include "engine/Collider.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
 #include "puzzles/frame/PuzzleFrame.hpp"
 
 #include <algorithm>

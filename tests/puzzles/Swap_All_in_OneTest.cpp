@@ -2,7 +2,7 @@
 
 #include "PuzzleGame.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
 #include "support/BoardPlayer.hpp"
 
 #include <algorithm>
@@ -163,7 +163,7 @@ TEST_F(SwapAllInOneTest, NeighbourListsRefuseFarPiecesAndMovesSpinAndLeaveATrail
     EXPECT_FALSE(game.registry().mouse_enabled);
     board.run(0.15f);
     int ghosts = 0;
-    for (const auto& child : board.node("").children())
+    for (engine::NodeRef child : board.node("").children())
         ghosts += child->name() == "trail" ? 1 : 0;
     EXPECT_GT(ghosts, 0) << "a trail behind the moving piece";
     EXPECT_NE(board.node("b1").local_euler().z, 0.0f) << "move_with_rot spins the pieces";
@@ -172,7 +172,7 @@ TEST_F(SwapAllInOneTest, NeighbourListsRefuseFarPiecesAndMovesSpinAndLeaveATrail
     EXPECT_NEAR(board.node("b1").local_euler().z, 0.0f, 0.01f) << "one whole turn";
     EXPECT_TRUE(game.registry().mouse_enabled);
     int left = 0;
-    for (const auto& child : board.node("").children())
+    for (engine::NodeRef child : board.node("").children())
         left += child->name() == "trail" ? 1 : 0;
     EXPECT_EQ(left, 0) << "the trail copies destroy themselves";
 }
@@ -213,7 +213,7 @@ TEST_F(SwapAllInOneTest, SlidingBoardKeepsItsHoleAfterLeaving) {
     game.leave_view(kSlidingView);
     EXPECT_EQ(board.cell(8), 8);
     EXPECT_EQ(board.cell(9), 9);
-    EXPECT_EQ(puzzle(kSlidingView).mclip2, &board.node("b9"));
+    EXPECT_EQ(puzzle(kSlidingView).mclip2, board.node("b9").get());
     game.open_view(kSlidingView);
     board.tap_piece(6); // cell 6 neighbours the hole on 9
     board.run(0.5f);
@@ -225,7 +225,7 @@ TEST_F(SwapAllInOneTest, TokenStaysSelectedAndARefusedMoveKeepsIt) {
     game.open_view(kTokenView);
     board.pair(1, 4, 0.5f); // cell 1 lists 2 and 3 only
     EXPECT_EQ(board.cell(1), 1);
-    EXPECT_EQ(puzzle(kTokenView).mclip1, &board.node("b1"));
+    EXPECT_EQ(puzzle(kTokenView).mclip1, board.node("b1").get());
     EXPECT_EQ(game.harness().app().vibrations, 1);
     board.tap_piece(3);
     board.run(0.5f);

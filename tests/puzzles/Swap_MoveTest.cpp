@@ -2,7 +2,7 @@
 
 #include "PuzzleGame.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
 #include "support/BoardPlayer.hpp"
 
 #include <algorithm>

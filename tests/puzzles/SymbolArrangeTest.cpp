@@ -1,6 +1,6 @@
 #include "PuzzleGame.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
 #include "puzzles/Symbol_Arrange1.hpp"
 #include "puzzles/frame/Property.hpp"
 

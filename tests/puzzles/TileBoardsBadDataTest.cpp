@@ -1,6 +1,6 @@
 #include "PuzzleGame.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
 #include "engine/scene/SceneLoader.hpp"
 #include "puzzles/frame/PuzzleFrame.hpp"
 

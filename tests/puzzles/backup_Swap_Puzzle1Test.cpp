@@ -2,7 +2,7 @@
 
 #include "PuzzleGame.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
 #include "support/BoardPlayer.hpp"
 #include "support/BoardSearch.hpp"
 
@@ -87,7 +87,7 @@ TEST_F(BackupSwapPuzzleTest, TappingTheSelectedPieceAgainChangesNothing) {
     board.tap_piece(2);
     board.tap_piece(2);
     board.run(0.4f);
-    EXPECT_EQ(puzzle().mclip1, &board.node("b2"));
+    EXPECT_EQ(puzzle().mclip1, board.node("b2").get());
     EXPECT_TRUE(puzzle().move);
     board.tap_piece(1); // still selected: cell 2 lists cell 1
     board.run(0.4f);
@@ -143,7 +143,7 @@ TEST_F(BackupSwapPuzzleTest, AnExchangeLeftHalfwayLeavesTheNextVisitAlone) {
     game.open_view(kView);
     board.tap_piece(1);
     board.run(0.3f); // past the moment the left exchange would have been checked
-    EXPECT_EQ(puzzle().mclip1, &board.node("b1")) << "the new selection stands";
+    EXPECT_EQ(puzzle().mclip1, board.node("b1").get()) << "the new selection stands";
     board.tap_piece(2);
     board.run(0.4f);
     EXPECT_EQ(board.cell(1), 2);

@@ -2,7 +2,7 @@
 
 #include "PuzzleGame.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
 #include "support/BoardPlayer.hpp"
 #include "support/BoardSearch.hpp"
 
@@ -51,7 +51,7 @@ TEST_F(BackupSwapEmptyTest, TheAnswerIsReachedByTwoTokenMoves) {
     game.open_view(kView);
     for (int move : *plan) {
         const int token = move / 10, spot = move % 10;
-        if (puzzle().mclip1 != &board.node("b" + std::to_string(token)))
+        if (puzzle().mclip1 != board.node("b" + std::to_string(token)).get())
             board.tap_piece(token);
         board.tap_piece(spot);
         board.run(0.6f);
@@ -73,7 +73,7 @@ TEST(BackupSwapEmptyAlikeTest, PebblesOrSpotsOnEachOthersCellsStillSolve) {
         auto& puzzle = game.component<backup_swap_empty1>("zoom_container/zoom22");
         game.open_view(kView);
         for (const auto& [token, spot] : c.moves) {
-            if (puzzle.mclip1 != &board.node("b" + std::to_string(token)))
+            if (puzzle.mclip1 != board.node("b" + std::to_string(token)).get())
                 board.tap_piece(token);
             board.tap_piece(spot);
             board.run(0.6f);
@@ -87,7 +87,7 @@ TEST_F(BackupSwapEmptyTest, AMovedTokenStaysSelectedAndMovesOnAtOnce) {
     game.open_view(kView);
     board.pair(1, 3, 0.6f);
     EXPECT_EQ(board.cell(1), 3);
-    EXPECT_EQ(puzzle().mclip1, &board.node("b1"));
+    EXPECT_EQ(puzzle().mclip1, board.node("b1").get());
     EXPECT_EQ(puzzle().mclip2, nullptr);
     board.tap_piece(4); // no second tap on the token
     board.run(0.6f);
@@ -104,7 +104,7 @@ TEST_F(BackupSwapEmptyTest, SelectingTheOtherTokenStopsTheFirstPulse) {
     board.run(0.3f);
     EXPECT_EQ(board.node("b1").local_scale(), board.property("b1").scale);
     EXPECT_NE(board.node("b2").local_scale(), board.property("b2").scale);
-    EXPECT_EQ(puzzle().mclip1, &board.node("b2"));
+    EXPECT_EQ(puzzle().mclip1, board.node("b2").get());
 }
 
 TEST_F(BackupSwapEmptyTest, EmptySpotsAloneAndTokensOnTokensDoNothing) {
@@ -115,7 +115,7 @@ TEST_F(BackupSwapEmptyTest, EmptySpotsAloneAndTokensOnTokensDoNothing) {
     board.pair(1, 2, 0.6f); // a token onto a token: the second is selected instead
     EXPECT_EQ(board.cell(1), 1);
     EXPECT_EQ(board.cell(2), 2);
-    EXPECT_EQ(puzzle().mclip1, &board.node("b2"));
+    EXPECT_EQ(puzzle().mclip1, board.node("b2").get());
     EXPECT_EQ(game.harness().app().vibrations, 0);
 }
 

@@ -20,7 +20,7 @@ class BoardPlayer {
     [[nodiscard]] puzzles::Property& property(const std::string& name) {
         return game_.component<puzzles::Property>(path(name));
     }
-    [[nodiscard]] engine::Node& node(const std::string& name) { return game_.node(path(name)); }
+    [[nodiscard]] engine::NodeRef node(const std::string& name) { return game_.node(path(name)); }
     // The cell piece "b<k>" stands on.
     [[nodiscard]] int cell(int k) { return property("b" + std::to_string(k)).val; }
     // The piece "b<k>" standing on `cell`, among b1 .. b<pieces>; 0 when none.

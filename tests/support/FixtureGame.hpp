@@ -9,7 +9,8 @@
 #include "core/Global.hpp"
 #include "engine/ClassInfo.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
+#include "engine/RenderParts.hpp"
 #include "game/GameClasses.hpp"
 #include "support/TestFolder.hpp"
 
@@ -84,7 +85,9 @@ class FixtureGame {
     [[nodiscard]] engine::Log& log() { return harness_->log(); }
     [[nodiscard]] platform::SimulatedAppServices& app() { return harness_->app(); }
     [[nodiscard]] core::Registry& registry() { return core::Global::registry(game()); }
-    [[nodiscard]] core::Global& global() { return *game().root()->get_component<core::Global>(); }
+    [[nodiscard]] core::Global& global() {
+        return *engine::NodeRef(game().root()).get_component<core::Global>();
+    }
     [[nodiscard]] const std::filesystem::path& data_folder() const { return data_folder_; }
     // Saves are written behind the frame: this waits for them, so the file on the disk is what
     // the game saved last.
@@ -94,11 +97,12 @@ class FixtureGame {
         return global().save_file().read();
     }
 
-    [[nodiscard]] engine::Node& node(std::string_view path) {
-        engine::Node* found = harness_->find(path);
+    // Never null.
+    [[nodiscard]] engine::NodeRef node(std::string_view path) {
+        const engine::NodeRef found = harness_->find(path);
         if (!found)
             throw std::runtime_error("the fixture has no node " + std::string(path));
-        return *found;
+        return found;
     }
     // Shown by its own flag (a hidden parent may still hide it on screen).
     [[nodiscard]] bool shown(std::string_view path) { return node(path).active_self(); }

@@ -3,6 +3,7 @@
 // The rooms fixture (three rooms, spots, HUD buttons) started on the title, and the shortcuts
 // the navigation and button tests share.
 
+#include "engine/Collider.hpp"
 #include "navigation/Zoom_Touch.hpp"
 #include "support/FixtureGame.hpp"
 
@@ -33,7 +34,7 @@ inline void solve_open_view(FixtureGame& g) {
 }
 
 // The node has an enabled collider, so taps reach it.
-inline bool takes_taps(const engine::Node& node) {
+inline bool takes_taps(engine::NodeRef node) {
     return node.collider() && node.collider()->enabled;
 }
 

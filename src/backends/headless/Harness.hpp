@@ -7,6 +7,7 @@
 
 #include "backends/headless/Player.hpp"
 #include "engine/Game.hpp"
+#include "engine/NodeRef.hpp"
 #include "platform/AdSimulation.hpp"
 #include "platform/SimulatedAppServices.hpp"
 
@@ -83,13 +84,10 @@ class Harness {
     void move_at(engine::Vec2 world);
     void key(engine::Key key);
 
-    [[nodiscard]] engine::Node* find(std::string_view path) const { return game_->find(path); }
-    // N is always Node; as a parameter it leaves the body to the callers, which see Node's
-    // definition, so that this header needs Node declared only.
-    template <class T, class N = engine::Node>
-    [[nodiscard]] T* component(std::string_view path) const {
-        N* n = find(path);
-        return n ? n->template get_component<T>() : nullptr;
+    [[nodiscard]] engine::NodeRef find(std::string_view path) const { return game_->find(path); }
+    template <class T> [[nodiscard]] T* component(std::string_view path) const {
+        const engine::NodeRef n = find(path);
+        return n ? n.get_component<T>() : nullptr;
     }
     // Where a tap at the node lands, or nothing (logged as an error) when the path finds no
     // node.

@@ -1,8 +1,10 @@
 #include "puzzles/frame/Pieces.hpp"
 
 #include "core/DesignerText.hpp"
+#include "engine/Collider.hpp"
 #include "engine/Game.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
+#include "engine/RenderParts.hpp"
 #include "puzzles/frame/PuzzleReport.hpp"
 
 #include <charconv>
@@ -43,13 +45,13 @@ std::string comma_terminated(const std::vector<int>& values) {
     return text;
 }
 
-Property& ensure_property(engine::Node& node) {
+Property& ensure_property(engine::NodeRef node) {
     if (Property* p = node.get_component<Property>())
         return *p;
     return *node.add_component<Property>();
 }
 
-void ensure_collider(engine::Node& node) {
+void ensure_collider(engine::NodeRef node) {
     if (node.collider())
         return;
     engine::BoxCollider& collider = node.add_collider();
@@ -59,16 +61,16 @@ void ensure_collider(engine::Node& node) {
         collider.size = image->size;
 }
 
-void show_glow(engine::Node* node, bool shown) {
-    if (engine::Node* glow = node ? node->child("glow") : nullptr)
+void show_glow(engine::NodeRef node, bool shown) {
+    if (engine::NodeRef glow = node ? node->child("glow") : nullptr)
         glow->set_active(shown);
 }
 
-Property* property_of(const engine::Node* node) {
+Property* property_of(engine::NodeRef node) {
     return node ? node->get_component<Property>() : nullptr;
 }
 
-bool require_numbered_children(PuzzleReport& report, const engine::Node& parent,
+bool require_numbered_children(PuzzleReport& report, engine::NodeRef parent,
                                std::string_view prefix, int from, int to, std::string_view field) {
     std::string missing;
     int count = 0;
@@ -82,7 +84,7 @@ bool require_numbered_children(PuzzleReport& report, const engine::Node& parent,
     return false;
 }
 
-void start_cycle_turn(const engine::Node& board, int pieces) {
+void start_cycle_turn(engine::NodeRef board, int pieces) {
     for (int k = 1; k <= pieces; ++k)
         if (Property* p = property_of(board.child(numbered("b", k))))
             p->pro = 1;
@@ -90,9 +92,9 @@ void start_cycle_turn(const engine::Node& board, int pieces) {
 
 namespace {
 
-engine::Node* unmoved_piece_on(const engine::Node& board, int pieces, int cell) {
+engine::NodeRef unmoved_piece_on(engine::NodeRef board, int pieces, int cell) {
     for (int k = 1; k <= pieces; ++k) {
-        engine::Node* b = board.child(numbered("b", k));
+        engine::NodeRef b = board.child(numbered("b", k));
         const Property* p = property_of(b);
         if (p && p->val == cell && p->pro == 1)
             return b;
@@ -102,10 +104,10 @@ engine::Node* unmoved_piece_on(const engine::Node& board, int pieces, int cell) 
 
 } // namespace
 
-int turn_cycle(const engine::Node& board, int pieces, const std::vector<int>& cells, int at,
+int turn_cycle(engine::NodeRef board, int pieces, const std::vector<int>& cells, int at,
                float glide) {
     for (; at + 1 < static_cast<int>(cells.size()); ++at) {
-        engine::Node* b = unmoved_piece_on(board, pieces, cells[static_cast<std::size_t>(at)]);
+        engine::NodeRef b = unmoved_piece_on(board, pieces, cells[static_cast<std::size_t>(at)]);
         if (!b)
             break;
         const int to = cells[static_cast<std::size_t>(at + 1)];

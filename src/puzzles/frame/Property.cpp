@@ -1,7 +1,8 @@
 #include "puzzles/frame/Property.hpp"
 
 #include "engine/Describe.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
+#include "engine/RenderParts.hpp"
 
 namespace puzzles {
 
@@ -26,7 +27,7 @@ void Property::start() {
 }
 
 void Property::record_start_state() {
-    const engine::Node& n = node();
+    engine::NodeRef n = node();
     scale = n.local_scale();
     position = n.local_position();
     rotation = n.local_euler();

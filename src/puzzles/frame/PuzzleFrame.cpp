@@ -5,7 +5,7 @@
 #include "engine/ClassInfo.hpp"
 #include "engine/Game.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
 #include "puzzles/frame/Pieces.hpp"
 
 namespace puzzles {
@@ -30,7 +30,7 @@ void PuzzleFrame::start() {
 }
 
 void PuzzleFrame::update() {
-    engine::Node* target = rules_.reads_pointer ? pressed_target() : nullptr;
+    engine::NodeRef target = rules_.reads_pointer ? pressed_target() : nullptr;
     if (!target)
         return;
     current_target = target;
@@ -38,8 +38,8 @@ void PuzzleFrame::update() {
         on_press(*target);
 }
 
-bool PuzzleFrame::takes_press(const engine::Node& target) const {
-    return property_of(&target) || target.name() == "skip";
+bool PuzzleFrame::takes_press(engine::NodeRef target) const {
+    return property_of(target.get()) || target.name() == "skip";
 }
 
 void PuzzleFrame::on_deactivated() {
@@ -114,20 +114,20 @@ bool PuzzleFrame::clue_holds() {
     return true;
 }
 
-engine::Node* PuzzleFrame::skip_button() {
+engine::NodeRef PuzzleFrame::skip_button() {
     core::Global* g = global();
     return g && g->zoom_container ? g->zoom_container->child("skip") : nullptr;
 }
 
 void PuzzleFrame::show_skip() {
-    if (engine::Node* skip = skip_button())
+    if (engine::NodeRef skip = skip_button())
         skip->set_active(true);
     if (rules_.skip != SkipOffer::AfterDelayQuiet && global())
         global()->skip_ad_alert_show();
 }
 
 void PuzzleFrame::hide_skip() {
-    if (engine::Node* skip = skip_button())
+    if (engine::NodeRef skip = skip_button())
         skip->set_active(false);
 }
 
@@ -268,7 +268,7 @@ void PuzzleFrame::open_fun() {
 }
 
 void PuzzleFrame::close_view() {
-    if (engine::Node* zoom = global()->Zoom_Touch.get(); zoom && zoom->try_call("hide_show_fun"))
+    if (engine::NodeRef zoom = global()->Zoom_Touch.get(); zoom && zoom->try_call("hide_show_fun"))
         return;
     log().error(class_name() + ": Global.Zoom_Touch carries no Zoom_Touch; the view stays open");
 }
@@ -277,7 +277,7 @@ void PuzzleFrame::ask_for_mid_game_ad() {
     global()->call_ad_controller("ita_mid_call");
 }
 
-engine::Node* PuzzleFrame::pressed_target() {
+engine::NodeRef PuzzleFrame::pressed_target() {
     engine::Game& g = game();
     if (!g.input().pointer_went_down() || !move || closing_)
         return nullptr;

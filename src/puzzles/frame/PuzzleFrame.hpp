@@ -140,9 +140,9 @@ class PuzzleFrame : public engine::Component {
     void drop_pending_check();
     // Whether a press on `target` is one for this puzzle: by default a node with a Property or
     // the skip button.
-    [[nodiscard]] virtual bool takes_press(const engine::Node& target) const;
+    [[nodiscard]] virtual bool takes_press(engine::NodeRef target) const;
     // A press the frame read and takes_press() accepted.
-    virtual void on_press(engine::Node& /*target*/) {}
+    virtual void on_press(engine::NodeRef /*target*/) {}
 
     core::Global* global();
     // The registry of the running game (always there, even without a Global).
@@ -152,7 +152,7 @@ class PuzzleFrame : public engine::Component {
     [[nodiscard]] bool clue_seen();
     [[nodiscard]] bool clue_holds();
     // The zoom container's `skip` child, or null.
-    [[nodiscard]] engine::Node* skip_button();
+    [[nodiscard]] engine::NodeRef skip_button();
     void show_skip();
     void hide_skip();
     void report_to_overlay();
@@ -162,7 +162,7 @@ class PuzzleFrame : public engine::Component {
     [[nodiscard]] const std::string& class_name() const;
 
   private:
-    [[nodiscard]] engine::Node* pressed_target();
+    [[nodiscard]] engine::NodeRef pressed_target();
     void lock_input();
     void offer_skip();
     void close_view();

@@ -1,14 +1,14 @@
 #include "puzzles/frame/PuzzleReport.hpp"
 
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
 
 namespace puzzles {
 
-void PuzzleReport::problem(const engine::Node& node, std::string_view field, std::string message) {
+void PuzzleReport::problem(engine::NodeRef node, std::string_view field, std::string message) {
     add(node, field, std::move(message), engine::SceneProblemSeverity::Error);
 }
 
-void PuzzleReport::warning(const engine::Node& node, std::string_view field, std::string message) {
+void PuzzleReport::warning(engine::NodeRef node, std::string_view field, std::string message) {
     add(node, field, std::move(message), engine::SceneProblemSeverity::Warning);
 }
 
@@ -16,7 +16,7 @@ bool PuzzleReport::has_errors() const {
     return engine::has_errors(problems_);
 }
 
-void PuzzleReport::add(const engine::Node& node, std::string_view field, std::string message,
+void PuzzleReport::add(engine::NodeRef node, std::string_view field, std::string message,
                        engine::SceneProblemSeverity severity) {
     engine::SceneProblem p;
     p.node_path = node.path();
@@ -26,7 +26,7 @@ void PuzzleReport::add(const engine::Node& node, std::string_view field, std::st
     problems_.push_back(std::move(p));
 }
 
-bool PuzzleReport::require_child(const engine::Node& parent, std::string_view child,
+bool PuzzleReport::require_child(engine::NodeRef parent, std::string_view child,
                                  std::string_view field) {
     if (parent.find(child))
         return true;

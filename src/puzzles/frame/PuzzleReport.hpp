@@ -5,6 +5,7 @@
 // log and the puzzle can then be solved only by its skip) and in the scene linter, before the
 // game runs (Component::lint_problems).
 
+#include "engine/Fwd.hpp"
 #include "engine/scene/SceneProblem.hpp"
 
 #include <string>
@@ -25,11 +26,11 @@ class PuzzleReport {
     // A fault of `field` of the puzzle on `node` (or of one of its pieces, then `node` is
     // the piece and `field` names what is wrong with it).
     // An error: the puzzle cannot be solved as designed.
-    void problem(const engine::Node& node, std::string_view field, std::string message);
+    void problem(engine::NodeRef node, std::string_view field, std::string message);
     // A warning: the puzzle works but looks wrong (a missing picture).
-    void warning(const engine::Node& node, std::string_view field, std::string message);
+    void warning(engine::NodeRef node, std::string_view field, std::string message);
     // Reports `child` of `parent` missing; true when it is there.
-    bool require_child(const engine::Node& parent, std::string_view child, std::string_view field);
+    bool require_child(engine::NodeRef parent, std::string_view child, std::string_view field);
 
     [[nodiscard]] bool empty() const { return problems_.empty(); }
     [[nodiscard]] bool has_errors() const;
@@ -37,7 +38,7 @@ class PuzzleReport {
     [[nodiscard]] std::vector<engine::SceneProblem> take() { return std::move(problems_); }
 
   private:
-    void add(const engine::Node& node, std::string_view field, std::string message,
+    void add(engine::NodeRef node, std::string_view field, std::string message,
              engine::SceneProblemSeverity severity);
 
     std::string class_name_;

@@ -2,7 +2,8 @@
 
 #include "core/Global.hpp"
 #include "engine/Game.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
+#include "engine/RenderParts.hpp"
 #include "puzzles/frame/Pieces.hpp"
 #include "puzzles/frame/Property.hpp"
 #include "puzzles/frame/PuzzleReport.hpp"
@@ -32,7 +33,7 @@ PhotoBoard::PhotoBoard(int tiles)
     : PuzzleFrame(kFrameRules), total_objects(tiles), change_arr(one_to(tiles)),
       ans_arr(one_to(tiles)) {}
 
-engine::Node* PhotoBoard::tile(int i) const {
+engine::NodeRef PhotoBoard::tile(int i) const {
     return node().child(numbered("b", i));
 }
 
@@ -41,13 +42,13 @@ void PhotoBoard::start() {
     if (core::Global* g = global())
         g->Shuffle_int_Array(change_arr);
     for (int i = 1; i <= total_objects; ++i) {
-        engine::Node* t = tile(i);
+        engine::NodeRef t = tile(i);
         if (!t)
             continue;
         Property& p = ensure_property(*t);
         ensure_collider(*t);
         p.val = change_arr[static_cast<std::size_t>(i - 1)];
-        engine::Node* bg = t->child("bg");
+        engine::NodeRef bg = t->child("bg");
         if (bg && bg->sprite() && !swap_image.empty())
             bg->sprite()->picture = swap_image;
         p.pos = t->sprite_mask() ? t->sprite_mask()->front_order : 0;
@@ -58,35 +59,35 @@ void PhotoBoard::start() {
 
 void PhotoBoard::pos_fun() {
     for (int i = 1; i <= total_objects; ++i) {
-        engine::Node* t = tile(i);
+        engine::NodeRef t = tile(i);
         const Property* slot = property_of(tile(change_arr[static_cast<std::size_t>(i - 1)]));
         if (t && slot)
             t->set_local_position(slot->position);
     }
 }
 
-void PhotoBoard::draw_at(engine::Node* t, int order) {
+void PhotoBoard::draw_at(engine::NodeRef t, int order) {
     if (!t)
         return;
     if (engine::SpriteMask* mask = t->sprite_mask()) {
         mask->front_order = order;
         mask->back_order = order - 1;
     }
-    if (engine::Node* bg = t->child("bg"); bg && bg->sprite())
+    if (engine::NodeRef bg = t->child("bg"); bg && bg->sprite())
         bg->sprite()->sorting_order = order;
 }
 
-void PhotoBoard::draw_at_rest(engine::Node* t) {
+void PhotoBoard::draw_at_rest(engine::NodeRef t) {
     if (const Property* p = property_of(t))
         draw_at(t, p->pos);
 }
 
-void PhotoBoard::click_fun(engine::Node& target) {
+void PhotoBoard::click_fun(engine::NodeRef target) {
     if (target.name() == "skip") {
         skip_tapped();
         return;
     }
-    if (!property_of(&target) || &target == mclip1)
+    if (!property_of(target.get()) || target.get() == mclip1)
         return;
     if (!mclip1)
         select(target);
@@ -94,10 +95,10 @@ void PhotoBoard::click_fun(engine::Node& target) {
         exchange_with(target);
 }
 
-void PhotoBoard::select(engine::Node& t) {
+void PhotoBoard::select(engine::NodeRef t) {
     if (core::Global* g = global())
         g->Play_Sound("clk_snd");
-    mclip1 = &t;
+    mclip1 = t.get();
     engine::TweenManager& tweens = game().tweens();
     const engine::Vec3 base = t.local_scale();
     scale_Sequence = tweens.sequence();
@@ -106,11 +107,11 @@ void PhotoBoard::select(engine::Node& t) {
         .append(tweens.scale(t, base, kPulseHalf))
         .target(t);
     scale_Sequence.loops(-1, engine::LoopType::Yoyo).keep().owner(*this);
-    draw_at(&t, property_of(&t)->pos + kRaised);
+    draw_at(t, property_of(t.get())->pos + kRaised);
 }
 
-void PhotoBoard::exchange_with(engine::Node& t) {
-    mclip2 = &t;
+void PhotoBoard::exchange_with(engine::NodeRef t) {
+    mclip2 = t.get();
     scale_Sequence.kill();
     mclip1->set_local_scale(property_of(mclip1.get())->scale);
     if (core::Global* g = global())
@@ -189,7 +190,7 @@ void PhotoBoard::undo_exchange() {
 void PhotoBoard::validate(PuzzleReport& report) const {
     require_numbered_children(report, node(), "b", 1, total_objects, "tiles");
     for (int i = 1; i <= total_objects; ++i)
-        if (const engine::Node* t = tile(i); t && !t->child("bg"))
+        if (engine::NodeRef t = tile(i); t && !t->child("bg"))
             report.warning(*t, "bg", "has no child \"bg\" to show the photo");
     if (swap_image.empty())
         report.warning(node(), "swap_image", "is empty: the tiles show no photo");

@@ -44,7 +44,7 @@ class PhotoBoard : public PuzzleFrame {
     void validate(PuzzleReport& report) const override;
 
     void pos_fun();
-    void click_fun(engine::Node& target);
+    void click_fun(engine::NodeRef target);
     void check_fun();
 
   protected:
@@ -58,13 +58,13 @@ class PhotoBoard : public PuzzleFrame {
     }
 
   private:
-    void on_press(engine::Node& target) override { click_fun(target); }
+    void on_press(engine::NodeRef target) override { click_fun(target); }
     void reset_board() override;
-    [[nodiscard]] engine::Node* tile(int i) const;
-    void draw_at(engine::Node* t, int order);
-    void draw_at_rest(engine::Node* t);
-    void select(engine::Node& t);
-    void exchange_with(engine::Node& t);
+    [[nodiscard]] engine::NodeRef tile(int i) const;
+    void draw_at(engine::NodeRef t, int order);
+    void draw_at_rest(engine::NodeRef t);
+    void select(engine::NodeRef t);
+    void exchange_with(engine::NodeRef t);
     void undo_exchange();
     void drop_selection();
     // The tile whose home is `slot` shows the same picture as tile i.

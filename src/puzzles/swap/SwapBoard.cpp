@@ -3,7 +3,8 @@
 #include "core/Global.hpp"
 #include "engine/Game.hpp"
 #include "engine/Log.hpp"
-#include "engine/Node.hpp"
+#include "engine/NodeRef.hpp"
+#include "engine/RenderParts.hpp"
 #include "puzzles/frame/Pieces.hpp"
 #include "puzzles/frame/Property.hpp"
 
@@ -19,13 +20,13 @@ constexpr int kRaise = 5;
 
 const std::vector<int> kNoNeighbours;
 
-void set_order(engine::Node& piece, int order) {
+void set_order(engine::NodeRef piece, int order) {
     if (engine::Sprite* sprite = piece.sprite())
         sprite->sorting_order = order;
 }
 
-int stored_order(const engine::Node& piece) {
-    const Property* p = property_of(&piece);
+int stored_order(engine::NodeRef piece) {
+    const Property* p = property_of(piece.get());
     return p ? p->sort_order : 0;
 }
 
@@ -38,7 +39,7 @@ void SwapBoard::start() {
 
 void SwapBoard::build_board() {
     for (int k = 1; k <= piece_count(); ++k) {
-        engine::Node* b = piece(k);
+        engine::NodeRef b = piece(k);
         if (!b)
             continue;
         Property& p = ensure_property(*b);
@@ -50,15 +51,15 @@ void SwapBoard::build_board() {
     }
 }
 
-bool SwapBoard::takes_press(const engine::Node& target) const {
+bool SwapBoard::takes_press(engine::NodeRef target) const {
     return PuzzleFrame::takes_press(target) || target.name() == "view";
 }
 
-engine::Node* SwapBoard::piece(int k) const {
+engine::NodeRef SwapBoard::piece(int k) const {
     return node().child(numbered("b", k));
 }
 
-int SwapBoard::cell_of(const engine::Node* piece) {
+int SwapBoard::cell_of(engine::NodeRef piece) {
     const Property* p = property_of(piece);
     return p ? p->val : 0;
 }
@@ -88,16 +89,16 @@ void SwapBoard::refuse() {
         g->shake_effect();
 }
 
-void SwapBoard::lower(engine::Node* piece) {
+void SwapBoard::lower(engine::NodeRef piece) {
     if (piece)
         set_order(*piece, stored_order(*piece));
 }
 
-void SwapBoard::raise(engine::Node& piece, const engine::Node& above) {
+void SwapBoard::raise(engine::NodeRef piece, engine::NodeRef above) {
     set_order(piece, stored_order(above) + kRaise);
 }
 
-void SwapBoard::start_pulse(engine::Node& piece, engine::Vec3 base) {
+void SwapBoard::start_pulse(engine::NodeRef piece, engine::Vec3 base) {
     engine::TweenManager& tweens = game().tweens();
     const engine::Vec3 big{base.x * kPulseScale, base.y * kPulseScale, base.z};
     scale_Sequence = tweens.sequence();
@@ -112,12 +113,12 @@ void SwapBoard::stop_pulse() {
     swap_Sequence.kill();
 }
 
-void SwapBoard::restore_scale(engine::Node* piece) {
+void SwapBoard::restore_scale(engine::NodeRef piece) {
     if (const Property* p = property_of(piece))
         piece->set_local_scale(p->scale);
 }
 
-void SwapBoard::click_fun(engine::Node& target) {
+void SwapBoard::click_fun(engine::NodeRef target) {
     if (target.name() == "skip") {
         skip_tapped();
         return;
@@ -127,13 +128,13 @@ void SwapBoard::click_fun(engine::Node& target) {
             show_neighbours();
         return;
     }
-    if (property_of(&target))
+    if (property_of(target.get()))
         piece_tapped(target);
 }
 
-void SwapBoard::select(engine::Node& piece, engine::Vec3 base) {
+void SwapBoard::select(engine::NodeRef piece, engine::Vec3 base) {
     play("clk_snd");
-    mclip1 = &piece;
+    mclip1 = piece.get();
     start_pulse(piece, base);
     current_target = nullptr;
     raise(piece, piece);
@@ -146,7 +147,7 @@ void SwapBoard::show_neighbours() {
     const engine::Vec2 turns = display_turns();
     for (int c : neighbours_of(cell_of(mclip1.get())))
         for (int k = 1; k <= piece_count(); ++k) {
-            engine::Node* b = piece(k);
+            engine::NodeRef b = piece(k);
             if (!b || cell_of(b) != c)
                 continue;
             const float r =
@@ -159,16 +160,16 @@ void SwapBoard::show_neighbours() {
         }
 }
 
-void SwapBoard::exchange_tap(engine::Node& tapped) {
+void SwapBoard::exchange_tap(engine::NodeRef tapped) {
     const MoveStyle style = move_style();
     if (!mclip1) {
-        const Property* p = property_of(&tapped);
+        const Property* p = property_of(tapped.get());
         select(tapped, style.pulse_from_stored ? p->scale : tapped.local_scale());
         return;
     }
-    if (&tapped == mclip1)
+    if (tapped.get() == mclip1)
         return;
-    mclip2 = &tapped;
+    mclip2 = tapped.get();
     stop_pulse();
     restore_scale(mclip1.get());
     temp_arr = neighbours_of(cell_of(mclip1.get()));
@@ -188,20 +189,20 @@ void SwapBoard::exchange_tap(engine::Node& tapped) {
     invoke("check_fun", style.exchange_check);
 }
 
-void SwapBoard::token_tap(engine::Node& tapped) {
+void SwapBoard::token_tap(engine::NodeRef tapped) {
     const MoveStyle style = move_style();
-    const Property* p = property_of(&tapped);
+    const Property* p = property_of(tapped.get());
     if (p->pro == 1) {
         stop_pulse();
         restore_scale(mclip1.get());
-        restore_scale(&tapped);
-        lower(&tapped);
+        restore_scale(tapped.get());
+        lower(tapped.get());
         select(tapped, p->scale);
         return;
     }
     if (p->pro != 0 || !mclip1)
         return;
-    mclip2 = &tapped;
+    mclip2 = tapped.get();
     move = false;
     restore_scale(mclip1.get());
     temp_arr = neighbours_of(cell_of(mclip1.get()));
@@ -238,7 +239,7 @@ void SwapBoard::run_move(float duration) {
     raise(*mclip2, *mclip1);
 }
 
-void SwapBoard::spin(engine::Node& b, float duration) {
+void SwapBoard::spin(engine::NodeRef b, float duration) {
     engine::TweenManager& tweens = game().tweens();
     const float r = static_cast<float>(engine::round_half_even(b.local_euler().z + 180.0f));
     tweens.sequence()
@@ -299,7 +300,7 @@ int SwapBoard::count_on_answer(const std::vector<int>& ans_arr, int count,
 void SwapBoard::reset_board() {
     drop_pending_check(); // it would land in the next visit's selection
     for (int k = 1; k <= piece_count(); ++k) {
-        engine::Node* b = piece(k);
+        engine::NodeRef b = piece(k);
         Property* p = property_of(b);
         if (!p)
             continue;

@@ -51,7 +51,7 @@ class SwapBoard : public PuzzleFrame {
 
     // A tap: "skip" skips, "view" shows the neighbours of the selected piece, a piece goes
     // to the member's piece step.
-    void click_fun(engine::Node& target);
+    void click_fun(engine::NodeRef target);
     // Completes the move under way and runs the win test.
     void check_fun();
 
@@ -66,11 +66,11 @@ class SwapBoard : public PuzzleFrame {
     [[nodiscard]] virtual int piece_count() const = 0;
     [[nodiscard]] virtual const NeighbourTable& neighbour_table() const = 0;
     // Pieces, "skip" and "view" take presses.
-    [[nodiscard]] bool takes_press(const engine::Node& target) const override;
+    [[nodiscard]] bool takes_press(engine::NodeRef target) const override;
     // A press: click_fun unless the member routes otherwise.
-    void on_press(engine::Node& target) override { click_fun(target); }
+    void on_press(engine::NodeRef target) override { click_fun(target); }
     // A tap on a piece: select and exchange unless the member moves otherwise.
-    virtual void piece_tapped(engine::Node& tapped) { exchange_tap(tapped); }
+    virtual void piece_tapped(engine::NodeRef tapped) { exchange_tap(tapped); }
     // Seconds of the neighbour display's two turns.
     [[nodiscard]] virtual engine::Vec2 display_turns() const { return {0.2f, 0.5f}; }
     // The win test on the board as it stands.
@@ -91,8 +91,8 @@ class SwapBoard : public PuzzleFrame {
     virtual void reset_selection();
 
     // --- shared steps -------------------------------------------------------------------
-    [[nodiscard]] engine::Node* piece(int k) const;
-    [[nodiscard]] static int cell_of(const engine::Node* piece);
+    [[nodiscard]] engine::NodeRef piece(int k) const;
+    [[nodiscard]] static int cell_of(engine::NodeRef piece);
     // The neighbour list of a cell; empty outside the table.
     [[nodiscard]] const std::vector<int>& neighbours_of(int cell) const;
     [[nodiscard]] bool reaches(int from_cell, int to_cell) const;
@@ -100,18 +100,18 @@ class SwapBoard : public PuzzleFrame {
     // "wrong_clk_snd" and the view's shake.
     void refuse();
     // Sorting order of a piece: its stored one, or stored + 5 above another piece.
-    static void lower(engine::Node* piece);
-    static void raise(engine::Node& piece, const engine::Node& above);
+    static void lower(engine::NodeRef piece);
+    static void raise(engine::NodeRef piece, engine::NodeRef above);
     // The endless 115 % pulse between `base` and 115 % of it.
-    void start_pulse(engine::Node& piece, engine::Vec3 base);
+    void start_pulse(engine::NodeRef piece, engine::Vec3 base);
     void stop_pulse();
-    static void restore_scale(engine::Node* piece);
+    static void restore_scale(engine::NodeRef piece);
     // "clk_snd", select, pulse from `base`, raise; the neighbour display when testing.
-    void select(engine::Node& piece, engine::Vec3 base);
+    void select(engine::NodeRef piece, engine::Vec3 base);
     // Select, then exchange with a neighbouring piece (the exchange boards).
-    void exchange_tap(engine::Node& tapped);
+    void exchange_tap(engine::NodeRef tapped);
     // Select a token (`pro` 1), then move it into a neighbouring empty spot (`pro` 0).
-    void token_tap(engine::Node& tapped);
+    void token_tap(engine::NodeRef tapped);
     // Starts the move of mclip1 and mclip2 (tweens, spin), raises the partner.
     void run_move(float duration);
     // Turns the pieces on the neighbour cells of the selected piece and back.
@@ -128,7 +128,7 @@ class SwapBoard : public PuzzleFrame {
 
   private:
     void build_board();
-    void spin(engine::Node& piece, float duration);
+    void spin(engine::NodeRef piece, float duration);
 };
 
 } // namespace puzzles
