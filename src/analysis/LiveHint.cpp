@@ -17,14 +17,6 @@ namespace analysis {
 
 namespace {
 
-// The node's path below its root, as Game::find reads it.
-std::string path_below_root(const engine::Node& node) {
-    std::string path;
-    for (const engine::Node* n = &node; n->parent(); n = n->parent())
-        path = path.empty() ? n->name() : n->name() + "/" + path;
-    return path;
-}
-
 // The shown room button that leads to room `number`; else any shown room button, since
 // every room is reached through them.
 engine::Node* button_to_room(int number, engine::Game& game) {
@@ -169,7 +161,7 @@ engine::Node* LiveHint::way_to(const engine::Node& studied, engine::Game& game) 
 }
 
 engine::Node* LiveHint::live(const engine::Node* studied, engine::Game& game) {
-    return studied ? game.find(path_below_root(*studied)) : nullptr;
+    return studied ? game.find(studied->path_below_root()) : nullptr;
 }
 
 } // namespace analysis

@@ -41,7 +41,7 @@ using Lines = std::vector<std::string>;
 
 class Writer {
   public:
-    Writer(const engine::Node& root, const engine::Node& puzzle) : root_(root), puzzle_(puzzle) {}
+    explicit Writer(const engine::Node& puzzle) : puzzle_(puzzle) {}
 
     // False when the puzzle has no such child.
     bool tap(const std::string& child, float wait) {
@@ -49,7 +49,7 @@ class Writer {
         return node && tap(*node, wait);
     }
     bool tap(const engine::Node& node, float wait) {
-        lines_.push_back("tap " + path_of(node));
+        lines_.push_back("tap " + node.path_below_root());
         lines_.push_back("wait " + seconds(wait));
         return true;
     }
@@ -57,7 +57,7 @@ class Writer {
     void draw(const std::vector<const engine::Node*>& nodes) {
         std::string line = "drag";
         for (const engine::Node* node : nodes)
-            line += " " + path_of(*node);
+            line += " " + node->path_below_root();
         lines_.push_back(line);
     }
     // Taps the piece on cell a, then the one on cell b, which the board exchanges; `piece_on`
@@ -77,9 +77,6 @@ class Writer {
     [[nodiscard]] Lines lines() const { return lines_; }
 
   private:
-    [[nodiscard]] std::string path_of(const engine::Node& node) const {
-        return node.path().substr(root_.path().size() + 1);
-    }
     static std::string seconds(float s) {
         std::string text = std::to_string(s);
         text.erase(text.find_last_not_of('0') + 1);
@@ -88,7 +85,6 @@ class Writer {
         return text;
     }
 
-    const engine::Node& root_;
     const engine::Node& puzzle_;
     Lines lines_;
 };
@@ -802,8 +798,8 @@ std::optional<Lines> turns_and_exchanges(const puzzles::Swap_Move& plate, Writer
 
 } // namespace
 
-std::optional<Lines> PuzzleMoves::of(const puzzles::PuzzleFrame& puzzle, const engine::Node& root) {
-    Writer w(root, puzzle.node());
+std::optional<Lines> PuzzleMoves::of(const puzzles::PuzzleFrame& puzzle) {
+    Writer w(puzzle.node());
     if (const auto* lock = dynamic_cast<const puzzles::NumberLock*>(&puzzle))
         return number_lock(*lock, w);
     if (const auto* lock = dynamic_cast<const puzzles::click_lock_pz*>(&puzzle))

@@ -31,9 +31,9 @@ class PuzzleMoves {
   public:
     // Replay lines playing the puzzle on its open close-up, each tap followed by the wait its
     // family needs; nothing when the family is not one of those above or its data states no
-    // reachable solution. `root` is the scene root the lines' paths start below.
+    // reachable solution. The lines' paths start below the puzzle's scene root.
     [[nodiscard]] static std::optional<std::vector<std::string>>
-    of(const puzzles::PuzzleFrame& puzzle, const engine::Node& root);
+    of(const puzzles::PuzzleFrame& puzzle);
 };
 
 } // namespace app

@@ -60,17 +60,13 @@ void ReplayWriter::read_room_buttons(const engine::Node& room, int number,
     for (const auto& child : node.children()) {
         if (child->get_component<navigation::Bgmove>() && shown_with_room(*child, room))
             if (const auto to = core::DesignerText::number_after(child->name(), kRoomButtonPrefix))
-                exits_[number].push_back({*to, path_of(*child)});
+                exits_[number].push_back({*to, child->path_below_root()});
         read_room_buttons(room, number, *child);
     }
 }
 
-std::string ReplayWriter::path_of(const engine::Node& node) const {
-    return node.path().substr(facts_.root().path().size() + 1);
-}
-
 void ReplayWriter::tap(const engine::Node& node, const char* wait) {
-    line("tap " + path_of(node));
+    line("tap " + node.path_below_root());
     line(std::string("wait ") + wait);
 }
 
@@ -159,7 +155,7 @@ bool ReplayWriter::go_to(int room, std::string& error) {
 void ReplayWriter::close_view() {
     if (open_view_.empty())
         return;
-    line("tap " + path_of(*facts_.zoom_container()) + "/zoom_close");
+    line("tap " + facts_.zoom_container()->path_below_root() + "/zoom_close");
     line("wait 0.5");
     expect(open_view_, false);
     open_view_.clear();
@@ -173,7 +169,7 @@ void ReplayWriter::step(const Step& s) {
         const analysis::Spot& spot = facts_.spots()[s.index];
         open_spot(spot);
         if (spot.close_up)
-            open_view_ = path_of(*spot.close_up);
+            open_view_ = spot.close_up->path_below_root();
         break;
     }
     case Step::Kind::Solve:
@@ -193,7 +189,7 @@ void ReplayWriter::step(const Step& s) {
         line("tap " + InventoryItemPath::of(container.item));
         line("wait 0.5");
         if (container.inner) {
-            open_view_ = path_of(*container.inner);
+            open_view_ = container.inner->path_below_root();
             expect(open_view_, true);
         }
         break;
@@ -206,7 +202,7 @@ void ReplayWriter::step(const Step& s) {
 void ReplayWriter::open_spot(const analysis::Spot& spot) {
     tap(*spot.node, "0.6");
     if (spot.close_up)
-        expect(path_of(*spot.close_up), true);
+        expect(spot.close_up->path_below_root(), true);
 }
 
 void ReplayWriter::solve(const analysis::Spot& spot) {
@@ -215,16 +211,16 @@ void ReplayWriter::solve(const analysis::Spot& spot) {
         return;
     const auto* puzzle = spot.close_up->get_component_in_children<puzzles::PuzzleFrame>();
     const std::optional<std::vector<std::string>> moves =
-        puzzle ? PuzzleMoves::of(*puzzle, facts_.root()) : std::nullopt;
+        puzzle ? PuzzleMoves::of(*puzzle) : std::nullopt;
     if (moves) {
         lines_.insert(lines_.end(), moves->begin(), moves->end());
     } else {
-        line("solve " + path_of(*spot.close_up));
+        line("solve " + spot.close_up->path_below_root());
         shortcuts_.insert(spot.puzzle);
     }
     // The close-up closes on its own, then shows what it hid (an item makes its entrance).
     line("wait 2.0");
-    expect(path_of(*spot.close_up), false);
+    expect(spot.close_up->path_below_root(), false);
     line("wait 3.0");
 }
 
@@ -244,7 +240,7 @@ void ReplayWriter::use(const Step& s) {
                 break;
             }
     }
-    line("drag " + InventoryItemPath::of(s.item) + " " + path_of(*drop));
+    line("drag " + InventoryItemPath::of(s.item) + " " + drop->path_below_root());
     line("wait 1.5");
 }
 

@@ -42,7 +42,6 @@ class ReplayWriter {
     void read_rooms();
     void begin_game(const analysis::PlayState& start);
     void read_room_buttons(const engine::Node& room, int number, const engine::Node& node);
-    [[nodiscard]] std::string path_of(const engine::Node& node) const;
     void line(const std::string& text) { lines_.push_back(text); }
     void tap(const engine::Node& node, const char* wait);
     void expect(const std::string& path, bool active);

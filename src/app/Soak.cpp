@@ -34,12 +34,6 @@ constexpr float kWaitAfterOpening = 0.5f;
 
 using Clock = std::chrono::steady_clock;
 
-std::string path_below_root(const engine::Node& node) {
-    const std::string full = node.path();
-    const std::size_t slash = full.find('/');
-    return slash == std::string::npos ? std::string() : full.substr(slash + 1);
-}
-
 bool takes_taps(const engine::Node& node) {
     return node.collider() && node.collider()->enabled && !node.is_destroying();
 }
@@ -298,7 +292,7 @@ class Soak {
         if (nodes.empty())
             return wait();
         const engine::Node& node = any_of(nodes);
-        last_action_ = "tap " + path_below_root(node);
+        last_action_ = "tap " + node.path_below_root();
         harness_->tap_at(aim_at(node));
     }
 
@@ -308,11 +302,11 @@ class Soak {
             return wait();
         std::vector<const engine::Node*> items;
         for (const engine::Node* n : nodes)
-            if (path_below_root(*n).rfind("inventory/Boxes/", 0) == 0)
+            if (n->path_below_root().rfind("inventory/Boxes/", 0) == 0)
                 items.push_back(n);
         const engine::Node& from = any_of(!items.empty() && pick(2) == 0 ? items : nodes);
         const engine::Node& to = any_of(nodes);
-        last_action_ = "drag " + path_below_root(from) + " to " + path_below_root(to);
+        last_action_ = "drag " + from.path_below_root() + " to " + to.path_below_root();
         const engine::Vec2 a = aim_at(from);
         const engine::Vec2 b = aim_at(to);
         harness_->press_at(a);

@@ -48,6 +48,13 @@ std::string Node::path() const {
     return parent_->path() + "/" + name_;
 }
 
+std::string Node::path_below_root() const {
+    if (!parent_)
+        return {};
+    const std::string above = parent_->path_below_root();
+    return above.empty() ? name_ : above + "/" + name_;
+}
+
 void Node::set_active(bool active) {
     if (active_self_ == active)
         return;

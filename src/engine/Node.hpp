@@ -40,6 +40,8 @@ class Node {
     void set_tag(std::string tag) { tag_ = std::move(tag); }
     // "Canvas/inventory/Boxes": the names from the root down to this node.
     [[nodiscard]] std::string path() const;
+    // "inventory/Boxes": the path below the root, as Game::find reads it back; empty for a root.
+    [[nodiscard]] std::string path_below_root() const;
 
     // --- activity -------------------------------------------------------------------------
     [[nodiscard]] bool active_self() const { return active_self_; }
