@@ -131,10 +131,12 @@ void WindowLoop::run(engine::RunnableGame& running) {
         running.advance(now - last);
         last = now;
         after_steps(game);
-        // Sleeping out the time to the next step keeps an idle screen nearly free.
+        // Sleeping out the time to the next step keeps an idle screen nearly free. Rounded up
+        // to whole milliseconds: rounded down, the loop would wake before the step is due and
+        // go round again, building the frame anew, until it is.
         const double rest = running.seconds_to_next_step() - (seconds() - now);
         if (rest > 0)
-            SDL_Delay(static_cast<Uint32>(rest * 1000.0));
+            SDL_Delay(static_cast<Uint32>(std::ceil(rest * 1000.0)));
     }
     if (chosen_size_)
         WindowSize::write(size_settings_, *chosen_size_, log_);
