@@ -62,9 +62,14 @@ export class Browser {
             }
         });
         context.on('weberror', (error) => this.problems.push(`uncaught: ${error.error().message}`));
-        context.on('requestfailed', (request) =>
-            this.problems.push(`request failed: ${request.url()} (${request.failure()?.errorText})`),
-        );
+        context.on('requestfailed', (request) => {
+            const reason = request.failure()?.errorText;
+            // A request still in flight when the page reloads or closes is cancelled by the
+            // browser itself; that is no fault of the page or the server.
+            if (reason !== 'net::ERR_ABORTED') {
+                this.problems.push(`request failed: ${request.url()} (${reason})`);
+            }
+        });
         context.on('response', (response) => {
             if (response.status() >= 400) {
                 this.problems.push(`HTTP ${response.status()}: ${response.url()}`);
