@@ -20,9 +20,10 @@ void Component::operator delete(void* block, std::size_t size) noexcept {
     SmallBlockPool::release(block, size);
 }
 
-void Component::operator delete(void* block, std::size_t size,
+// The unsized form: clang leaves sized deallocation off unless asked.
+void Component::operator delete(void* block, std::size_t /*size*/,
                                 std::align_val_t alignment) noexcept {
-    ::operator delete(block, size, alignment);
+    ::operator delete(block, alignment);
 }
 
 Game& Component::game() const {
