@@ -39,6 +39,11 @@ constexpr int kMostPresses = 100;
 
 using Lines = std::vector<std::string>;
 
+// An exchange of the pieces on cells a and b as one move of a search (cells stay below 100).
+constexpr int exchange_move(int a, int b) {
+    return a * 100 + b;
+}
+
 class Writer {
   public:
     explicit Writer(const engine::Node& puzzle) : puzzle_(puzzle) {}
@@ -60,11 +65,12 @@ class Writer {
             line += " " + node->path_below_root();
         lines_.push_back(line);
     }
-    // Taps the piece on cell a, then the one on cell b, which the board exchanges; `piece_on`
-    // (entry c: the number of the piece on cell c) follows the exchange.
-    template <class Cells> void exchange(Cells& piece_on, int a, int b, float wait) {
-        auto& first = piece_on.at(static_cast<std::size_t>(a));
-        auto& second = piece_on.at(static_cast<std::size_t>(b));
+    // Taps the piece on cell a, then the one on cell b, which the board exchanges (`move` is
+    // exchange_move(a, b)); `piece_on` (entry c: the number of the piece on cell c) follows
+    // the exchange.
+    template <class Cells> void exchange(Cells& piece_on, int move, float wait) {
+        auto& first = piece_on.at(static_cast<std::size_t>(move / 100));
+        auto& second = piece_on.at(static_cast<std::size_t>(move % 100));
         tap(puzzles::numbered("b", first), 0.1f);
         tap(puzzles::numbered("b", second), wait);
         std::swap(first, second);
@@ -414,7 +420,7 @@ std::optional<Lines> line_sums(const puzzles::Count_Equal_Swap& /*puzzle*/, Writ
     State start{};
     for (int c = 1; c <= n; ++c)
         start[static_cast<std::size_t>(c)] = c;
-    // A move is the lower cell of the pair times 100 plus the other.
+    // A move is the exchange of a pair, the lower cell first.
     const auto moves = [&](const State& s) {
         std::vector<std::pair<int, State>> next;
         for (int a = 1; a <= n; ++a)
@@ -423,7 +429,7 @@ std::optional<Lines> line_sums(const puzzles::Count_Equal_Swap& /*puzzle*/, Writ
                     State swapped = s;
                     std::swap(swapped[static_cast<std::size_t>(a)],
                               swapped[static_cast<std::size_t>(b)]);
-                    next.emplace_back(a * 100 + b, swapped);
+                    next.emplace_back(exchange_move(a, b), swapped);
                 }
         return next;
     };
@@ -447,7 +453,7 @@ std::optional<Lines> line_sums(const puzzles::Count_Equal_Swap& /*puzzle*/, Writ
         return std::nullopt;
     State on = start;
     for (const int move : *plan)
-        w.exchange(on, move / 100, move % 100, 0.6f);
+        w.exchange(on, move, 0.6f);
     w.wait(0.6f);
     return w.lines();
 }
@@ -541,7 +547,7 @@ std::optional<Lines> tokens(const puzzles::backup_swap_empty1& puzzle, Writer& w
     for (int c = 1; c <= n; ++c)
         start[static_cast<std::size_t>(c)] = c;
     const auto token = [](int piece) { return piece <= Board::kTokens; };
-    // A move is the token's cell times 100 plus the spot's.
+    // A move is the exchange of the token's cell with the spot's.
     const auto moves = [&](const State& s) {
         std::vector<std::pair<int, State>> next;
         for (int a = 1; a <= n; ++a)
@@ -551,7 +557,7 @@ std::optional<Lines> tokens(const puzzles::backup_swap_empty1& puzzle, Writer& w
                     State moved = s;
                     std::swap(moved[static_cast<std::size_t>(a)],
                               moved[static_cast<std::size_t>(b)]);
-                    next.emplace_back(a * 100 + b, moved);
+                    next.emplace_back(exchange_move(a, b), moved);
                 }
         return next;
     };
@@ -569,7 +575,7 @@ std::optional<Lines> tokens(const puzzles::backup_swap_empty1& puzzle, Writer& w
         return std::nullopt;
     State on = start;
     for (const int move : *plan)
-        w.exchange(on, move / 100, move % 100, 0.7f);
+        w.exchange(on, move, 0.7f);
     w.wait(0.5f);
     return w.lines();
 }
@@ -665,9 +671,9 @@ std::optional<Lines> exchanges(const puzzles::backup_Swap_Puzzle1& puzzle, Write
     // The piece whose cell lists the other's is tapped first.
     const auto exchange = [&](int a, int b) {
         if (lists(a, b))
-            w.exchange(on, a, b, 0.5f);
+            w.exchange(on, exchange_move(a, b), 0.5f);
         else
-            w.exchange(on, b, a, 0.5f);
+            w.exchange(on, exchange_move(b, a), 0.5f);
     };
     for (auto cell = order.rbegin(); cell != order.rend(); ++cell) {
         int from = 0;
@@ -699,7 +705,7 @@ std::optional<Lines> exchanges(const puzzles::backup_Swap_Puzzle1& puzzle, Write
 // boards of eight numbered and four alike empty pieces are too many for one (twenty million),
 // while those within half a solution of either end are few. A board is the piece on each
 // cell, four bits a cell (0 an empty piece); a move is a cycle's button (1 to 4) or an
-// exchange from cell a into the empty partner cell b (a * 100 + b).
+// exchange from cell a into the empty partner cell b (exchange_move(a, b)).
 std::optional<Lines> turns_and_exchanges(const puzzles::Swap_Move& plate, Writer& w) {
     using Plate = puzzles::Swap_Move;
     constexpr int cells = Plate::total_objects;
@@ -732,7 +738,8 @@ std::optional<Lines> turns_and_exchanges(const puzzles::Swap_Move& plate, Writer
             for (const int partner : Plate::main_arr()[static_cast<std::size_t>(a)])
                 if (partner >= 1 && partner <= cells && on(b, a) != 0 && on(b, partner) == 0) {
                     const Board moved = put(put(b, partner, on(b, a)), a, 0);
-                    next.emplace_back(back ? partner * 100 + a : a * 100 + partner, moved);
+                    next.emplace_back(back ? exchange_move(partner, a) : exchange_move(a, partner),
+                                      moved);
                 }
         return next;
     };
@@ -790,7 +797,7 @@ std::optional<Lines> turns_and_exchanges(const puzzles::Swap_Move& plate, Writer
                     before[static_cast<std::size_t>(c[i])];
             continue;
         }
-        w.exchange(piece_on, move / 100, move % 100, 0.5f);
+        w.exchange(piece_on, move, 0.5f);
     }
     w.wait(0.5f);
     return w.lines();
