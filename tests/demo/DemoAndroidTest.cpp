@@ -13,6 +13,7 @@
 #include "platform/SimulatedAdNetworks.hpp"
 #include "platform/SimulatedPrimaryAds.hpp"
 #include "platform/SimulatedVideoAds.hpp"
+#include "support/CaseName.hpp"
 #include "support/LogErrors.hpp"
 #include "support/TestFolder.hpp"
 
@@ -79,9 +80,13 @@ TEST(DemoAndroid, StartUpInitialisesTheNetworksAndLoadsAnInterstitialInOrder) {
     EXPECT_EQ(errors_of(run.log()), "");
 }
 
-TEST(DemoAndroid, TheWalkthroughPassesAndShowsAnInterstitial) {
+// Played by taps or by keyboard alone, the game meets the interstitials its puzzles call for
+// and ends on the Android completion.
+class DemoAndroidReplay : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(DemoAndroidReplay, PassesAndShowsAnInterstitial) {
     app::RunOptions options;
-    options.replay = kGameFolder / "walkthrough.replay";
+    options.replay = kGameFolder / GetParam();
     AndroidRun run = play_android(options);
     ASSERT_EQ(run.status, 0) << errors_of(run.log());
     EXPECT_TRUE(run.shown("AndroidComplete"));
@@ -90,16 +95,9 @@ TEST(DemoAndroid, TheWalkthroughPassesAndShowsAnInterstitial) {
     EXPECT_EQ(errors_of(run.log()), "");
 }
 
-// Played by keyboard alone, the game meets the interstitials its puzzles call for as well.
-TEST(DemoAndroid, TheKeyboardReplayPassesThroughTheInterstitials) {
-    app::RunOptions options;
-    options.replay = kGameFolder / "keyboard.replay";
-    AndroidRun run = play_android(options);
-    ASSERT_EQ(run.status, 0) << errors_of(run.log());
-    EXPECT_TRUE(run.shown("AndroidComplete"));
-    EXPECT_GE(run.log().count("HandleAdOpening event received"), 1);
-    EXPECT_EQ(errors_of(run.log()), "");
-}
+INSTANTIATE_TEST_SUITE_P(Replays, DemoAndroidReplay,
+                         ::testing::Values("walkthrough.replay", "keyboard.replay"),
+                         [](const auto& info) { return testing_support::case_name(info.param); });
 
 TEST(DemoAndroid, WithNoFillAnywhereTheWalkthroughPassesWithoutAStormOfRequests) {
     const auto folder = testing_support::fresh_test_folder("fw_demo_android_sim");
