@@ -57,6 +57,9 @@ SampleFeeds::SampleFeeds(std::filesystem::path folder)
                 text.replace(at, std::char_traits<char>::length(core::Settings::kSamples), base_);
         response.set_content(text, content_type(file));
     });
+    // A connection kept open costs the server's thread a wake every few milliseconds while
+    // it waits for the next request; on loopback a new connection per request is cheaper.
+    server_->set_keep_alive_max_count(1);
     const int port = server_->bind_to_any_port("127.0.0.1");
     if (port <= 0)
         return;

@@ -12,8 +12,10 @@ namespace desktop {
 
 SdlAudio::SdlAudio(std::filesystem::path game_folder, engine::Log& log)
     : game_folder_(std::move(game_folder)), log_(log) {
+    // A buffer of 2,048 frames (46 ms): a tap's sound comes that much late at most, unnoticed
+    // in a game of taps, and the mixer's thread wakes half as often as with 1,024.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
-        Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
         log_.warning(std::string("no sound: ") + Mix_GetError());
         return;
     }

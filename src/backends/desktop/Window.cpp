@@ -32,6 +32,16 @@ bool gl_rasterises_on_processor() {
     return false;
 }
 
+// The video drivers whose event queue can sleep on the display's connection.
+bool sleeps_on_display(const char* driver) {
+    if (!driver)
+        return false;
+    for (const char* waiting : {"x11", "wayland", "windows", "cocoa"})
+        if (SDL_strcmp(driver, waiting) == 0)
+            return true;
+    return false;
+}
+
 } // namespace
 
 std::unique_ptr<Window> Window::open(const std::string& title, engine::Vec2 logical_size,
@@ -50,6 +60,7 @@ std::unique_ptr<Window> Window::open(const std::string& title, engine::Vec2 logi
         return nullptr;
     }
     std::unique_ptr<Window> w(new Window());
+    w->waits_for_events_ = sleeps_on_display(driver);
     const int width = static_cast<int>(logical_size.x);
     const int height = static_cast<int>(logical_size.y);
     const PixelSize size =

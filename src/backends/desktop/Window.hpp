@@ -40,6 +40,10 @@ class Window {
     // Shows these rectangles of the back buffer (window pixels, y down) and leaves the back
     // buffer as it was. Only when frame_keeping() is FrameKeeping::BackBuffer.
     void present_parts(const std::vector<SDL_Rect>& parts) const;
+    // Whether SDL_WaitEventTimeout sleeps until an event comes or the time is up, as it does on
+    // the desktop's own displays; elsewhere (a driver drawing nowhere) it looks for events
+    // every millisecond, and a loop had better sleep out its time.
+    [[nodiscard]] bool waits_for_events() const { return waits_for_events_; }
     // Window pixels (a touch's normalised position) to canvas pixels.
     [[nodiscard]] engine::Vec2 window_to_logical(float x, float y) const;
 
@@ -50,6 +54,7 @@ class Window {
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    bool waits_for_events_ = false;
     // GLX's, for the window's drawable on its display; null without it.
     void (*copy_sub_buffer_)(void* display, unsigned long drawable, int x, int y, int width,
                              int height) = nullptr;

@@ -131,15 +131,27 @@ void WindowLoop::run(engine::RunnableGame& running) {
         running.advance(now - last);
         last = now;
         after_steps(game);
-        // Sleeping out the time to the next step keeps an idle screen nearly free. Rounded up
-        // to whole milliseconds: rounded down, the loop would wake before the step is due and
-        // go round again, building the frame anew, until it is.
-        const double rest = running.seconds_to_next_step() - (seconds() - now);
-        if (rest > 0)
-            SDL_Delay(static_cast<Uint32>(std::ceil(rest * 1000.0)));
+        wait_for_next_turn(game, now, running.seconds_to_next_step());
     }
     if (chosen_size_)
         WindowSize::write(size_settings_, *chosen_size_, log_);
+}
+
+// Sleeping out the time to the next step keeps an idle screen nearly free. Rounded up to whole
+// milliseconds: rounded down, the loop would wake before the step is due and go round again,
+// building the frame anew, until it is.
+void WindowLoop::wait_for_next_turn(engine::Game& game, double turn_began, double to_next_step) {
+    const double rest = pacing_.rest(to_next_step, seconds() - turn_began);
+    if (rest <= 0)
+        return;
+    const int milliseconds = static_cast<int>(std::ceil(rest * 1000.0));
+    if (!window_->waits_for_events()) {
+        SDL_Delay(static_cast<Uint32>(milliseconds));
+        return;
+    }
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, milliseconds))
+        handle(game, event);
 }
 
 void WindowLoop::after_steps(engine::Game& game) {
@@ -175,6 +187,7 @@ void WindowLoop::pump_events(engine::Game& game) {
 }
 
 void WindowLoop::handle(engine::Game& game, const SDL_Event& event) {
+    pacing_.changed();
     engine::Input& input = game.input();
     const auto finger_at = [&](float x, float y) {
         int w = 0, h = 0;
@@ -356,8 +369,10 @@ void WindowLoop::draw_if_changed(engine::Game& game, double now) {
     // A raw image showing the capture keeps its picture name while the picture changes.
     if (capture_->generation() != shown_generation_)
         renderer_.forget_frame();
-    if (!redraw_ && !read_back && capture_->generation() == shown_generation_)
+    if (!redraw_ && !read_back && capture_->generation() == shown_generation_) {
+        pacing_.stayed_still();
         return;
+    }
     draw_frame(game);
     shown_generation_ = capture_->generation();
     if (read_back)
@@ -365,6 +380,7 @@ void WindowLoop::draw_if_changed(engine::Game& game, double now) {
     present();
     redraw_ = swapped_;
     ++frames_drawn_;
+    pacing_.changed();
 }
 
 bool WindowLoop::write_screenshot(engine::Game& game, const std::filesystem::path& file) {

@@ -5,10 +5,12 @@
 // services before the game exists, then runs a thin loop: each turn the game is told how much
 // display time passed, then the window takes the player's input, brings the sound in line,
 // draws when the picture changed (an idle screen is not redrawn), answers screen captures,
-// shows the dialogs asked for and sleeps until the next step is due. Under a mobile platform
-// kind it shows the simulated advertisements over the game (a panel takes every click), and
-// tells the ad network when the window loses and regains the focus: the app going to the
-// background and coming back.
+// shows the dialogs asked for and sleeps until the next step is due or the player's input
+// comes. Once the picture has stayed still for half a second it sleeps until three steps are
+// due and runs them together: the game's time is the same, only looked at less often. Under a
+// mobile platform kind it shows the simulated advertisements over the game (a panel takes
+// every click), and tells the ad network when the window loses and regains the focus: the
+// app going to the background and coming back.
 
 #include "backends/desktop/AdPanel.hpp"
 #include "backends/desktop/FrameCapture.hpp"
@@ -17,6 +19,7 @@
 #include "backends/desktop/SdlAudio.hpp"
 #include "backends/desktop/SdlDialogs.hpp"
 #include "backends/desktop/Texts.hpp"
+#include "backends/desktop/TurnPacing.hpp"
 #include "backends/desktop/Window.hpp"
 #include "backends/desktop/WindowCursor.hpp"
 #include "backends/desktop/WindowSize.hpp"
@@ -84,6 +87,7 @@ class WindowLoop {
     WindowLoop(std::unique_ptr<Window> window, const std::filesystem::path& game_folder,
                std::filesystem::path size_settings);
 
+    void wait_for_next_turn(engine::Game& game, double turn_began, double to_next_step);
     void after_steps(engine::Game& game);
     void fit_canvas(engine::Game& game);
     void pump_events(engine::Game& game);
@@ -115,6 +119,7 @@ class WindowLoop {
     unsigned shown_generation_ = 0;
     bool redraw_ = true;
     std::uint64_t frames_drawn_ = 0;
+    TurnPacing pacing_;
     bool finger_down_ = false;
     long long finger_ = 0;
     std::filesystem::path size_settings_;
