@@ -4,14 +4,23 @@ namespace engine {
 
 namespace {
 constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
+
+// Most nodes are not turned at all: their angles skip the library's trigonometry, with the
+// very values it gives for a zero (a negative zero's sine included).
+float cos_deg(float degrees) {
+    return degrees == 0 ? 1.0f : std::cos(degrees * kDegToRad);
 }
+float sin_deg(float degrees) {
+    return degrees == 0 ? degrees : std::sin(degrees * kDegToRad);
+}
+} // namespace
 
 Affine Affine::from_trs(Vec3 position, Vec3 euler_deg, Vec3 scale) {
     // Turning about x or y foreshortens the flat picture, which is how a card flip looks in 2D.
-    const float sx = scale.x * std::cos(euler_deg.y * kDegToRad);
-    const float sy = scale.y * std::cos(euler_deg.x * kDegToRad);
-    const float cz = std::cos(euler_deg.z * kDegToRad);
-    const float sz = std::sin(euler_deg.z * kDegToRad);
+    const float sx = scale.x * cos_deg(euler_deg.y);
+    const float sy = scale.y * cos_deg(euler_deg.x);
+    const float cz = cos_deg(euler_deg.z);
+    const float sz = sin_deg(euler_deg.z);
     Affine m;
     m.a = cz * sx;
     m.b = sz * sx;
