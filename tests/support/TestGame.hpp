@@ -4,6 +4,7 @@
 
 #include "engine/Game.hpp"
 #include "engine/Log.hpp"
+#include "engine/Node.hpp"
 #include "platform/SimulatedAppServices.hpp"
 
 #include <memory>
