@@ -411,21 +411,23 @@ std::optional<Lines> boxes(const puzzles::Sukoban_Auto1& puzzle, Writer& w) {
     return w.lines();
 }
 
-// The fewest exchanges of neighbouring pieces that bring every row and column of the grid to
-// its sum; piece k starts on cell k and carries the number k.
-std::optional<Lines> line_sums(const puzzles::Count_Equal_Swap& /*puzzle*/, Writer& w) {
-    constexpr int n = puzzles::Count_Equal_Swap::total_objects;
-    const puzzles::NeighbourTable& table = puzzles::Count_Equal_Swap::main_arr();
-    using State = std::array<int, n + 1>; // entry c: the piece on cell c
+// Plays the fewest exchanges of neighbouring pieces on a board of `Cells` cells, piece k starting
+// on cell k, that reach `solved`: a pair of cells a and b (`table[a]` holds b) may be exchanged
+// when `allowed(state, a, b)` (state entry c: the piece on cell c). Nothing when no order is
+// found within `most_states`.
+template <int Cells, class Allowed, class Solved>
+std::optional<Lines> fewest_exchanges(const puzzles::NeighbourTable& table, Allowed allowed,
+                                      Solved solved, std::size_t most_states, float pace,
+                                      float settle, Writer& w) {
+    using State = std::array<int, Cells + 1>;
     State start{};
-    for (int c = 1; c <= n; ++c)
+    for (int c = 1; c <= Cells; ++c)
         start[static_cast<std::size_t>(c)] = c;
-    // A move is the exchange of a pair, the lower cell first.
     const auto moves = [&](const State& s) {
         std::vector<std::pair<int, State>> next;
-        for (int a = 1; a <= n; ++a)
+        for (int a = 1; a <= Cells; ++a)
             for (const int b : table[static_cast<std::size_t>(a)])
-                if (b > a) {
+                if (allowed(s, a, b)) {
                     State swapped = s;
                     std::swap(swapped[static_cast<std::size_t>(a)],
                               swapped[static_cast<std::size_t>(b)]);
@@ -433,7 +435,24 @@ std::optional<Lines> line_sums(const puzzles::Count_Equal_Swap& /*puzzle*/, Writ
                 }
         return next;
     };
-    const auto solved = [](const State& s) {
+    const auto plan = shortest_moves(start, moves, solved, most_states);
+    if (!plan)
+        return std::nullopt;
+    State on = start;
+    for (const int move : *plan)
+        w.exchange(on, move, pace);
+    w.wait(settle);
+    return w.lines();
+}
+
+// The fewest exchanges of neighbouring pieces that bring every row and column of the grid to
+// its sum; piece k starts on cell k and carries the number k.
+std::optional<Lines> line_sums(const puzzles::Count_Equal_Swap& /*puzzle*/, Writer& w) {
+    using Grid = puzzles::Count_Equal_Swap;
+    constexpr int n = Grid::total_objects;
+    // Each pair once, the lower cell first.
+    const auto allowed = [](const auto& /*s*/, int a, int b) { return b > a; };
+    const auto solved = [](const auto& s) {
         for (int line = 0; line < 3; ++line) {
             int row = 0;
             int column = 0;
@@ -441,21 +460,12 @@ std::optional<Lines> line_sums(const puzzles::Count_Equal_Swap& /*puzzle*/, Writ
                 row += s[static_cast<std::size_t>(line * 3 + i + 1)];
                 column += s[static_cast<std::size_t>(i * 3 + line + 1)];
             }
-            if (row != puzzles::Count_Equal_Swap::kLineSum ||
-                column != puzzles::Count_Equal_Swap::kLineSum)
+            if (row != Grid::kLineSum || column != Grid::kLineSum)
                 return false;
         }
         return true;
     };
-    constexpr std::size_t kMostStates = 400000;
-    const auto plan = shortest_moves(start, moves, solved, kMostStates);
-    if (!plan)
-        return std::nullopt;
-    State on = start;
-    for (const int move : *plan)
-        w.exchange(on, move, 0.6f);
-    w.wait(0.6f);
-    return w.lines();
+    return fewest_exchanges<n>(Grid::main_arr(), allowed, solved, 400000, 0.6f, 0.6f, w);
 }
 
 // The fewest slides that bring every block of the 7 x 7 board onto its target. A cell is 'e'
@@ -541,27 +551,13 @@ std::optional<Lines> slides(const puzzles::Move_Row_Col& /*puzzle*/, Writer& w) 
 std::optional<Lines> tokens(const puzzles::backup_swap_empty1& puzzle, Writer& w) {
     using Board = puzzles::backup_swap_empty1;
     constexpr int n = Board::total_objects;
-    const puzzles::NeighbourTable& table = Board::main_arr();
-    using State = std::array<int, n + 1>; // entry c: the piece on cell c
-    State start{};
-    for (int c = 1; c <= n; ++c)
-        start[static_cast<std::size_t>(c)] = c;
     const auto token = [](int piece) { return piece <= Board::kTokens; };
-    // A move is the exchange of the token's cell with the spot's.
-    const auto moves = [&](const State& s) {
-        std::vector<std::pair<int, State>> next;
-        for (int a = 1; a <= n; ++a)
-            for (const int b : table[static_cast<std::size_t>(a)])
-                if (b <= n && token(s[static_cast<std::size_t>(a)]) &&
-                    !token(s[static_cast<std::size_t>(b)])) {
-                    State moved = s;
-                    std::swap(moved[static_cast<std::size_t>(a)],
-                              moved[static_cast<std::size_t>(b)]);
-                    next.emplace_back(exchange_move(a, b), moved);
-                }
-        return next;
+    // A token's cell with a spot's.
+    const auto allowed = [&](const auto& s, int a, int b) {
+        return b <= n && token(s[static_cast<std::size_t>(a)]) &&
+               !token(s[static_cast<std::size_t>(b)]);
     };
-    const auto solved = [&](const State& s) {
+    const auto solved = [&](const auto& s) {
         for (int k = 1; k <= n; ++k) {
             const int cell = puzzle.ans_arr[static_cast<std::size_t>(k - 1)];
             if (cell < 1 || cell > n || token(s[static_cast<std::size_t>(cell)]) != token(k))
@@ -569,15 +565,7 @@ std::optional<Lines> tokens(const puzzles::backup_swap_empty1& puzzle, Writer& w
         }
         return true;
     };
-    constexpr std::size_t kMostStates = 10000;
-    const auto plan = shortest_moves(start, moves, solved, kMostStates);
-    if (!plan)
-        return std::nullopt;
-    State on = start;
-    for (const int move : *plan)
-        w.exchange(on, move, 0.7f);
-    w.wait(0.5f);
-    return w.lines();
+    return fewest_exchanges<n>(Board::main_arr(), allowed, solved, 10000, 0.7f, 0.5f, w);
 }
 
 // The configurable board as a sliding board (one empty spot, the last piece) of plain pieces,
